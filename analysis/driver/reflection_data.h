@@ -1,0 +1,15 @@
+#pragma once
+// Reading the reflection-intensity file (.hkl or .hkl_weight) and cutting it into
+// blocks of correlated reflection groups, the base integrals.
+
+#include <cstdint>
+
+#include "driver/analysis_records.h"
+
+// Reads the file named in the run parameters, forms the blocks, and appends one
+// BaseIntegral, SymbolIntegral and IntegralCacheEntry per accepted block to records.
+// Returns nbase. Every failure ends the program with its message.
+int32_t get_data(const RunParameters& params, BlockRecords& records);
+
+// Releases every array that get_data made.
+void release_block_records(BlockRecords& records);

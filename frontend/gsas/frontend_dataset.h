@@ -1,0 +1,42 @@
+#pragma once
+// What the GSAS interface hands to the intensity extraction: the observed histogram of
+// the chosen GSAS histogram and the table of its Bragg reflections with the peak
+// quantities the profiles need. Filled once by gather_from_gsas, only read afterwards.
+
+#include <cstdint>
+
+#include "gsas/one_based.h"
+
+constexpr int32_t max_points = 15000;
+constexpr int32_t max_reflections = 10000;
+
+// The observed pattern in the order of the histogram dump.
+struct HistogramPoints {
+  int32_t point_count = 0;
+  OneBased<float> point_x;  // listed abscissa × 1000 (time of flight in the unit of the data range)
+  OneBased<float> point_y;  // observed intensity as listed
+};
+
+// The reflections of the chosen histogram in the order of the reflection list.
+struct ReflectionTable {
+  int32_t reflection_count = 0;
+  OneBased<int32_t> refl_h, refl_k, refl_l;
+  OneBased<float> refl_intensity;  // first × third real value of the list line
+  OneBased<float> refl_position;   // peak position on the point_x scale
+  OneBased<float> refl_fwhm;       // full width at half maximum, same scale
+  OneBased<float> refl_lorentz;    // d⁴·sin θ
+};
+
+struct FrontEndDataset {
+  HistogramPoints points;
+  ReflectionTable reflections;
+};
+
+// A dataset with room for the given capacities, every value zero.
+FrontEndDataset make_empty_dataset(int32_t point_capacity, int32_t reflection_capacity);
+
+// Asks for the experiment and the histogram, runs the GSAS programs, reads their
+// listings and the experiment file, computes the peak quantities and fills the dataset.
+// argv[1], when present, is the GSAS program directory. Returns, or ends the program.
+void gather_from_gsas(int argc, const char* const* argv, int32_t point_capacity, int32_t reflection_capacity,
+                      FrontEndDataset& dataset);
