@@ -1,0 +1,69 @@
+#include "driver/analysis_run.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "driver/probability_table.h"
+#include "driver/reflection_data.h"
+#include "driver/run_parameters.h"
+#include "engine/base_integrals.h"
+#include "numeric/program_exit.h"
+#include "symbols/laue_classes.h"
+
+namespace {
+
+// The exponential prior of the true intensities needs a positive mean; without one the
+// evidence has no meaning, and the run stops before anything is integrated.
+void require_positive_mean_prior(double m, int32_t nbase) {
+  if (nbase == 0 || (m > 0.0 && std::isfinite(m))) return;
+  std::printf("\n\n***********************************************************\n\n");
+  std::printf("ERROR IN INPUT FILE:\n");
+  std::printf("  The mean prior value calculated from the intensities is %f.\n", m);
+  std::printf("  The prior of the true intensities needs a positive mean, so\n");
+  std::printf("  no evidence can be calculated from these data.\n\n");
+  std::printf("***********************************************************\n\n");
+  end_program(1);
+}
+
+void print_diagnosis(const EngineRun& run, const BlockRecords& records) {
+  long ignored = 0;
+  for (int32_t r = 1; r <= records.nbase(); ++r)
+    if (!within_tolerance(records.base[r].relative_error, run.tol)) ++ignored;
+  std::printf("\n----------------------------------------------------------\n");
+  std::printf("Diagnosis of calculation : \n\n");
+  std::printf("The mean prior value was calculated to = %f\n\n", run.mean_prior);
+  std::printf("The total number of base integrals calculated was = %ld,\n", static_cast<long>(records.nbase()));
+  std::printf("where %ld of these have a relative error bigger than %g percent\n", ignored, run.tol * 100.0);
+  std::printf("and these %ld integrals are ignored.\n", ignored);
+  std::printf("----------------------------------------------------------\n\n");
+  std::printf("\n** Probability table is saved in table.asc **");
+  std::printf("\n**********************************************************\n");
+}
+
+}  // namespace
+
+int run_analysis() {
+  const RunParameters params = read_run_parameters();
+  BlockRecords records;
+  get_data(params, records);
+  const LaueClassTable& table = select_laue_class(params.laue_class);
+
+  EngineRun run;
+  run.tol = params.tol;
+  run.max_monte_iteration = params.max_monte_iteration;
+  run.mean_prior = mean_prior_value(records, table);
+  require_positive_mean_prior(run.mean_prior, records.nbase());
+
+  std::printf("\n**********************************************************\n");
+  std::printf("Vantrel Version 2006\n\n");
+  std::printf("Please wait while base integrals are calculated....");
+  std::fflush(stdout);
+  for (int32_t r = 1; r <= records.nbase(); ++r) evaluate_base_integral(run, records, r);
+  std::printf(" Thank-you\nPlease wait while remaining integrals are calculated\n");
+  std::fflush(stdout);
+
+  sum_symbol_scores(run, records, table);
+  print_diagnosis(run, records);
+  release_block_records(records);
+  return 0;
+}

@@ -1,0 +1,48 @@
+#include "driver/probability_table.h"
+
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "driver/fatal_message.h"
+#include "engine/base_integrals.h"
+
+ProbabilityTable sum_symbol_scores(EngineRun& run, BlockRecords& records, const LaueClassTable& table) {
+  ProbabilityTable result;
+  for (int32_t i = 1; i <= table.count; ++i) {
+    const ExtinctionSymbol& symbol = table.row(i);
+    for (int32_t j = 1; j <= records.nbase(); ++j) evaluate_symbol_integral(run, records, j, symbol.code);
+    double score = 0.0;
+    for (int32_t j = 1; j <= records.nbase(); ++j) {
+      const SymbolIntegral& s = records.symbol[j];
+      const BaseIntegral& base = records.base[j];
+      if (s.any_absent == 1 && within_tolerance(base.relative_error, run.tol))
+        score += s.log_evidence - base.log_evidence;
+    }
+    ProbabilityEntry entry;
+    std::snprintf(entry.text, sizeof entry.text, "%s", symbol.text);
+    entry.score = score;
+    result.listing.items.push_back(entry);
+    result.ranking.items.push_back(entry);
+  }
+  write_probability_table(result);
+  return result;
+}
+
+void write_probability_table(ProbabilityTable& table) {
+  Numbered<ProbabilityEntry>& ranking = table.ranking;
+  const int32_t count = ranking.count();
+  // Adjacent exchanges only where strictly out of order, so equal scores keep the
+  // handbook order.
+  for (int32_t pass = 2; pass <= count; ++pass)
+    for (int32_t q = count; q >= pass; --q)
+      if (ranking[q - 1].score < ranking[q].score) std::swap(ranking[q - 1], ranking[q]);
+
+  std::FILE* file = open_or_die("table.asc", "w");
+  std::fprintf(file, "Listed as in cryst.             sorted table\n");
+  std::fprintf(file, "handbook\n\n");
+  for (int32_t i = 1; i <= count; ++i)
+    std::fprintf(file, "%10s %10.6g    |   %12s %10.6g\n", table.listing[i].text, table.listing[i].score,
+                 ranking[i].text, ranking[i].score);
+  std::fclose(file);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Log-evidences of the blocks of correlated reflection groups: with every reflection
+// present (the base integrals) and under an extinction symbol.
+//
+// For a block with observed intensities b, covariance C and P = C⁻¹ the evidence is
+// Z = ∫_{I >= 0} Π p_i(I_i)·N(b; I, C) dI. What is stored is
+// ln Z + (n/2)·ln(2π) + ½·ln det C, the evidence against the peak of the likelihood,
+// so that the difference of two stored values is the log of the evidence ratio.
+
+#include <cstdint>
+
+#include "driver/analysis_records.h"
+#include "engine/engine_run.h"
+#include "symbols/laue_classes.h"
+
+// The mean m of the exponential prior of a true intensity: the mean intensity of the
+// isolated single reflections allowed under the last symbol of the table (the one
+// with most absences) when there are at least five, else the mean of every intensity.
+// With no base integral at all it is 0 (nothing is integrated then).
+double mean_prior_value(const BlockRecords& records, const LaueClassTable& table);
+
+// The stored log-evidence of a block of count groups: its normalisation plus the
+// closed-form (one group) or sampled (several groups) integral part. With a cache
+// entry, a sampled value is looked up first and stored after computing; without one
+// (nullptr) the cache is not used. key is the symbol's allowed-member counts.
+double log_evidence(EngineRun& run, int count, DMatrix C, DVector b, IVector k, DMatrix P, double logdet,
+                    double& relative_error, DVector scratch1, DVector scratch2, char* method, IVector key,
+                    IntegralCacheEntry* cache);
+
+// Sets the log evidence of base integral r with all its reflections present.
+void evaluate_base_integral(EngineRun& run, BlockRecords& records, int32_t r);
+
+// Fills symbol integral r for the symbol with this condition code. Nothing is computed
+// when the symbol makes no reflection of the block absent or when the base integral
+// itself missed the tolerance.
+void evaluate_symbol_integral(EngineRun& run, BlockRecords& records, int32_t r, const char* code);
+
+// The case of groups absent as a whole: condition on their true intensities being 0
+// and integrate over the groups left.
+void evaluate_reduced_integral(EngineRun& run, BlockRecords& records, int32_t r);
