@@ -1,0 +1,247 @@
+// Whole runs of the analysis program on small hand-made inputs: every Laue class,
+// the runs without usable blocks, the stops after the data file has been read, and the
+// promise that the same input gives the same bytes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../process_support.h"
+#include "symbols/laue_classes.h"
+#include "symbols/reflection_conditions.h"
+
+namespace {
+
+const std::string vantrel = VANTREL_PROGRAM;
+
+struct Settings {
+  double sigma_multiply = 1.0;
+  double cutoff = 40.0;
+  long max_iterations = 500000;
+  double tol_percent = 2.0;
+};
+
+void write_parameter_files(const std::filesystem::path& dir, const std::string& data_name, char letter,
+                           const Settings& s = Settings()) {
+  write_file(dir / "parameter_input.asc",
+             "\nBelow simply specify the input data file name and the Laue class of the data.\n\n\n"
+             "INPUT DATA FILE:\n" + data_name + "\n\nLAUE CLASS:\n" + std::string(1, letter) + "\n\n");
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "\nheading\n\n\n\nMODIFY INPUT DATA FILE\n----\n%8.4f        (rescale errors)\n \n \n"
+                "ADJUST\n----\n%g              (cutoff)\n%ld          (iterations)\n%g               (tolerance)\n\n",
+                s.sigma_multiply, s.cutoff, s.max_iterations, s.tol_percent);
+  write_file(dir / "advanced.asc", text);
+}
+
+struct Line {
+  int h, k, l;
+  double intensity, sigma;
+  std::vector<double> correlations;  // with the next groups, percent
+};
+
+// Covariance form, one group per line.
+std::string hkl_text(const std::vector<Line>& lines, int m) {
+  std::ostringstream s;
+  int group = 0;
+  for (const Line& line : lines) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%5d%5d%5d%14.5f%14.6f%6d", line.h, line.k, line.l, line.intensity, line.sigma,
+                  ++group);
+    s << text;
+    for (int j = 0; j < m; ++j) {
+      std::snprintf(text, sizeof text, " %6.1f", j < static_cast<int>(line.correlations.size()) ? line.correlations[j] : 0.0);
+      s << text;
+    }
+    s << "\n";
+  }
+  return s.str();
+}
+
+// Reflections that no symbol of any class makes absent as a whole class (general
+// ones), a correlated pair, and one strong reflection that the symbol with most
+// absences forbids.
+std::vector<Line> dataset_for(char letter) {
+  std::vector<Line> lines = {
+      {1, 2, 3, 120.0, 4.0, {50.0}}, {2, 1, 3, 95.0, 4.0, {}},  {1, 2, 4, 80.0, 3.5, {}},  {2, 3, 1, 140.0, 5.0, {}},
+      {3, 1, 2, 60.0, 3.0, {}},      {1, 3, 5, 110.0, 4.5, {}}, {3, 2, 4, 75.0, 3.0, {}},  {2, 2, 1, 3.0, 2.5, {}},
+      {1, 1, 2, 130.0, 5.0, {}},     {2, 4, 3, 90.0, 4.0, {}},  {4, 1, 3, 100.0, 4.0, {}}, {3, 4, 5, 70.0, 3.0, {}},
+  };
+  if (letter == 'h')
+    lines.push_back({0, 0, 1, 600.0, 6.0, {}});
+  else
+    lines.push_back({1, 0, 0, 600.0, 6.0, {}});
+  return lines;
+}
+
+struct TableRow {
+  std::string listed_text, ranked_text;
+  double listed_score, ranked_score;
+};
+
+std::vector<TableRow> parse_table(const std::string& table) {
+  std::vector<TableRow> rows;
+  std::istringstream in(table);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "Listed as in cryst.             sorted table");
+  std::getline(in, line);
+  EXPECT_EQ(line, "handbook");
+  std::getline(in, line);
+  EXPECT_EQ(line, "");
+  while (std::getline(in, line)) {
+    // "%10s %10.6g    |   %12s %10.6g" with 11-character symbol texts
+    EXPECT_EQ(line.size(), 11u + 1 + 10 + 4 + 1 + 3 + 12 + 1 + 10) << line;
+    if (line.size() != 53) continue;
+    EXPECT_EQ(line.substr(22, 8), "    |   ");
+    rows.push_back({line.substr(0, 11), line.substr(31, 11), std::stod(line.substr(12, 10)),
+                    std::stod(line.substr(43, 10))});
+  }
+  return rows;
+}
+
+std::string expected_stdout(const std::string& mean_prior, long nbase, long ignored) {
+  return "\n**********************************************************\nVantrel Version 2006\n\n"
+         "Please wait while base integrals are calculated.... Thank-you\n"
+         "Please wait while remaining integrals are calculated\n"
+         "\n----------------------------------------------------------\nDiagnosis of calculation : \n\n"
+         "The mean prior value was calculated to = " + mean_prior + "\n\n"
+         "The total number of base integrals calculated was = " + std::to_string(nbase) + ",\n"
+         "where " + std::to_string(ignored) + " of these have a relative error bigger than 2 percent\n"
+         "and these " + std::to_string(ignored) + " integrals are ignored.\n"
+         "----------------------------------------------------------\n\n"
+         "\n** Probability table is saved in table.asc **"
+         "\n**********************************************************\n";
+}
+
+class EveryLaueClass : public testing::TestWithParam<char> {};
+
+TEST_P(EveryLaueClass, ScoresEverySymbolAndRanksThem) {
+  const char letter = GetParam();
+  TemporaryDirectory dir;
+  const std::vector<Line> lines = dataset_for(letter);
+  write_file(dir.path / "data.hkl", hkl_text(lines, 2));
+  write_parameter_files(dir.path, "data.hkl", letter);
+  const ProcessResult run = run_process(vantrel, {}, dir.path);
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  EXPECT_EQ(run.err, "");
+
+  // 13 reflections, the first two in one block: 12 base integrals.
+  const std::smatch found = [&] {
+    std::smatch m;
+    std::regex_search(run.out, m, std::regex("calculated to = ([0-9.]+)\n"));
+    return m;
+  }();
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(run.out, expected_stdout(found[1].str(), 12, 0));
+
+  const LaueClassTable& table = select_laue_class(letter);
+  const std::vector<TableRow> rows = parse_table(read_file(dir.path / "table.asc"));
+  ASSERT_EQ(static_cast<int>(rows.size()), table.count);
+  const Line& strong = lines.back();
+  for (int i = 1; i <= table.count; ++i) {
+    const TableRow& row = rows[i - 1];
+    EXPECT_EQ(row.listed_text, table.row(i).text);
+    // A symbol that forbids a reflection measured at a hundred standard deviations is
+    // overwhelmingly refuted.
+    if (!reflection_allowed(strong.h, strong.k, strong.l, table.row(i).code))
+      EXPECT_LT(row.listed_score, -1000.0) << row.listed_text;
+    if (i > 1) EXPECT_GE(rows[i - 2].ranked_score, row.ranked_score) << "ranked highest first";
+  }
+  EXPECT_EQ(rows[0].listed_score, 0.0) << "the symbol without conditions is the reference";
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, EveryLaueClass, testing::Values('a', 'b', 'c', 'd', 'h', 'o', 'r', 't'));
+
+TEST(AnalysisRun, NoUsableBlockScoresEverySymbolZeroInTableOrder) {
+  // Three groups linked by correlations of ±99 percent: their matrix is not positive
+  // definite, the block is dropped in silence, and nothing is left to integrate.
+  TemporaryDirectory dir;
+  write_file(dir.path / "data.hkl", hkl_text({{1, 2, 3, 50, 1, {99, -99}}, {2, 1, 3, 40, 1, {99, 0}},
+                                              {1, 1, 2, 30, 1, {0, 0}}}, 2));
+  write_parameter_files(dir.path, "data.hkl", 'r');
+  const ProcessResult run = run_process(vantrel, {}, dir.path);
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, expected_stdout("0.000000", 0, 0));
+  const std::vector<TableRow> rows = parse_table(read_file(dir.path / "table.asc"));
+  const LaueClassTable& table = select_laue_class('r');
+  ASSERT_EQ(static_cast<int>(rows.size()), table.count);
+  for (int i = 1; i <= table.count; ++i) {
+    EXPECT_EQ(rows[i - 1].listed_score, 0.0);
+    EXPECT_EQ(rows[i - 1].ranked_text, table.row(i).text) << "ties keep the handbook order";
+  }
+}
+
+TEST(AnalysisRun, BlocksBeyondToleranceAreIgnoredAndScoreNothing) {
+  // Only blocks of two, and a tolerance no sampler reaches in ten iterations.
+  TemporaryDirectory dir;
+  write_file(dir.path / "data.hkl", hkl_text({{1, 0, 0, 50, 20, {60}}, {2, 1, 3, 40, 20, {0}},
+                                              {3, 0, 0, 70, 20, {70}}, {1, 1, 2, 30, 20, {0}}}, 1));
+  Settings s;
+  s.max_iterations = 10;
+  write_parameter_files(dir.path, "data.hkl", 'o', s);
+  const ProcessResult run = run_process(vantrel, {}, dir.path);
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("calculated was = 2,\nwhere 2 of these have a relative error bigger than 2 percent\n"
+                         "and these 2 integrals are ignored.\n"),
+            std::string::npos)
+      << run.out;
+  for (const TableRow& row : parse_table(read_file(dir.path / "table.asc"))) EXPECT_EQ(row.listed_score, 0.0);
+}
+
+TEST(AnalysisRun, InvalidLaueClassStopsAfterReadingTheDataAndKeepsTheOldTable) {
+  for (char letter : {'A', 'x', '\n'}) {
+    TemporaryDirectory dir;
+    write_file(dir.path / "data.hkl", hkl_text(dataset_for('o'), 0));
+    write_parameter_files(dir.path, "data.hkl", letter);
+    write_file(dir.path / "table.asc", "an earlier table\n");
+    const ProcessResult run = run_process(vantrel, {}, dir.path);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out, "laue_class_symbol not valid\n");
+    EXPECT_EQ(read_file(dir.path / "table.asc"), "an earlier table\n");
+
+    // The data file is read first: a broken one is reported instead.
+    write_file(dir.path / "data.hkl", "1 2 3 x\n");
+    const ProcessResult broken = run_process(vantrel, {}, dir.path);
+    EXPECT_EQ(broken.exit_status, 1);
+    EXPECT_EQ(broken.out.find("laue_class_symbol not valid"), std::string::npos);
+  }
+}
+
+TEST(AnalysisRun, NonPositiveMeanIntensityStopsBeforeAnyIntegral) {
+  TemporaryDirectory dir;
+  write_file(dir.path / "data.hkl", hkl_text({{1, 2, 3, -50, 5, {60}}, {2, 1, 3, -40, 5, {0}},
+                                              {1, 1, 2, -10, 5, {0}}}, 1));
+  write_parameter_files(dir.path, "data.hkl", 'o');
+  write_file(dir.path / "table.asc", "an earlier table\n");
+  const ProcessResult run = run_process(vantrel, {}, dir.path);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.out.find("ERROR IN INPUT FILE:\n  The mean prior value calculated from the intensities is "),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("Vantrel Version"), std::string::npos) << "stops before the banner";
+  EXPECT_EQ(read_file(dir.path / "table.asc"), "an earlier table\n");
+}
+
+TEST(AnalysisRun, SameInputGivesTheSameBytes) {
+  TemporaryDirectory first, second;
+  std::vector<Line> lines = dataset_for('o');
+  lines[2].correlations = {45, 42};
+  lines[3].correlations = {-48};
+  for (const TemporaryDirectory* d : {&first, &second}) {
+    write_file(d->path / "data.hkl", hkl_text(lines, 2));
+    write_parameter_files(d->path, "data.hkl", 'o');
+  }
+  const ProcessResult a = run_process(vantrel, {}, first.path);
+  const ProcessResult b = run_process(vantrel, {}, second.path);
+  ASSERT_EQ(a.exit_status, 0);
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(read_file(first.path / "table.asc"), read_file(second.path / "table.asc"));
+}
+
+}  // namespace
