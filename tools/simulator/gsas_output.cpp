@@ -1,0 +1,191 @@
+#include "gsas_output.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+constexpr double pi = 3.14159265358979323846;
+
+std::string format(const char* pattern, auto... values) {
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, pattern, values...);
+  return buffer;
+}
+
+// One experiment-file record: exactly 80 characters.
+std::string record(std::string text) {
+  text.resize(80, ' ');
+  return text + "\n";
+}
+
+// Fixed-point without the leading zero of a number below 1 (".01000"), as GSAS writes.
+std::string fortran_fixed(double value, int width, int decimals) {
+  std::string text = format("%.*f", decimals, value);
+  if (text.rfind("0.", 0) == 0) text.erase(0, 1);
+  else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
+  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+bool write_file(const std::string& path, const std::string& content, std::string& message) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+  out.close();
+  if (!out) {
+    message = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+std::string histogram_records(int v, const TofInstrument& instrument, const ProfileCoefficients& profile,
+                              double t_low, double t_high, double background, int reflection_count) {
+  std::string out;
+  std::string hap = format("HAP1 %d", v), hst = format("HST  %d", v);
+  out += record(hap + "PHSFR     1.00000        N    0");
+  out += record(hap + "PRCF      2   12    .01000    0NNNNNYYYNNNN");
+  for (int line = 0; line < 3; ++line) {
+    std::string text = hap + format("PRCF %d  ", line + 1);
+    for (int j = 0; j < 4; ++j) text += format("%15s", fortran_exponent(profile[static_cast<size_t>(4 * line + j)], 6).c_str());
+    out += record(text);
+  }
+  out += record(hst + "  HNAM  Simulated detector bank " + std::to_string(v));
+  out += record(hst + " BANK     " + std::to_string(v));
+  out += record(hst + format(" ICONS %10.2f%10.2f%10.2f", instrument.difc, instrument.difa, instrument.zero));
+  out += record(hst + format(" NREF %5d     .5000    Y    Y", reflection_count));
+  out += record(hst + format(" TRNGE %10.3f%11.3f", t_low, t_high));
+  out += record(hst + "BAKGD     1    1    N    0");
+  out += record(hst + "BAKGD1 " + format("%15s", fortran_exponent(background, 6).c_str()));
+  out += record(hst + format("BNKPAR %9.4f%10.3f       0.0     0.000      0.00    0    0", instrument.flight_path,
+                             instrument.two_theta));
+  out += record(hst + "HSCALE " + fortran_fixed(1.0, 11, 5) + "        N    0");
+  return out;
+}
+
+std::string experiment_file(const SimulatedRefinement& r, const std::string& experiment, int histogram) {
+  const UnitCell& cell = r.group->cell;
+  std::string out;
+  out += record("     VERSION    6");
+  out += record(format("      DESCR   Simulated TOF refinement of %s, seed %llu", r.group->name,
+                       static_cast<unsigned long long>(r.settings.seed)));
+  out += record("    HSTRY  1 SIMULATE " + experiment.substr(0, 40));
+  out += record(" EXPR  HTYP1  PNT");
+  // Distinct element types in order of first use.
+  std::vector<std::string> types;
+  for (const AtomSite& site : r.sites) {
+    bool known = false;
+    for (const std::string& t : types) known = known || t == site.type;
+    if (!known) types.push_back(site.type);
+  }
+  out += record(format(" EXPR  NATYP %4d", static_cast<int>(types.size())));
+  out += record(format(" EXPR  NHST  %4d", histogram));
+  for (size_t i = 0; i < types.size(); ++i) {
+    int count = 0;
+    for (const AtomSite& site : r.sites) count += site.type == types[i];
+    out += record(format(" EXPR ATYP%2d  %-2s %10d", static_cast<int>(i + 1), types[i].c_str(), count));
+  }
+  out += record(" EXPR NPHAS     1    0    0    0    0    0    0    0    0");
+  out += record(format("CRS1    PNAM  simulated %s", r.group->name));
+  out += record(format("CRS1   NATOM %4d", static_cast<int>(r.sites.size())));
+  out += record(format("CRS1  ABC   %10.6f%10.6f%10.6f", cell.a, cell.b, cell.c));
+  out += record(format("CRS1  ANGLES  %8.4f  %8.4f  %8.4f", cell.alpha, cell.beta, cell.gamma));
+  for (size_t i = 0; i < r.sites.size(); ++i) {
+    const AtomSite& s = r.sites[i];
+    std::string label = s.type + std::to_string(i + 1);
+    out += record(format("CRS1  AT%3dA  %-2s     %10s%10s%10s  1.000000%-8s%5d 000", static_cast<int>(i + 1),
+                         s.type.c_str(), fortran_fixed(s.atom.position[0], 10, 6).c_str(),
+                         fortran_fixed(s.atom.position[1], 10, 6).c_str(),
+                         fortran_fixed(s.atom.position[2], 10, 6).c_str(), label.c_str(), r.group->order));
+    out += record(format("CRS1  AT%3dB %10s", static_cast<int>(i + 1),
+                         fortran_fixed(s.atom.b_iso / (8.0 * pi * pi), 10, 6).c_str()) +
+                  std::string(50, ' ') + "I");
+  }
+  out += record(format("CRS1  CELVOL %10.3f      .000", cell_volume(cell)));
+  out += record(format("CRS1  SG SYM  %s", r.group->name));
+  // Banks below the chosen one: shorter flight path, 90 degrees. They carry other
+  // constants so that a reader who takes the wrong bank's records gets wrong peaks.
+  for (int v = 1; v < histogram; ++v) {
+    TofInstrument decoy = r.settings.instrument;
+    decoy.difc *= 0.55;
+    decoy.zero += 11.0;
+    decoy.two_theta = 90.0;
+    ProfileCoefficients profile = r.settings.profile;
+    profile[5] *= 3.0;
+    out += histogram_records(v, decoy, profile, 0.55 * r.tof.front(), 0.55 * r.tof.back(),
+                             r.settings.background_counts, static_cast<int>(r.reflections.size()));
+  }
+  out += histogram_records(histogram, r.settings.instrument, r.settings.profile, r.tof.front(), r.tof.back(),
+                           r.settings.background_counts, static_cast<int>(r.reflections.size()));
+  return out;
+}
+
+std::string histogram_dump(const SimulatedRefinement& r, const std::string& experiment, int histogram) {
+  const std::string header = " RecNo     TOF(ms)        Iobs     Sigma";
+  std::ostringstream out;
+  out << " HSTDMP: list of histogram data for " << experiment << "\n\n";
+  out << " Histogram " << histogram << "  time-of-flight data, " << r.tof.size() << " points\n";
+  out << " Times of flight are in msec\n\n" << header << "\n";
+  for (size_t p = 0; p < r.tof.size(); ++p) {
+    if (p > 0 && p % 60 == 0) out << "\n Histogram " << histogram << " continued\n" << header << "\n";
+    double counts = r.observed[p];
+    out << format("%8zu%12.6f%12.1f%10.2f\n", p + 1, r.tof[p] / 1000.0, counts, std::sqrt(std::max(counts, 1.0)));
+  }
+  out << "\n End of histogram dump\n";
+  return out.str();
+}
+
+std::string reflection_list(const SimulatedRefinement& r, const std::string& experiment, int histogram) {
+  const std::string columns = "Iref   h  k  l   Mult Phas    d-space           Fosq     TOF(ms)";
+  std::ostringstream out;
+  out << " REFLIST: reflections of phase 1 in histogram " << histogram << " of " << experiment << "\n\n";
+  out << "  " << columns << "\n";
+  for (size_t i = 0; i < r.reflections.size(); ++i) {
+    if (i > 0 && i % 50 == 0) out << "\n Reflection list continued\n " << columns << "\n";
+    const Reflection& ref = r.reflections[i];
+    out << format("%5zu %3d%3d%3d%7.1f%5d%11.5f%15.4f%12.6f\n", i + 1, ref.hkl[0], ref.hkl[1], ref.hkl[2],
+                  static_cast<double>(ref.multiplicity), 1, ref.d, r.fitted_f_squared[i],
+                  r.peaks.position[i] / 1000.0);
+  }
+  out << "\n " << r.reflections.size() << " reflections listed\n";
+  return out.str();
+}
+
+std::string truth_table(const SimulatedRefinement& r) {
+  std::ostringstream out;
+  out << "# Simulated " << r.group->name << ", seed " << r.settings.seed << ": per reflection the true and the\n"
+      << "# refined |F|^2 (fm^2); peak area in counts = " << format("%.6g", r.area_scale)
+      << " * multiplicity * |F|^2\n";
+  out << "#   h   k   l  mult        d     tof(us)    fwhm(us)        true_F2      refined_F2\n";
+  for (size_t i = 0; i < r.reflections.size(); ++i) {
+    const Reflection& ref = r.reflections[i];
+    out << format("%5d%4d%4d%6d%9.5f%12.3f%12.4f%15.4f%16.4f\n", ref.hkl[0], ref.hkl[1], ref.hkl[2], ref.multiplicity,
+                  ref.d, r.peaks.position[i], r.peaks.fwhm[i], ref.f_squared, r.fitted_f_squared[i]);
+  }
+  return out.str();
+}
+}  // namespace
+
+std::string fortran_exponent(double value, int digits) {
+  if (value == 0.0) return std::string(".") + std::string(static_cast<size_t>(digits), '0') + "E+00";
+  // d.ddddE±x from printf, rewritten as .dddddE±(x+1).
+  std::string text = format("%.*E", digits - 1, std::fabs(value));
+  size_t e = text.find('E');
+  std::string mantissa = text.substr(0, 1) + text.substr(2, e - 2);
+  int exponent = std::stoi(text.substr(e + 1)) + 1;
+  std::string out = value < 0 ? "-." : ".";
+  out += mantissa;
+  out += format("E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  return out;
+}
+
+bool write_refinement_files(const SimulatedRefinement& refinement, const std::string& folder,
+                            const std::string& experiment, int histogram, std::string& message) {
+  const std::string base = folder + "/" + experiment;
+  const std::string n = std::to_string(histogram);
+  return write_file(base + ".EXP", experiment_file(refinement, experiment, histogram), message) &&
+         write_file(base + "_hstdmp_" + n + ".lst", histogram_dump(refinement, experiment, histogram), message) &&
+         write_file(base + "_reflist_" + n + ".lst", reflection_list(refinement, experiment, histogram), message) &&
+         write_file(base + "_truth.txt", truth_table(refinement), message);
+}

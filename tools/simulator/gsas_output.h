@@ -1,0 +1,20 @@
+#pragma once
+// The files of a simulated refinement in the forms the front end reads: the GSAS
+// experiment file (80-character records), the listing of the histogram dump and the
+// listing of the reflection list that the stand-in GSAS programs hand out, and a plain
+// table of the true and refined intensities for checking results.
+
+#include <string>
+
+#include "simulation.h"
+
+// Fortran-style exponent form with a mantissa below 1 and no leading zero, as GSAS
+// writes its coefficients: 45.8784 with 6 digits gives ".458784E+02".
+std::string fortran_exponent(double value, int digits);
+
+// Writes <folder>/<experiment>.EXP, <experiment>_hstdmp_<N>.lst,
+// <experiment>_reflist_<N>.lst and <experiment>_truth.txt for histogram N (1 to 9;
+// histograms below N are decoy banks with other instrument constants and no listings).
+// Returns false with a message naming the file that could not be written.
+bool write_refinement_files(const SimulatedRefinement& refinement, const std::string& folder,
+                            const std::string& experiment, int histogram, std::string& message);

@@ -1,0 +1,98 @@
+// vantrel_simulate: writes a simulated GSAS time-of-flight refinement (experiment file
+// and the listings the stand-in GSAS programs hand out) for a chosen space group.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "gsas_output.h"
+#include "simulation.h"
+
+namespace {
+const char* usage =
+    "usage: vantrel_simulate --group SYMBOL --out FOLDER --experiment NAME [--seed N]\n"
+    "         [--histogram N] [--atoms N] [--dmin D] [--dmax D] [--peak-counts C]\n"
+    "         [--background C] [--points-per-fwhm P]\n"
+    "       vantrel_simulate --list-groups\n";
+
+[[noreturn]] void fail(const std::string& message) {
+  std::fprintf(stderr, "vantrel_simulate: %s\n", message.c_str());
+  std::exit(1);
+}
+
+double real_value(const std::string& option, const char* text) {
+  char* end = nullptr;
+  errno = 0;
+  double value = std::strtod(text, &end);
+  if (end == text || *end != '\0' || errno != 0 || !(value == value)) fail(option + " needs a number, not \"" + text + "\"");
+  return value;
+}
+
+long long integer_value(const std::string& option, const char* text, long long low, long long high) {
+  char* end = nullptr;
+  errno = 0;
+  long long value = std::strtoll(text, &end, 10);
+  if (end == text || *end != '\0' || errno != 0 || value < low || value > high)
+    fail(option + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ", not \"" +
+         text + "\"");
+  return value;
+}
+
+// An experiment name is used as a file name in the working directory of the front end.
+bool plain_name(const std::string& name) {
+  if (name.empty() || name.size() > 24) return false;
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+  return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  SimulationSettings settings;
+  std::string folder, experiment;
+  int histogram = 1;
+  bool group_given = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string option = argv[i];
+    if (option == "--list-groups") {
+      for (const SpaceGroupEntry& entry : space_group_catalogue())
+        std::printf("%-12s Laue class letter %c, %3d operators\n", entry.name, entry.laue_letter, entry.order);
+      return 0;
+    }
+    if (option == "--help" || option == "-h") {
+      std::fputs(usage, stdout);
+      return 0;
+    }
+    if (i + 1 >= argc) fail(option + " needs a value\n" + usage);
+    const char* value = argv[++i];
+    if (option == "--group") settings.space_group = value, group_given = true;
+    else if (option == "--out") folder = value;
+    else if (option == "--experiment") experiment = value;
+    else if (option == "--seed") settings.seed = static_cast<uint64_t>(integer_value(option, value, 0, 1LL << 62));
+    else if (option == "--histogram") histogram = static_cast<int>(integer_value(option, value, 1, 9));
+    else if (option == "--atoms") settings.atom_count = static_cast<int>(integer_value(option, value, 1, 50));
+    else if (option == "--dmin") settings.d_min = real_value(option, value);
+    else if (option == "--dmax") settings.d_max = real_value(option, value);
+    else if (option == "--peak-counts") settings.peak_counts = real_value(option, value);
+    else if (option == "--background") settings.background_counts = real_value(option, value);
+    else if (option == "--points-per-fwhm") settings.points_per_fwhm = real_value(option, value);
+    else fail("unknown option " + option + "\n" + usage);
+  }
+  if (!group_given || folder.empty() || experiment.empty()) fail(std::string("missing --group, --out or --experiment\n") + usage);
+  if (!plain_name(experiment)) fail("the experiment name must be 1 to 24 letters, digits, '_' or '-'");
+  if (settings.d_min < 0.3 || settings.d_max > 50.0) fail("the d-range must lie within 0.3 to 50 Å");
+  if (settings.peak_counts > 1e9 || settings.background_counts > 1e9) fail("counts above 1e9 are not sensible");
+
+  SimulatedRefinement refinement;
+  std::string message;
+  if (!simulate_refinement(settings, refinement, message)) fail(message);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) fail("cannot create folder " + folder + ": " + error.message());
+  if (!write_refinement_files(refinement, folder, experiment, histogram, message)) fail(message);
+  std::printf("%s: %zu reflections, %zu points, %s written to %s\n", refinement.group->name,
+              refinement.reflections.size(), refinement.tof.size(), experiment.c_str(), folder.c_str());
+  return 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The reflections of a simulated crystal: every h k l of the Laue class in a d-spacing
+// range, one per set of symmetry-equivalent reflections, with its multiplicity and the
+// squared structure factor computed from the space-group operators, so that the
+// systematic absences of the true group come out as zero by themselves.
+
+#include <array>
+#include <vector>
+
+#include "space_groups.h"
+#include "symmetry.h"
+
+using Miller = std::array<int, 3>;
+
+struct Atom {
+  std::array<double, 3> position{};  // fractional coordinates
+  double scattering_length = 0;      // fm
+  double b_iso = 0;                  // Å², isotropic displacement
+};
+
+struct Reflection {
+  Miller hkl{};
+  int multiplicity = 0;
+  double d = 0;           // Å
+  double f_squared = 0;   // |F|², fm²
+};
+
+// d-spacing of h k l in the cell.
+double d_spacing(const UnitCell& cell, const Miller& hkl);
+
+// The rotation parts of the group with their negatives: the point group of the
+// diffraction pattern, acting on a reflection as h' = h · R.
+std::vector<std::array<std::array<int, 3>, 3>> laue_rotations(const std::vector<SymmetryOperator>& group);
+
+// The member of h's equivalence class that stands for it in the list. Where a class
+// holds a reflection of a special zone in a form the condition codes test (h = k, then
+// h = -k), that one is chosen; otherwise one with no negative index, if any.
+Miller representative(const Miller& hkl, const std::vector<std::array<std::array<int, 3>, 3>>& laue);
+
+// Number of distinct reflections equivalent to h (Friedel mates included).
+int multiplicity(const Miller& hkl, const std::vector<std::array<std::array<int, 3>, 3>>& laue);
+
+double structure_factor_squared(const Miller& hkl, const std::vector<SymmetryOperator>& group,
+                                const std::vector<Atom>& atoms, double d);
+
+// Every class of reflections with dmin <= d <= dmax, sorted by descending d (ties by
+// indices), 0 0 0 left out.
+std::vector<Reflection> list_reflections(const UnitCell& cell, const std::vector<SymmetryOperator>& group,
+                                         const std::vector<Atom>& atoms, double dmin, double dmax);

@@ -1,0 +1,58 @@
+#pragma once
+// A time-of-flight powder pattern of a list of reflections, and the least-squares fit
+// of all their intensities with the same peak model.
+//
+// The peak model is the one the front end assumes: a unit-area Gaussian in time of
+// flight, centred at the instrument's position c2·d² + c1·d + c3 and as wide as the
+// Thompson-Cox-Hastings width of the type-2 profile coefficients, times the Lorentz
+// factor d⁴·sin θ. Times are in microseconds.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct TofInstrument {
+  double difc = 0;         // c1, µs/Å
+  double difa = 0;         // c2, µs/Å²
+  double zero = 0;         // c3, µs
+  double two_theta = 0;    // bank angle, degrees
+  double flight_path = 0;  // m, listed in the experiment file only
+};
+
+// Type-2 profile coefficients P1 ... P12 (index 0 holds P1). P5 + P6·d² + P7·d⁴ is the
+// Gaussian variance (µs²), P8 + P9·d + P10·d² the Lorentzian width (µs).
+using ProfileCoefficients = std::array<double, 12>;
+
+double tof_position(double d, const TofInstrument& instrument);
+double tch_fwhm(double d, const ProfileCoefficients& profile);
+double lorentz_factor(double d, double two_theta_degrees);
+
+// Unit-area Gaussian of full width at half maximum fwhm, at offset from its centre.
+double unit_gaussian(double offset, double fwhm);
+
+// One peak per reflection, in the order of the reflection list.
+struct PeakSet {
+  std::vector<double> position, fwhm, lorentz;
+};
+
+PeakSet make_peaks(const std::vector<double>& d_spacings, const TofInstrument& instrument,
+                   const ProfileCoefficients& profile);
+
+// Points log-spaced in time of flight (constant Δt/t, as the widths grow with t), about
+// points_per_fwhm of them across the full width at half maximum in the middle.
+std::vector<double> make_tof_points(double t_low, double t_high, double relative_step);
+
+// Σ area·lorentz·Gaussian over the peaks at every point, plus the background. Peaks
+// count out to 6 widths from their centres.
+std::vector<double> pattern_at(const std::vector<double>& tof, const PeakSet& peaks,
+                               const std::vector<double>& areas, const std::vector<double>& background);
+
+// Weighted least-squares areas of all peaks at once, the background taken as known;
+// weights 1/max(observed, 1), as for counts. Peaks closer than a tenth of their width
+// (exact overlaps of the Laue class, and accidental near-coincidences) cannot be told
+// apart by any fit: they share one fitted area, divided in the ratio of share (the
+// structure's own intensities, as a refinement with a model divides them; equally
+// when all shares are 0). Returns false when the normal matrix is not positive definite.
+bool fit_peak_areas(const std::vector<double>& tof, const std::vector<double>& observed,
+                    const std::vector<double>& background, const PeakSet& peaks, const std::vector<double>& share,
+                    std::vector<double>& areas);
