@@ -1,0 +1,45 @@
+#include <cstdio>
+#include <limits>
+
+#include "extract/extraction_containers.h"
+#include "extract/extraction_stop.h"
+#include "extract/free_form.h"
+
+DataContainer make_data_container(int32_t point_count, const OneBased<float>& point_x,
+                                  const OneBased<float>& point_y) {
+  const int32_t n = point_count;
+  DataContainer data;
+  data.point_count = n > 0 ? n : 0;
+  data.x = OneBased<float>(n);
+  data.intensity = OneBased<float>(n);
+  data.variance = OneBased<float>(n);
+
+  float largest = -std::numeric_limits<float>::max();
+  for (int32_t j = 1; j <= n; ++j)
+    if (point_y[j] > largest) largest = point_y[j];
+  const float scale = 100.0f / largest;
+  std::printf(" scale =%s\n", free_form(scale).c_str());
+
+  // A histogram without a single positive count has no sensible scale: 100/0 is
+  // infinite, and a negative maximum would turn every negative count into a positive
+  // "observation" that the variance test below lets through.
+  if (n >= 1 && !(largest > 0.0f))
+    extraction_stop("ERROR in function make_data_container", "largest observed value is zero or negative");
+
+  // A monotone histogram is stored ascending whichever way GSAS listed it.
+  const bool ascending = n >= 1 && point_x[n] > point_x[1];
+  for (int32_t j = 1; j <= n; ++j) {
+    const int32_t source = ascending ? j : n + 1 - j;
+    data.x[j] = point_x[source];
+    data.intensity[j] = scale * point_y[source];
+  }
+
+  // Counting statistics: the variance of a scaled count is the scaled count itself.
+  for (int32_t j = 1; j <= n; ++j) data.variance[j] = data.intensity[j];
+
+  // Written as "not greater than 0" so that a value that is not a number fails too.
+  for (int32_t j = 1; j <= n; ++j)
+    if (!(data.variance[j] > 0.0f))
+      extraction_stop("ERROR in function make_data_container", "negative or zero variance");
+  return data;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The two containers of the intensity extraction: the observed histogram as the
+// profile fit uses it, and the reflections that lie inside its data range, with room
+// for their peak windows, profile values and the band of the weight matrix.
+//
+// Both are plain records of arrays addressed from 1, built once by the driver and
+// kept until the program ends.
+
+#include <cstddef>  // size_t, which the one-based arrays use
+#include <cstdint>
+
+#include "gsas/frontend_dataset.h"
+#include "gsas/one_based.h"
+
+// Profile values held per reflection when the container is made; a wider window makes
+// cal_gaussian_profiles enlarge that reflection's storage.
+constexpr int32_t max_profile_points = 1000;
+
+// The histogram in ascending abscissa, scaled so that its largest value is 100.
+struct DataContainer {
+  int32_t point_count = 0;
+  OneBased<float> x;
+  OneBased<float> intensity;  // observed intensity × data scale
+  OneBased<float> variance;   // of the scaled intensity: the scaled intensity itself
+};
+
+// The kept reflections in ascending peak position; the entry index is the
+// reflection's number in every later output.
+struct ReflectionContainer {
+  int32_t kept_count = 0;
+  int32_t max_neighbours = 0;  // band half-width: weight_band holds max_neighbours + 1 values
+  OneBased<int32_t> h, k, l;
+  OneBased<float> intensity;
+  OneBased<float> position;
+  OneBased<float> fwhm;
+  OneBased<float> lorentz;
+  // Filled by cal_gaussian_profiles.
+  OneBased<float> window_low, window_high;
+  OneBased<int32_t> first_point, last_point;
+  OneBased<OneBased<float>> profile;  // profile[k][a]: value at point first_point[k] + a - 1
+  // Filled by cal_weight_band: [k][1] = W(k,k), [k][m+1] = W(k,k+m).
+  OneBased<OneBased<double>> weight_band;
+};
+
+// Scales the first point_count points to a largest value of 100 and stores them in
+// ascending abscissa. Prints the "scale = " line; ends the program when a variance is
+// zero or negative, or when no point has a positive observed value.
+DataContainer make_data_container(int32_t point_count, const OneBased<float>& point_x,
+                                  const OneBased<float>& point_y);
+
+// Keeps the reflections with x_min < position < x_max, in ascending position.
+ReflectionContainer make_reflection_container(const ReflectionTable& table, float x_min, float x_max,
+                                              int32_t profile_points, int32_t max_neighbours);
+
+// Ends the program when no reflection was kept: nothing could be extracted.
+void require_kept_reflections(const ReflectionContainer& reflections);

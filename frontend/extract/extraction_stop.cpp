@@ -1,0 +1,10 @@
+#include "extract/extraction_stop.h"
+
+#include <cstdio>
+
+#include "gsas/program_exit.h"
+
+void extraction_stop(const char* routine_line, const char* cause_line) {
+  std::printf(" %s\n %s\n", routine_line, cause_line);
+  end_program(1);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Every kept reflection is modelled as a Gaussian peak of unit area, sampled at the
+// histogram points of its window, and the peaks give the least-squares weight matrix
+// of the peak areas:  W(i,j) = Σ_p P_i(x_p) · P_j(x_p) / v_p.
+
+#include "extract/extraction_containers.h"
+
+// Half-width of a profile window in units of the full width at half maximum.
+constexpr float window_half_width = 4.0f;
+
+// The unit-area Gaussian of full width at half maximum w at distance d from its centre.
+float gaussian_profile(float d, float w);
+
+// Fills the windows, their first and last points and the profile values of every kept
+// reflection. Ends the program when a window misses the data altogether or a peak
+// width is not a positive number.
+void cal_gaussian_profiles(ReflectionContainer& reflections, const DataContainer& data);
+
+// Fills the weight band of every kept reflection from the profiles.
+void cal_weight_band(ReflectionContainer& reflections, const DataContainer& data);

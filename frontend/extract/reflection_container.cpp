@@ -1,0 +1,63 @@
+#include "extract/extraction_containers.h"
+#include "extract/extraction_stop.h"
+
+namespace {
+
+bool inside_range(float position, float x_min, float x_max) { return x_min < position && position < x_max; }
+
+}  // namespace
+
+ReflectionContainer make_reflection_container(const ReflectionTable& table, float x_min, float x_max,
+                                              int32_t profile_points, int32_t max_neighbours) {
+  const int32_t count = table.reflection_count;
+  int32_t kept = 0;
+  for (int32_t i = 1; i <= count; ++i)
+    if (inside_range(table.refl_position[i], x_min, x_max)) ++kept;
+
+  ReflectionContainer r;
+  r.kept_count = kept;
+  r.max_neighbours = max_neighbours;
+  r.h = OneBased<int32_t>(kept);
+  r.k = OneBased<int32_t>(kept);
+  r.l = OneBased<int32_t>(kept);
+  r.intensity = OneBased<float>(kept);
+  r.position = OneBased<float>(kept);
+  r.fwhm = OneBased<float>(kept);
+  r.lorentz = OneBased<float>(kept);
+  r.window_low = OneBased<float>(kept);
+  r.window_high = OneBased<float>(kept);
+  r.first_point = OneBased<int32_t>(kept);
+  r.last_point = OneBased<int32_t>(kept);
+  r.profile = OneBased<OneBased<float>>(kept);
+  r.weight_band = OneBased<OneBased<double>>(kept);
+  for (int32_t e = 1; e <= kept; ++e) {
+    r.profile[e] = OneBased<float>(profile_points);
+    r.weight_band[e] = OneBased<double>(max_neighbours + 1);
+  }
+
+  // GSAS may list the reflections in either direction; the container always ascends.
+  const bool ascending = count >= 1 && table.refl_position[count] > table.refl_position[1];
+  int32_t e = 0;
+  for (int32_t step = 1; step <= count; ++step) {
+    const int32_t i = ascending ? step : count + 1 - step;
+    if (!inside_range(table.refl_position[i], x_min, x_max)) continue;
+    ++e;
+    r.h[e] = table.refl_h[i];
+    r.k[e] = table.refl_k[i];
+    r.l[e] = table.refl_l[i];
+    r.intensity[e] = table.refl_intensity[i];
+    r.position[e] = table.refl_position[i];
+    r.fwhm[e] = table.refl_fwhm[i];
+    r.lorentz[e] = table.refl_lorentz[i];
+  }
+  return r;
+}
+
+void require_kept_reflections(const ReflectionContainer& reflections) {
+  // Peak positions exist only for time-of-flight data with GSAS peak shape 2; every
+  // other histogram leaves them 0, outside any data range of positive abscissas.
+  if (reflections.kept_count < 1)
+    extraction_stop("ERROR in function make_reflection_container",
+                    "no reflection lies inside the data range (peak positions are known only for"
+                    " time-of-flight data with GSAS peak shape 2)");
+}

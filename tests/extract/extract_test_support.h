@@ -1,0 +1,151 @@
+#pragma once
+// Small fixtures for the intensity-extraction tests: a fresh working directory per
+// test, reading a file back, and histograms and reflection tables built by hand.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "extract/extraction_containers.h"
+
+// Every test runs in its own empty directory, removed afterwards.
+class ScratchDirectory : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vantrel_extract_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(directory_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(directory_);
+  }
+  std::filesystem::path directory_;
+  std::filesystem::path previous_;
+};
+
+inline std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline std::vector<std::string> read_lines(const std::filesystem::path& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Blank-separated fields, as the analysis reads its data files.
+inline std::vector<std::string> split_fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; in >> field;) fields.push_back(field);
+  return fields;
+}
+
+// Runs a step in a death-test child whose standard input is the given text, expects
+// it to end with the given status, and returns what the child printed on the console
+// (death tests themselves see only standard error). A step that returns ends the
+// child with status 0.
+template <class Step>
+std::string console_of_child(const std::string& input, int expected_status, Step step) {
+  const std::string out_path = testing::TempDir() + "/extract_child_console.txt";
+  const std::string in_path = testing::TempDir() + "/extract_child_input.txt";
+  std::remove(out_path.c_str());
+  {
+    std::ofstream in(in_path, std::ios::binary);
+    in << input;
+  }
+  EXPECT_EXIT(
+      {
+        std::freopen(in_path.c_str(), "r", stdin);
+        std::freopen(out_path.c_str(), "w", stdout);
+        step();
+        std::fflush(stdout);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(expected_status), "");
+  return read_file(out_path);
+}
+
+// The console of a step that must stop the program with status 1.
+template <class Step>
+std::string console_of_stop(Step step) {
+  return console_of_child("", 1, step);
+}
+
+template <class T>
+OneBased<T> one_based(const std::vector<T>& values) {
+  OneBased<T> a(static_cast<int32_t>(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) a[static_cast<int32_t>(i + 1)] = values[i];
+  return a;
+}
+
+// A data container as make_data_container leaves it, without the console line.
+inline DataContainer histogram(const std::vector<float>& x, const std::vector<float>& variance) {
+  DataContainer data;
+  data.point_count = static_cast<int32_t>(x.size());
+  data.x = one_based(x);
+  data.intensity = one_based(variance);
+  data.variance = one_based(variance);
+  return data;
+}
+
+// An evenly spaced histogram of constant variance.
+inline DataContainer even_histogram(float x0, float step, int32_t n, float variance) {
+  std::vector<float> x, v;
+  for (int32_t p = 0; p < n; ++p) {
+    x.push_back(x0 + step * static_cast<float>(p));
+    v.push_back(variance);
+  }
+  return histogram(x, v);
+}
+
+struct PeakSpec {
+  float position, fwhm, intensity = 1.0f, lorentz = 1.0f;
+  int32_t h = 1, k = 0, l = 0;
+};
+
+// A reflection table as the GSAS interface would deliver it.
+inline ReflectionTable reflection_table(const std::vector<PeakSpec>& peaks) {
+  ReflectionTable t;
+  std::vector<int32_t> h, k, l;
+  std::vector<float> intensity, position, fwhm, lorentz;
+  for (const PeakSpec& p : peaks) {
+    h.push_back(p.h);
+    k.push_back(p.k);
+    l.push_back(p.l);
+    intensity.push_back(p.intensity);
+    position.push_back(p.position);
+    fwhm.push_back(p.fwhm);
+    lorentz.push_back(p.lorentz);
+  }
+  t.reflection_count = static_cast<int32_t>(peaks.size());
+  t.refl_h = one_based(h);
+  t.refl_k = one_based(k);
+  t.refl_l = one_based(l);
+  t.refl_intensity = one_based(intensity);
+  t.refl_position = one_based(position);
+  t.refl_fwhm = one_based(fwhm);
+  t.refl_lorentz = one_based(lorentz);
+  return t;
+}
+
+// Every peak kept, in the given order, with a band reaching max_neighbours ahead.
+inline ReflectionContainer kept_reflections(const std::vector<PeakSpec>& peaks, int32_t max_neighbours) {
+  return make_reflection_container(reflection_table(peaks), -1e30f, 1e30f, max_profile_points, max_neighbours);
+}

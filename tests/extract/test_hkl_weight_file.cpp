@@ -1,0 +1,172 @@
+// The .hkl_weight writer: fixed columns, the weight form of the analysis (intensity,
+// square root of the diagonal weight, correlations of the weight matrix in percent),
+// and lines that still read back when a value outgrows its column.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "extract/hkl_weight_file.h"
+#include "extract/peak_profiles.h"
+#include "extract_test_support.h"
+
+namespace {
+
+using HklWeightFile = ScratchDirectory;
+
+// A container whose weight band is set by hand: band[k] = {W(k,k), W(k,k+1), ...}.
+ReflectionContainer with_band(const std::vector<PeakSpec>& peaks, const std::vector<std::vector<double>>& band) {
+  const int32_t max_neighbours = static_cast<int32_t>(band.front().size()) - 1;
+  ReflectionContainer r = kept_reflections(peaks, max_neighbours);
+  for (int32_t k = 1; k <= r.kept_count; ++k) r.weight_band[k] = one_based(band[static_cast<size_t>(k - 1)]);
+  return r;
+}
+
+TEST_F(HklWeightFile, FixedColumns) {
+  const ReflectionContainer r = with_band({{10, 1, 12.5f, 2.0f, 1, -2, 3}, {11, 1, 3.0f, 0.5f, -10, 0, 120}},
+                                          {{4.0, 1.0, 0.0}, {9.0, 0.0, 0.0}});
+  write_hkl_weight("somename.hkl_weight  ", r, 2.0);
+  EXPECT_EQ(read_file("somename.hkl_weight"),
+            //   h    k    l             I             s     group  correlations
+            "    1   -2    3      25.00000      4.000000     1   16.7    0.0\n"
+            "  -10    0  120       6.00000      1.500000     2    0.0    0.0\n");
+}
+
+TEST_F(HklWeightFile, NoNeighboursEndsTheLineAfterTheGroupNumber) {
+  const ReflectionContainer r = with_band({{10, 1, 1.0f, 1.0f}}, {{1.0}});
+  write_hkl_weight("somename.hkl_weight", r, 1.0);
+  EXPECT_EQ(read_file("somename.hkl_weight"), "    1    0    0       1.00000      1.000000     1\n");
+}
+
+TEST_F(HklWeightFile, NoKeptReflectionGivesAnEmptyFile) {
+  const ReflectionContainer r = kept_reflections({}, -1);
+  write_hkl_weight("somename.hkl_weight", r, 1.0);
+  ASSERT_TRUE(std::filesystem::exists("somename.hkl_weight"));
+  EXPECT_EQ(read_file("somename.hkl_weight"), "");
+}
+
+// Reads the file as the analysis does: blank-separated fields h k l I s group c1..cm,
+// with the same m on every line.
+struct ReadBack {
+  std::vector<int32_t> h, k, l, group;
+  std::vector<double> intensity, s;
+  std::vector<std::vector<double>> correlation;
+};
+
+ReadBack read_back(const std::string& name) {
+  ReadBack b;
+  size_t fields_per_line = 0;
+  for (const std::string& line : read_lines(name)) {
+    const std::vector<std::string> f = split_fields(line);
+    if (fields_per_line == 0) fields_per_line = f.size();
+    EXPECT_EQ(f.size(), fields_per_line) << line;
+    if (f.size() < 6) continue;
+    b.h.push_back(std::atoi(f[0].c_str()));
+    b.k.push_back(std::atoi(f[1].c_str()));
+    b.l.push_back(std::atoi(f[2].c_str()));
+    b.intensity.push_back(std::strtod(f[3].c_str(), nullptr));
+    b.s.push_back(std::strtod(f[4].c_str(), nullptr));
+    b.group.push_back(std::atoi(f[5].c_str()));
+    std::vector<double> c;
+    for (size_t i = 6; i < f.size(); ++i) c.push_back(std::strtod(f[i].c_str(), nullptr));
+    b.correlation.push_back(c);
+  }
+  return b;
+}
+
+TEST_F(HklWeightFile, ReadsBackAsTheWeightMatrixOfTheScaledIntensities) {
+  // Real profiles on a histogram: overlapping peaks with different Lorentz factors.
+  std::vector<PeakSpec> peaks;
+  for (int32_t i = 0; i < 20; ++i) {
+    const float f = static_cast<float>(i);
+    peaks.push_back({20.0f + 1.2f * f, 1.5f + 0.02f * f, 30.0f + 3.0f * f, 0.7f + 0.1f * f, i, i % 3, -i});
+  }
+  const DataContainer data = even_histogram(0.0f, 0.25f, 400, 3.0f);
+  ReflectionContainer r = kept_reflections(peaks, 14);
+  cal_gaussian_profiles(r, data);
+  cal_weight_band(r, data);
+  const double scale = 0.37;
+  write_hkl_weight("somename.hkl_weight", r, scale);
+
+  const ReadBack b = read_back("somename.hkl_weight");
+  ASSERT_EQ(b.h.size(), 20u);
+  for (int32_t i = 1; i <= 20; ++i) {
+    const size_t row = static_cast<size_t>(i - 1);
+    EXPECT_EQ(b.group[row], i);
+    EXPECT_EQ(b.h[row], r.h[i]);
+    EXPECT_EQ(b.k[row], r.k[i]);
+    EXPECT_EQ(b.l[row], r.l[i]);
+    EXPECT_NEAR(b.intensity[row], r.intensity[i] * scale, 5e-6);
+    // W'(i,i) = L² W(i,i): the analysis squares field 5.
+    const double w_ii = r.lorentz[i] * r.lorentz[i] * r.weight_band[i][1];
+    EXPECT_NEAR(b.s[row] * b.s[row], w_ii, 1e-5 * w_ii);
+    ASSERT_EQ(b.correlation[row].size(), 14u);
+    for (int32_t m = 1; m <= 14; ++m) {
+      const double c = b.correlation[row][static_cast<size_t>(m - 1)];
+      if (i + m > 20) {
+        EXPECT_EQ(c, 0.0);  // no partner: the last line holds only zeros
+        continue;
+      }
+      // The analysis rebuilds W'(i,i+m) = c/100 · s_i · s_(i+m); the Lorentz factors cancel
+      // in c, so the off-diagonal element is L_i L_j W(i,j) up to the 0.1 percent print step.
+      const double w_ij = r.lorentz[i] * r.lorentz[i + m] * r.weight_band[i][m + 1];
+      const double rebuilt = c / 100.0 * b.s[row] * b.s[row + static_cast<size_t>(m)];
+      const double unit = std::sqrt(w_ii * r.lorentz[i + m] * r.lorentz[i + m] * r.weight_band[i + m][1]);
+      EXPECT_NEAR(rebuilt, w_ij, 0.0005 * unit + 1e-5 * unit) << i << " " << m;
+      EXPECT_LE(std::fabs(c), 100.0);
+    }
+  }
+  // Neighbours overlap: the file does carry correlations.
+  EXPECT_GT(b.correlation[0][0], 10.0);
+}
+
+TEST_F(HklWeightFile, ZeroDiagonalWritesZeroCorrelationsAndNoNotANumber) {
+  // Reflection 2 has an empty window: its diagonal is 0 and so are its couplings.
+  const ReflectionContainer r =
+      with_band({{10, 1}, {11, 1}, {12, 1}}, {{4.0, 0.0, 1.0}, {0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}});
+  write_hkl_weight("somename.hkl_weight", r, 1.0);
+  const std::string text = read_file("somename.hkl_weight");
+  EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+  const ReadBack b = read_back("somename.hkl_weight");
+  ASSERT_EQ(b.s.size(), 3u);
+  EXPECT_EQ(b.s[1], 0.0);
+  EXPECT_EQ(b.correlation[0][0], 0.0);
+  EXPECT_EQ(b.correlation[1][0], 0.0);
+  EXPECT_EQ(b.correlation[1][1], 0.0);
+  EXPECT_DOUBLE_EQ(b.correlation[0][1], 50.0);  // 1 and 3 are still coupled
+}
+
+TEST_F(HklWeightFile, ValuesTooWideForTheirColumnsStaySeparated) {
+  struct Case {
+    float intensity;
+    double scale;
+    double weight;
+    double coupling;
+  };
+  const Case cases[] = {
+      {1.0e9f, 1.0, 1.0, 0.5},         // 19 characters in a 14-character column
+      {-1.0e9f, 1.0, 1.0, -0.5},       // a negative one right after l
+      {-3.0e8f, 1.0e3, 1.0e20, 0.0},   // both real columns overflow
+      {1.0f, 1.0, 1.0e30, 1.0e30},     // a correlation of exactly 100 after a huge weight
+  };
+  for (const Case& c : cases) {
+    const ReflectionContainer r = with_band({{10, 1, c.intensity, 1.0f, -999, -99, -99}, {11, 1, 1.0f, 1.0f}},
+                                            {{c.weight, c.coupling}, {c.weight, 0.0}});
+    write_hkl_weight("somename.hkl_weight", r, c.scale);
+    const ReadBack b = read_back("somename.hkl_weight");
+    ASSERT_EQ(b.h.size(), 2u);
+    EXPECT_EQ(b.h[0], -999);
+    EXPECT_EQ(b.k[0], -99);
+    EXPECT_EQ(b.l[0], -99);
+    EXPECT_DOUBLE_EQ(b.intensity[0], static_cast<double>(c.intensity) * c.scale);
+    EXPECT_NEAR(b.s[0], std::sqrt(c.weight), 1e-6 * std::sqrt(c.weight));
+    EXPECT_EQ(b.group[0], 1);
+    EXPECT_EQ(b.group[1], 2);
+    ASSERT_EQ(b.correlation[0].size(), 1u);
+    EXPECT_NEAR(b.correlation[0][0], 100.0 * c.coupling / c.weight, 0.05);
+  }
+}
+
+}  // namespace

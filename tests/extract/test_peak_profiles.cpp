@@ -1,0 +1,219 @@
+// Gaussian profiles, their windows on the histogram, and the band of the weight matrix.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "extract/extraction_containers.h"
+#include "extract/peak_profiles.h"
+#include "extract_test_support.h"
+
+namespace {
+
+TEST(GaussianProfile, IsTheUnitAreaGaussianOfTheGivenWidth) {
+  for (const float w : {0.75f, 3.0f, 40.0f}) {
+    // Midpoint sum on a grid fine against the width, out to 8 widths on either side.
+    const double step = w / 200.0;
+    double area = 0.0;
+    for (int i = -1600; i < 1600; ++i) area += gaussian_profile(static_cast<float>((i + 0.5) * step), w) * step;
+    EXPECT_NEAR(area, 1.0, 1e-5) << "width " << w;
+    EXPECT_NEAR(gaussian_profile(0.0f, w), 0.93943727f / w, 1e-7f / w);
+    // Full width at half maximum.
+    EXPECT_NEAR(gaussian_profile(w / 2, w) / gaussian_profile(0.0f, w), 0.5f, 1e-6f);
+    EXPECT_EQ(gaussian_profile(-w / 3, w), gaussian_profile(w / 3, w));
+  }
+}
+
+// Points at 0, 1, ..., 20 (index = x + 1).
+DataContainer unit_grid() { return even_histogram(0.0f, 1.0f, 21, 2.0f); }
+
+struct Window {
+  int32_t first, last;
+};
+
+Window window_of(float position, float fwhm) {
+  ReflectionContainer r = kept_reflections({{position, fwhm}}, 0);
+  cal_gaussian_profiles(r, unit_grid());
+  return {r.first_point[1], r.last_point[1]};
+}
+
+TEST(GaussianProfiles, WindowEdgesAndCutsAtTheHistogramEnds) {
+  struct Case {
+    float position, fwhm;
+    Window expected;
+  };
+  const Case cases[] = {
+      {10, 1, {8, 15}},     // edges 6 and 14: a point on the lower edge is out, on the upper edge in
+      {10.5f, 1, {8, 15}},  // edges 6.5 and 14.5
+      {1, 1, {1, 6}},       // cut at point 1
+      {19, 1, {17, 21}},    // cut at the last point
+      {10, 5, {1, 21}},     // covers everything
+      {24, 1, {22, 21}},    // lower edge on the largest abscissa: empty
+  };
+  for (const Case& c : cases) {
+    const Window w = window_of(c.position, c.fwhm);
+    EXPECT_EQ(w.first, c.expected.first) << c.position << " " << c.fwhm;
+    EXPECT_EQ(w.last, c.expected.last) << c.position << " " << c.fwhm;
+  }
+}
+
+TEST(GaussianProfiles, ProfileValuesAreTheGaussianAtEachWindowPoint) {
+  ReflectionContainer r = kept_reflections({{1.3f, 1.5f}}, 0);
+  const DataContainer data = unit_grid();
+  cal_gaussian_profiles(r, data);
+  EXPECT_FLOAT_EQ(r.window_low[1], 1.3f - 6.0f);
+  EXPECT_FLOAT_EQ(r.window_high[1], 1.3f + 6.0f);
+  ASSERT_EQ(r.first_point[1], 1);
+  ASSERT_EQ(r.last_point[1], 8);
+  // Cut at point 1 but not renormalised to the points that exist.
+  for (int32_t a = 1; a <= 8; ++a) EXPECT_EQ(r.profile[1][a], gaussian_profile(1.3f - data.x[a], 1.5f));
+}
+
+TEST(GaussianProfiles, ScansNeverMoveBack) {
+  // The second window starts lower than the first; the forward-only scan keeps it at
+  // the first window's first point.
+  ReflectionContainer r = kept_reflections({{10, 1}, {11, 2}}, 1);
+  cal_gaussian_profiles(r, unit_grid());
+  EXPECT_EQ(r.first_point[1], 8);
+  EXPECT_EQ(r.first_point[2], 8);
+  EXPECT_EQ(r.last_point[2], 20);  // edge 19: point 19 (index 20) is inside
+}
+
+TEST(GaussianProfiles, WindowWiderThanTheProfileRoomGrowsIt) {
+  const DataContainer data = even_histogram(0.0f, 0.01f, 5001, 1.0f);
+  ReflectionContainer r = kept_reflections({{25.0f, 5.0f}}, 0);
+  cal_gaussian_profiles(r, data);
+  const int32_t count = r.last_point[1] - r.first_point[1] + 1;
+  EXPECT_EQ(count, 4000);
+  ASSERT_GE(r.profile[1].size(), count);
+  EXPECT_EQ(r.profile[1][count], gaussian_profile(25.0f - data.x[r.last_point[1]], 5.0f));
+  cal_weight_band(r, data);
+  EXPECT_GT(r.weight_band[1][1], 0.0);
+}
+
+TEST(GaussianProfilesDeathTest, StopsOnWindowsOutsideTheDataAndOnUnusableWidths) {
+  struct Case {
+    float position, fwhm;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {10, -10, "reflection outside data range"},  // window 50 .. -30
+      {30, -0.5f, "reflection outside data range"},
+      {10, 0, "peak width zero, negative or not a number"},
+      {10, -0.1f, "peak width zero, negative or not a number"},
+      {10, std::numeric_limits<float>::quiet_NaN(), "peak width zero, negative or not a number"},
+      {10, std::numeric_limits<float>::infinity(), "peak width zero, negative or not a number"},
+  };
+  for (const Case& c : cases) {
+    const std::string console = console_of_stop([&] {
+      ReflectionContainer r = kept_reflections({{5, 1}, {c.position, c.fwhm}}, 1);
+      cal_gaussian_profiles(r, unit_grid());
+    });
+    EXPECT_EQ(console, std::string(" ERROR in subroutine cal_gaussian_profiles\n ") + c.cause + "\n")
+        << c.position << " " << c.fwhm;
+  }
+}
+
+// The full weight matrix by brute force: every reflection's Gaussian at every point of
+// its window (lower edge excluded, upper edge included), summed over all points.
+std::vector<std::vector<double>> full_weight_matrix(const ReflectionContainer& r, const DataContainer& data) {
+  const int32_t n = r.kept_count;
+  std::vector<std::vector<double>> w(static_cast<size_t>(n) + 1, std::vector<double>(static_cast<size_t>(n) + 1));
+  auto value = [&](int32_t i, int32_t p) -> double {
+    const float low = r.position[i] - 4.0f * r.fwhm[i], high = r.fwhm[i] * 4.0f + r.position[i];
+    if (!(data.x[p] > low) || data.x[p] > high) return 0.0;
+    return gaussian_profile(r.position[i] - data.x[p], r.fwhm[i]);
+  };
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t j = 1; j <= n; ++j) {
+      double sum = 0.0;
+      for (int32_t p = 1; p <= data.point_count; ++p) sum += value(i, p) * value(j, p) / data.variance[p];
+      w[static_cast<size_t>(i)][static_cast<size_t>(j)] = sum;
+    }
+  return w;
+}
+
+// Widths that grow with position, as time-of-flight peaks do, on a histogram whose
+// variances vary from point to point.
+std::vector<PeakSpec> growing_peaks() {
+  return {{12, 1.0f}, {14, 1.1f}, {15, 1.2f}, {19, 1.3f}, {30, 1.4f}, {31, 1.5f}, {33, 1.6f}, {34.5f, 1.7f}};
+}
+
+DataContainer varying_histogram() {
+  std::vector<float> x, v;
+  for (int32_t p = 0; p < 90; ++p) {
+    x.push_back(0.5f * static_cast<float>(p));
+    v.push_back(1.0f + 0.25f * static_cast<float>(p % 7));
+  }
+  return histogram(x, v);
+}
+
+TEST(WeightBand, MatchesTheBruteForceMatrixWithinTheBand) {
+  const DataContainer data = varying_histogram();
+  for (const int32_t max_neighbours : {0, 2, 7}) {
+    ReflectionContainer r = kept_reflections(growing_peaks(), max_neighbours);
+    cal_gaussian_profiles(r, data);
+    cal_weight_band(r, data);
+    const auto w = full_weight_matrix(r, data);
+    for (int32_t k = 1; k <= r.kept_count; ++k) {
+      ASSERT_EQ(r.weight_band[k].size(), max_neighbours + 1);
+      for (int32_t l = 1; l <= max_neighbours + 1; ++l) {
+        const int32_t j = k + l - 1;
+        const double expected = j <= r.kept_count ? w[static_cast<size_t>(k)][static_cast<size_t>(j)] : 0.0;
+        EXPECT_DOUBLE_EQ(r.weight_band[k][l], expected) << "k " << k << " l " << l << " band " << max_neighbours;
+      }
+    }
+  }
+}
+
+TEST(WeightBand, NonOverlappingNeighboursAndEmptyWindowsGiveZero) {
+  ReflectionContainer r = kept_reflections({{5, 1}, {15, 1}, {16, 1}, {24, 1}}, 3);
+  const DataContainer data = unit_grid();
+  cal_gaussian_profiles(r, data);
+  // Stale values must not survive: the band is cleared first.
+  for (int32_t k = 1; k <= 4; ++k)
+    for (int32_t l = 1; l <= 4; ++l) r.weight_band[k][l] = 99.0;
+  cal_weight_band(r, data);
+  EXPECT_GT(r.weight_band[1][1], 0.0);
+  EXPECT_EQ(r.weight_band[1][2], 0.0);  // windows 1..9 and 11..19 do not meet
+  EXPECT_EQ(r.weight_band[1][3], 0.0);
+  EXPECT_GT(r.weight_band[2][2], 0.0);
+  EXPECT_EQ(r.weight_band[3][3], 0.0);  // beyond the last reflection
+  EXPECT_EQ(r.weight_band[4][1], 0.0);  // empty window
+  EXPECT_EQ(r.weight_band[4][2], 0.0);
+}
+
+TEST(WeightBand, DescendingInputGivesTheSameBandAsAscending) {
+  const DataContainer ascending_data = varying_histogram();
+  std::vector<float> x, y;
+  for (int32_t p = ascending_data.point_count; p >= 1; --p) {
+    x.push_back(ascending_data.x[p]);
+    y.push_back(ascending_data.intensity[p]);
+  }
+  testing::internal::CaptureStdout();
+  const DataContainer from_descending = make_data_container(static_cast<int32_t>(x.size()), one_based(x), one_based(y));
+  const DataContainer from_ascending = make_data_container(
+      ascending_data.point_count, ascending_data.x, ascending_data.intensity);
+  testing::internal::GetCapturedStdout();
+
+  const std::vector<PeakSpec> peaks = growing_peaks();
+  std::vector<PeakSpec> reversed(peaks.rbegin(), peaks.rend());
+  ReflectionContainer a = make_reflection_container(reflection_table(peaks), 0.0f, 44.5f, 1000, 4);
+  ReflectionContainer d = make_reflection_container(reflection_table(reversed), 0.0f, 44.5f, 1000, 4);
+  for (auto [r, data] : {std::pair{&a, &from_ascending}, std::pair{&d, &from_descending}}) {
+    cal_gaussian_profiles(*r, *data);
+    cal_weight_band(*r, *data);
+  }
+  ASSERT_EQ(a.kept_count, 8);
+  ASSERT_EQ(d.kept_count, 8);
+  for (int32_t k = 1; k <= 8; ++k) {
+    EXPECT_EQ(d.position[k], a.position[k]);
+    EXPECT_EQ(d.first_point[k], a.first_point[k]);
+    for (int32_t l = 1; l <= 5; ++l) EXPECT_EQ(d.weight_band[k][l], a.weight_band[k][l]);
+  }
+  EXPECT_GT(a.weight_band[1][2], 0.0);
+}
+
+}  // namespace
