@@ -148,7 +148,7 @@ std::string reflection_list(const SimulatedRefinement& r, const std::string& exp
                   static_cast<double>(ref.multiplicity), 1, ref.d, r.fitted_f_squared[i],
                   r.peaks.position[i] / 1000.0);
   }
-  out << "\n " << r.reflections.size() << " reflections listed\n";
+  out << "\n Reflections listed: " << r.reflections.size() << "\n";
   return out.str();
 }
 
