@@ -9,9 +9,10 @@ bool read_console_line(std::string& line) {
   bool any = false;
   while ((c = std::getchar()) != EOF) {
     any = true;
-    if (c == '\n') return true;
+    if (c == '\n') break;
     line.push_back(static_cast<char>(c));
   }
+  // A reply typed on a console that ends its lines with CR LF.
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return any;
 }

@@ -2,6 +2,7 @@
 // Arrays addressed from 1, as every array of the front end is: entry i of n lives at
 // position i - 1 of the storage.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,14 @@
+#pragma once
+// The data-range summary and the .bragg side file: the histogram points at or above
+// the low end of the chosen histogram's data range, for programs outside this system.
+
+#include <cstdint>
+#include <string>
+
+#include "gsas/experiment_file.h"
+#include "gsas/frontend_dataset.h"
+
+// Prints the data range and the points used, and writes experiment_name + ".bragg".
+// The high end of the range is shown but limits nothing.
+void write_bragg_file(const std::string& experiment_name, int32_t histogram_number, const ExperimentInfo& info,
+                      const HistogramPoints& points);

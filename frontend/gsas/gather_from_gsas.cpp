@@ -1,0 +1,33 @@
+// The GSAS interface from start to end: the dialogue, the GSAS programs, the two
+// listings, the experiment file, the side files and the peak shapes, in this order.
+
+#include "gsas/bragg_file.h"
+#include "gsas/experiment_file.h"
+#include "gsas/fortran_output.h"
+#include "gsas/frontend_dataset.h"
+#include "gsas/gsas_dialogue.h"
+#include "gsas/gsas_programs.h"
+#include "gsas/listing_readers.h"
+#include "gsas/peak_shape_step.h"
+
+void gather_from_gsas(int argc, const char* const* argv, int32_t point_capacity, int32_t reflection_capacity,
+                      FrontEndDataset& dataset) {
+  const std::string gsas_dir = gsas_directory(argc, argv);
+  print_free_line("The gsas directory is ", gsas_dir);
+  const std::string experiment_name = ask_experiment_name();
+  const int32_t histogram_number = ask_histogram_number();
+
+  prepare_histogram_file(gsas_dir, experiment_name, histogram_number);
+  run_histogram_dump(gsas_dir, experiment_name, histogram_number);
+  run_reflection_list(gsas_dir, experiment_name, histogram_number);
+
+  // The d-spacings serve the peak shapes only; they are not part of the dataset.
+  OneBased<float> refl_d(reflection_capacity);
+  read_histogram_dump(histogram_listing, point_capacity, dataset.points);
+  read_reflection_list(reflection_listing, reflection_capacity, dataset.reflections, refl_d);
+
+  const ExperimentInfo info = read_experiment_file(experiment_name);
+  if (is_xray(info)) write_form_factor_file(experiment_name, info);
+  write_bragg_file(experiment_name, histogram_number, info, dataset.points);
+  apply_peak_shape(experiment_name, histogram_number, info, refl_d, dataset.reflections);
+}

@@ -1,0 +1,56 @@
+#include "gsas/gsas_dialogue.h"
+
+#include <cstdio>
+
+#include "gsas/console.h"
+#include "gsas/fortran_input.h"
+#include "gsas/fortran_output.h"
+#include "gsas/program_exit.h"
+
+namespace {
+
+const char* const default_gsas_directory = "/usr/local/gsas/exe/";
+
+// The console input ended before the reply came: there is nobody to ask again.
+[[noreturn]] void stop_on_end_of_input(const char* wanted) {
+  print_free_line("End of console input: no reply for the ", wanted);
+  end_program(1);
+}
+
+std::string without_trailing_blanks(const std::string& text) {
+  const size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+}  // namespace
+
+std::string gsas_directory(int argc, const char* const* argv) {
+  const std::string argument = argc > 1 && argv[1] != nullptr ? without_trailing_blanks(argv[1]) : std::string();
+  return argument.empty() ? default_gsas_directory : argument + "/";
+}
+
+std::string ask_experiment_name() {
+  print_free_line("Please enter the GSAS filename (no .EXP)");
+  std::string reply;
+  if (!read_console_line(reply)) stop_on_end_of_input("GSAS filename");
+  return reply;
+}
+
+int32_t ask_histogram_number() {
+  print_free_line("Please enter the histogram required");
+  int32_t histogram_number = 2;
+  std::string reply;
+  for (;;) {
+    if (!read_console_line(reply)) stop_on_end_of_input("histogram number");
+    FreeFormatCursor cursor = free_format_cursor(reply);
+    const size_t first = reply.find_first_not_of(" \t");
+    if (first == std::string::npos) continue;  // a blank line: the read goes on
+    const FreeRead read = read_free_int(cursor, histogram_number);
+    if (read == FreeRead::bad) {
+      print_free_line("Sorry entry is of the wrong type,");
+      print_free_line("please try again");
+      end_program(1);
+    }
+    return histogram_number;
+  }
+}

@@ -1,0 +1,491 @@
+// The GSAS interface as a whole process: answers on standard input, the GSAS stand-ins
+// as the GSAS directory, and the console text, scratch files, side files and the
+// gathered dataset checked afterwards.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gsas/fortran_output.h"
+#include "gsas_test_support.h"
+
+namespace {
+
+const std::string standin_directory = GSAS_STANDIN_DIR;
+const std::string driver = GATHER_TEST_DRIVER;
+
+// A time-of-flight experiment whose histogram 2 has peak shape 2; the data range is
+// in microseconds, the unit of the abscissa once the listed milliseconds are × 1000.
+std::vector<std::string> tof_cards(int peak_shape = 2) {
+  return {
+      " EXPR  HTYP1  PNT  PNT",
+      " EXPR  NATYP    1",
+      " EXPR  NHST     2",
+      " EXPR ATYP 1  AL",
+      " AFAC AL     6.4202 3.0387 1.9002  .7426 1.593631.5472 1.964685.0886 1.1151 RHF",
+      "CRS1  CELVOL   254.580      .006",
+      "HAP1 1PRCF      1   12",
+      "HAP1 2PRCF      " + std::to_string(peak_shape) + "   12    .01000    0NNNNNYNY",
+      "HAP1 2PRCF 1    .100000E+01    .200000E+01    .300000E+01    .400000E+01",
+      "HAP1 2PRCF 2    .120000E+03    .450000E+02    .200000E+01    .500000E+01",
+      "HAP1 2PRCF 3    .150000E+01    .250000E+00    .000000E+00    .000000E+00",
+      "HST  2 ICONS   5073.42     -1.73      5.11",
+      "HST  2 TRNGE   5000.0  23993.68",
+      "HST  2BNKPAR    1.2495   90.000      25.0",
+      "HST  2HSCALE     1.0116        Y    0",
+  };
+}
+
+const std::vector<DumpPoint> tof_points = {{1, 4.999, 40.0}, {2, 5.0, 20.0}, {3, 12.0, 30.0}, {4, 30.0, 5.0}};
+const std::vector<ListedReflection> tof_reflections = {
+    {1, 1, 1, 0, 6.0, 0, 2.5, 100.0}, {2, 2, 0, 0, 12.0, 1, 1.25, 0.5}, {3, -10, 3, 1, 2.0, 0, 0.8, 7.25}};
+
+struct GatheredReflection {
+  int h, k, l;
+  float intensity, position, fwhm, lorentz;
+};
+
+// The dataset as the test driver wrote it.
+struct Gathered {
+  std::vector<std::pair<float, float>> points;
+  std::vector<GatheredReflection> reflections;
+  int nonzero_past_counts = -1;
+};
+
+Gathered read_gathered(const std::string& path) {
+  Gathered g;
+  std::istringstream in(read_text_file(path));
+  std::string word;
+  int n = 0, capacity = 0;
+  in >> word >> n >> word >> capacity;
+  EXPECT_EQ(capacity, 15000);
+  for (int i = 0; i < n; ++i) {
+    std::string x, y;
+    in >> x >> y;
+    g.points.emplace_back(std::strtof(x.c_str(), nullptr), std::strtof(y.c_str(), nullptr));
+  }
+  in >> word >> n >> word >> capacity;
+  EXPECT_EQ(capacity, 10000);
+  for (int i = 0; i < n; ++i) {
+    GatheredReflection r{};
+    std::string v[4];
+    in >> r.h >> r.k >> r.l >> v[0] >> v[1] >> v[2] >> v[3];
+    r.intensity = std::strtof(v[0].c_str(), nullptr);
+    r.position = std::strtof(v[1].c_str(), nullptr);
+    r.fwhm = std::strtof(v[2].c_str(), nullptr);
+    r.lorentz = std::strtof(v[3].c_str(), nullptr);
+    g.reflections.push_back(r);
+  }
+  in >> word >> word >> word >> word >> g.nonzero_past_counts;
+  return g;
+}
+
+struct GatherRun : testing::Test {
+  ScratchDirectory directory;
+
+  void prepare_listings(const std::string& name, int histogram, const std::vector<DumpPoint>& points,
+                        const std::vector<ListedReflection>& reflections) {
+    write_text_file(directory.file(name + "_hstdmp_" + std::to_string(histogram) + ".lst"),
+                    histogram_dump_listing(points));
+    write_text_file(directory.file(name + "_reflist_" + std::to_string(histogram) + ".lst"),
+                    reflection_list_listing(reflections));
+  }
+  void write_experiment(const std::string& name, const std::vector<std::string>& cards) {
+    write_text_file(directory.file(name + ".EXP"), joined_lines(cards, "\r\n"));
+  }
+  ProcessResult run(const std::string& answers, std::vector<std::string> arguments = {standin_directory}) {
+    return run_process(driver, arguments, directory.path, answers);
+  }
+  std::string file(const std::string& name) { return read_text_file(directory.file(name)); }
+  bool exists(const std::string& name) { return path_exists(directory.file(name)); }
+};
+
+// How the console of a run begins, up to the status of the two final renames.
+std::string dialogue_text(const std::string& renamed_status) {
+  return " The gsas directory is " + standin_directory +
+         "/\n"
+         " Please enter the GSAS filename (no .EXP)\n"
+         " Please enter the histogram required\n " +
+         renamed_status + "\n " + renamed_status + "\n";
+}
+
+// The console of a run from the dialogue to the histogram-count line.
+std::string console_until_count(int points, int reflections, int histograms) {
+  return dialogue_text("1") + " --------------------------------------------->\n Number of points in Bragg profile " +
+         std::to_string(points) + "\n\n --------------------------------------------->\n Number of reflections is " +
+         std::to_string(reflections) + "\n\n There are " + std::to_string(histograms) +
+         " histograms in this file\n\n";
+}
+
+TEST_F(GatherRun, TimeOfFlightPeakShapeTwo) {
+  prepare_listings("tofrun", 2, tof_points, tof_reflections);
+  write_experiment("tofrun", tof_cards());
+  const ProcessResult result = run("tofrun\n2\n");
+  ASSERT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(result.output, console_until_count(4, 3, 2) +
+                               " Min and max x are 5000.0 23993.68\n"
+                               " 4 points in the histogram\n"
+                               " 3 points used\n"
+                               " Radation type PNT\n"
+                               " You are using GSAS TOF peakshape 2\n"
+                               " End of vantrel subroutine\n");
+
+  // The histogram file was missing, so powpref and genles ran first.
+  EXPECT_EQ(file("standin_calls.log"), "powpref tofrun\ngenles tofrun\nhstdmp tofrun\nreflist tofrun\n");
+  EXPECT_TRUE(exists("tofrun.P02"));
+  // The scratch files: the last answers, both listings, nothing left waiting.
+  EXPECT_EQ(file("get_bragg_tempy.temp"), " 2\nM\n 0\n");
+  EXPECT_EQ(file("get_bragg_tempy.hst"), histogram_dump_listing(tof_points));
+  EXPECT_EQ(file("get_bragg_tempy.ref"), reflection_list_listing(tof_reflections));
+  EXPECT_FALSE(exists("get_bragg_tempy.keep"));
+  EXPECT_FALSE(exists("tofrun.LST"));
+  EXPECT_FALSE(exists("tofrun.xray"));
+  EXPECT_FALSE(exists("tofrun.inst"));
+
+  // Points from 5000 on are used; 4999 is not, and the high end limits nothing.
+  EXPECT_EQ(file("tofrun.bragg"), " 3 2 1.0116 254.58\n"
+                                  "Time I(obs) tofrun                                  \n"
+                                  " 5000.0 20.0\n"
+                                  " 12000.0 30.0\n"
+                                  " 30000.0 5.0\n");
+
+  const Gathered g = read_gathered(directory.file("gathered_dataset.txt"));
+  ASSERT_EQ(g.points.size(), 4u);
+  EXPECT_EQ(g.points[0].first, 4.999f * 1000.0f);
+  EXPECT_EQ(g.points[0].second, 40.0f);
+  EXPECT_EQ(g.points[3].first, 30000.0f);
+  ASSERT_EQ(g.reflections.size(), 3u);
+  EXPECT_EQ(g.reflections[2].h, -10);
+  EXPECT_EQ(g.reflections[2].k, 3);
+  EXPECT_EQ(g.reflections[2].l, 1);
+  for (size_t i = 0; i < 3; ++i) {
+    const ListedReflection& listed = tof_reflections[i];
+    const GatheredReflection& r = g.reflections[i];
+    const double d = listed.d;
+    EXPECT_EQ(r.intensity, static_cast<float>(listed.r3) * static_cast<float>(listed.r1));
+    EXPECT_NEAR(r.position, -1.73 * d * d + 5073.42 * d + 5.11, 2e-6 * r.position);
+    EXPECT_NEAR(r.fwhm, reference_fwhm(d, 120.0, 45.0, 2.0, 5.0, 1.5, 0.25), 2e-6 * r.fwhm);
+    EXPECT_NEAR(r.lorentz, std::pow(d, 4) * std::sqrt(0.5), 2e-6 * r.lorentz);  // bank at 90°
+  }
+  EXPECT_EQ(g.nonzero_past_counts, 0);
+}
+
+TEST_F(GatherRun, ExistingHistogramFileAndListingAreKept) {
+  prepare_listings("tofrun", 2, tof_points, tof_reflections);
+  write_experiment("tofrun", tof_cards());
+  write_text_file(directory.file("tofrun.P02"), "histogram file\n");
+  write_text_file(directory.file("tofrun.LST"), "the user's own listing\n");
+  const ProcessResult result = run("tofrun\n 2\n");
+  ASSERT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(result.output.substr(0, dialogue_text("0").size()), dialogue_text("0"));
+  EXPECT_EQ(file("standin_calls.log"), "hstdmp tofrun\nreflist tofrun\n");
+  EXPECT_EQ(file("tofrun.LST"), "the user's own listing\n");
+  EXPECT_FALSE(exists("get_bragg_tempy.keep"));
+  EXPECT_EQ(file("get_bragg_tempy.hst"), histogram_dump_listing(tof_points));
+}
+
+TEST_F(GatherRun, NoReflectionsStillEndsTheSubroutine) {
+  prepare_listings("tofrun", 2, tof_points, {});
+  write_experiment("tofrun", tof_cards());
+  const ProcessResult result = run("tofrun\n2\n");
+  ASSERT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_NE(result.output.find(" Number of reflections is 0\n"), std::string::npos);
+  EXPECT_NE(result.output.find(" You are using GSAS TOF peakshape 2\n End of vantrel subroutine\n"), std::string::npos);
+  EXPECT_TRUE(read_gathered(directory.file("gathered_dataset.txt")).reflections.empty());
+}
+
+TEST_F(GatherRun, OtherTimeOfFlightPeakShapesAreReportedOnly) {
+  struct Case {
+    int shape;
+    const char* console_tail;
+    const char* profile_listing;  // "" when none is written
+  };
+  const Case cases[] = {
+      {1, " You are using GSAS TOF peakshape 1\n End of vantrel subroutine\n",
+       "0.100000E+01  0.200000E+01  0.300000E+01  0.400000E+01\n"
+       "0.120000E+03  0.450000E+02  0.200000E+01\n"
+       "0.500000E+01\n"},
+      {3, " You are using GSAS TOF peakshape 3\n End of vantrel subroutine\n",
+       "0.100000E+01  0.200000E+01  0.300000E+01\n"
+       "0.400000E+01  0.120000E+03  0.450000E+02\n"
+       "0.200000E+01  0.500000E+01  0.150000E+01  0.250000E+00  0.000000E+00\n"},
+      {5,
+       " You are using GSAS TOF peakshape 5\n"
+       " Sorry this gsas peakshape is not supported yet\n"
+       " GSAS peakshape 5\n"
+       " Sorry this gsas peakshape is not supported yet\n"
+       " End of vantrel subroutine\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory own;
+    directory.path.swap(own.path);  // a fresh working directory per case
+    prepare_listings("tofrun", 2, tof_points, tof_reflections);
+    write_experiment("tofrun", tof_cards(c.shape));
+    const ProcessResult result = run("tofrun\n2\n");
+    ASSERT_EQ(result.exit_status, 0) << result.output;
+    const std::string tail = c.console_tail;
+    ASSERT_GE(result.output.size(), tail.size());
+    EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail) << c.shape;
+    EXPECT_EQ(exists("tofrun.profile") ? file("tofrun.profile") : "", c.profile_listing) << c.shape;
+    for (const GatheredReflection& r : read_gathered(directory.file("gathered_dataset.txt")).reflections) {
+      EXPECT_EQ(r.position, 0.0f);
+      EXPECT_EQ(r.fwhm, 0.0f);
+      EXPECT_EQ(r.lorentz, 0.0f);
+      EXPECT_NE(r.intensity, 0.0f);
+    }
+    directory.path.swap(own.path);
+  }
+}
+
+TEST_F(GatherRun, XrayWritesFormFactorsAndInstrumentFile) {
+  const std::vector<DumpPoint> points = {{1, 0.005, 1.0}, {2, 0.010, 2.0}, {3, 0.150, 3.0}};
+  prepare_listings("xrun", 1, points, tof_reflections);
+  write_experiment("xrun", xray_experiment_cards());
+  const ProcessResult result = run("xrun\n1\n");
+  ASSERT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(result.output, console_until_count(3, 3, 2) +
+                               " 2 atom types found\n"
+                               " The xray form factor coefficients are:\n"
+                               " ZN   14.0743  3.2655  7.0318  0.2333  5.1652 10.3163  2.4100 58.7097  1.3041\n"
+                               "  O    3.0485 13.2771  2.2868  5.7011  1.5463  0.3239  0.8670 32.9089  0.2508\n"
+                               " Min and max x are 10.0 159.975\n"
+                               " 3 points in the histogram\n"
+                               " 2 points used\n"
+                               " Radation type PXC\n"
+                               " You are using GSAS X-ray peakshape 2\n"
+                               " The Corvane code for this is xray2\n");
+  // In the order of the atom types, not of the form-factor cards.
+  EXPECT_EQ(file("xrun.xray"),
+            "ZN   14.0743  3.2655  7.0318  0.2333  5.1652 10.3163  2.4100 58.7097  1.3041\n"
+            " O    3.0485 13.2771  2.2868  5.7011  1.5463  0.3239  0.8670 32.9089  0.2508\n");
+  EXPECT_EQ(file("xrun.inst"),
+            " 2\n"
+            " 1\n"
+            " 1.5405 0.0 1.5443\n"
+            "0.200000E+01  -.200000E+01  0.500000E+01\n"
+            "0.122031E+01  0.153751E+02  0.000000E+00\n"
+            "0.495499E+01  0.666618E+00  0.100000E+00\n"
+            " 2\n"
+            " 0.7 0.0 0.0\n"
+            "0.110000E+01  0.120000E+01  0.130000E+01\n"
+            "0.140000E+01  0.150000E+01  0.160000E+01\n"
+            "0.170000E+01  0.180000E+01  0.190000E+01\n");
+  EXPECT_EQ(file("xrun.bragg"), " 2 1 25.067 47.569\n"
+                                "Time I(obs) xrun                                    \n"
+                                " 10.0 2.0\n"
+                                " 150.0 3.0\n");
+  const Gathered g = read_gathered(directory.file("gathered_dataset.txt"));
+  ASSERT_EQ(g.reflections.size(), 3u);
+  for (const GatheredReflection& r : g.reflections) {
+    EXPECT_EQ(r.position, 0.0f);
+    EXPECT_EQ(r.fwhm, 0.0f);
+    EXPECT_EQ(r.lorentz, 0.0f);
+  }
+  EXPECT_EQ(g.reflections[0].intensity, 600.0f);
+}
+
+TEST_F(GatherRun, XrayWithAnotherPeakShapeListsOnlyInstrumentConstants) {
+  prepare_listings("xrun", 2, tof_points, tof_reflections);
+  write_experiment("xrun", xray_experiment_cards(3, 3));
+  const ProcessResult result = run("xrun\n2\n");
+  ASSERT_EQ(result.exit_status, 0) << result.output;
+  const std::string sorry = " Sorry this gsas peakshape is not supported yet\n";
+  const std::string tail = " Radation type PXC\n You are using GSAS TOF peakshape 3\n" + sorry +
+                           " GSAS X-ray peakshape 3\n" + sorry + " GSAS X-ray peakshape 3\n" + sorry;
+  ASSERT_GE(result.output.size(), tail.size());
+  EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail);
+  EXPECT_NE(result.output.find(" No. of atom types found not the same as no. of types used\n 2 atom types found\n"),
+            std::string::npos);
+  EXPECT_EQ(file("xrun.inst"), " 2\n 1\n 1.5405 0.0 1.5443\n 2\n 0.7 0.0 0.0\n");
+  EXPECT_EQ(result.output.find("End of vantrel subroutine"), std::string::npos);
+}
+
+TEST_F(GatherRun, RealLeadSulphateExperiment) {
+  const std::string folder = gsas_examples_directory();
+  if (folder.empty()) GTEST_SKIP() << "no shared GSAS examples";
+  ASSERT_EQ(symlink((folder + "/PBSO4X.EXP").c_str(), directory.file("PBSO4X.EXP").c_str()), 0);
+  prepare_listings("PBSO4X", 1, {{1, 0.010, 100.0}, {2, 0.00999, 50.0}}, tof_reflections);
+  const ProcessResult result = run("PBSO4X\n1\n");
+  ASSERT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(file("PBSO4X.xray"),
+            "PB   31.0617  0.6902 13.0637  2.3576 18.4420  8.6180  5.9696 47.2579 13.4118\n"
+            " S    6.9053  1.4679  5.2034 22.2151  1.4379  0.2536  1.5863 56.1720  0.8669\n"
+            " O    3.0485 13.2771  2.2868  5.7011  1.5463  0.3239  0.8670 32.9089  0.2508\n");
+  EXPECT_NE(result.output.find(" There are 1 histograms in this file\n\n 3 atom types found\n"), std::string::npos);
+  EXPECT_EQ(result.output.find("No. of atom types found"), std::string::npos);
+  EXPECT_EQ(file("PBSO4X.inst"),
+            " 1\n"
+            " 1\n"
+            " 1.5405 0.0 1.5443\n"
+            "0.200000E+01  -.200000E+01  0.500000E+01\n"
+            "0.122031E+01  0.153751E+02  0.000000E+00\n"
+            "0.495499E+01  0.666618E+00  0.000000E+00\n");
+  EXPECT_EQ(file("PBSO4X.bragg"), " 1 1 25.067 318.895\n"
+                                  "Time I(obs) PBSO4X                                  \n"
+                                  " 10.0 100.0\n");
+}
+
+TEST_F(GatherRun, HistogramReplies) {
+  struct Case {
+    const char* answers;
+    const char* response_file;  // the answers handed to reflist, the last program
+  };
+  const Case cases[] = {
+      {"tofrun\n,\n", " 2\nM\n 0\n"},          // no value keeps 2
+      {"tofrun\n/\n", " 2\nM\n 0\n"},
+      {"tofrun\n\n   \n 3 4\n", " 3\nM\n 0\n"},  // blank lines are passed over
+      {"tofrun\r\n12\r\n", " 12\nM\n 0\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory own;
+    directory.path.swap(own.path);
+    const ProcessResult result = run(c.answers);
+    // No listing is prepared: both programs fail and the reading stops.
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(split_lines(file("standin_calls.log")).back().substr(0, 7), "reflist");
+    EXPECT_EQ(file("get_bragg_tempy.temp"), c.response_file) << c.answers;
+    directory.path.swap(own.path);
+  }
+}
+
+TEST_F(GatherRun, HistogramTwelveLooksForItsTwoDigitFile) {
+  write_text_file(directory.file("tofrun.P12"), "histogram file\n");
+  run("tofrun\n12\n");
+  EXPECT_EQ(file("standin_calls.log"), "hstdmp tofrun\nreflist tofrun\n");
+}
+
+TEST_F(GatherRun, DialogueStops) {
+  struct Case {
+    std::string answers;
+    std::string output_tail;
+  };
+  const Case cases[] = {
+      {"tofrun\nabc\n", " Please enter the histogram required\n Sorry entry is of the wrong type,\n please try again\n"},
+      {"tofrun\n2.5\n", " Sorry entry is of the wrong type,\n please try again\n"},
+      {"tofrun\n99999999999\n", " Sorry entry is of the wrong type,\n please try again\n"},
+      {"", " Please enter the GSAS filename (no .EXP)\n End of console input: no reply for the GSAS filename\n"},
+      {"tofrun\n\n  \n", " End of console input: no reply for the histogram number\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory own;
+    directory.path.swap(own.path);
+    const ProcessResult result = run(c.answers);
+    EXPECT_EQ(result.exit_status, 1) << c.answers;
+    ASSERT_GE(result.output.size(), c.output_tail.size());
+    EXPECT_EQ(result.output.substr(result.output.size() - c.output_tail.size()), c.output_tail);
+    EXPECT_FALSE(exists("standin_calls.log")) << "no GSAS program may run";
+    directory.path.swap(own.path);
+  }
+}
+
+TEST_F(GatherRun, GsasDirectoryFromTheArgument) {
+  const ProcessResult none = run("", {});
+  EXPECT_EQ(split_lines(none.output).at(0), " The gsas directory is /usr/local/gsas/exe/");
+  const ProcessResult blank = run("", {"   "});
+  EXPECT_EQ(split_lines(blank.output).at(0), " The gsas directory is /usr/local/gsas/exe/");
+  const ProcessResult padded = run("", {standin_directory + "   "});
+  EXPECT_EQ(split_lines(padded.output).at(0), " The gsas directory is " + standin_directory + "/");
+}
+
+TEST_F(GatherRun, ProgramsThatCannotStartAreNamed) {
+  const ProcessResult result = run("tofrun\n2\n", {directory.file("no_gsas_here")});
+  EXPECT_EQ(result.exit_status, 1);
+  const std::string base = directory.file("no_gsas_here") + "/";
+  for (const char* program : {"powpref", "genles", "hstdmp"})
+    EXPECT_NE(result.output.find(" Could not run " + base + program + "\n"), std::string::npos) << program;
+  EXPECT_NE(result.output.find(" End of file get_bragg_tempy.hst after record 0: no line starting \" RecNo\""),
+            std::string::npos);
+}
+
+TEST_F(GatherRun, ExperimentNameNeverReachesAShell) {
+  const std::string name = "odd name;touch injected";
+  prepare_listings(name, 2, tof_points, tof_reflections);
+  write_experiment(name, tof_cards());
+  const ProcessResult result = run(name + "\n2\n");
+  ASSERT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_FALSE(exists("injected"));
+  EXPECT_FALSE(exists("touch"));
+  EXPECT_EQ(split_lines(file("standin_calls.log")).at(2), "hstdmp " + name);
+  EXPECT_TRUE(exists(name + ".bragg"));
+}
+
+TEST_F(GatherRun, LongExperimentNameIsCutOnlyInTheBraggTitle) {
+  const std::string name = "a_rather_long_experiment_name_of_fifty_characters_";
+  ASSERT_EQ(name.size(), 50u);
+  prepare_listings(name, 2, tof_points, tof_reflections);
+  write_experiment(name, tof_cards());
+  const ProcessResult result = run(name + "\n2\n");
+  ASSERT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(split_lines(file(name + ".bragg")).at(1), "Time I(obs) " + name.substr(0, 40));
+}
+
+TEST_F(GatherRun, GsasAndFileStops) {
+  struct Case {
+    const char* what;
+    bool dump, reflist, experiment;
+    std::vector<std::string> cards;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"hstdmp failed", false, true, true, tof_cards(),
+       " End of file get_bragg_tempy.hst after record 3: no line starting \" RecNo\""},
+      {"reflist failed", true, false, true, tof_cards(),
+       " End of file get_bragg_tempy.ref after record 3: no line starting \"  Iref\""},
+      {"no experiment file", true, true, false, {}, " Cannot open file tofrun.EXP for reading"},
+      {"no histograms", true, true, true, {" EXPR  HTYP1  PNT"}, " Sorry I cannot find any histograms\n"},
+      {"bad record", true, true, true, {" EXPR  NHST     1", "HST  1 TRNGE  5000.0"},
+       " Read error in file tofrun.EXP, record 2: cannot read the data range from\n HST  1 TRNGE  5000.0\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory own;
+    directory.path.swap(own.path);
+    write_text_file(directory.file("tofrun.P02"), "histogram file\n");
+    write_text_file(directory.file("tofrun.LST"), "kept\n");
+    if (c.dump) write_text_file(directory.file("tofrun_hstdmp_2.lst"), histogram_dump_listing(tof_points));
+    if (c.reflist) write_text_file(directory.file("tofrun_reflist_2.lst"), reflection_list_listing(tof_reflections));
+    if (c.experiment) write_experiment("tofrun", c.cards);
+    const ProcessResult result = run("tofrun\n2\n");
+    EXPECT_EQ(result.exit_status, 1) << c.what;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << c.what << "\n" << result.output;
+    EXPECT_FALSE(exists("tofrun.bragg")) << c.what;
+    EXPECT_EQ(file("tofrun.LST"), "kept\n") << c.what;  // the user's listing is back in place
+    directory.path.swap(own.path);
+  }
+}
+
+TEST_F(GatherRun, CapacitiesAreFilledExactly) {
+  std::vector<DumpPoint> points;
+  for (int i = 1; i <= 15000; ++i) points.push_back({i, 5.0 + 0.001 * i, 1.0});
+  std::vector<ListedReflection> reflections;
+  for (int i = 1; i <= 10000; ++i) reflections.push_back({i, i % 20, i % 7, i % 3, 2.0, 0, 1.0 + 0.0001 * i, 3.0});
+  prepare_listings("full", 2, points, reflections);
+  write_experiment("full", tof_cards());
+  const ProcessResult result = run("full\n2\n");
+  ASSERT_EQ(result.exit_status, 0) << result.output.substr(0, 2000);
+  const Gathered g = read_gathered(directory.file("gathered_dataset.txt"));
+  EXPECT_EQ(g.points.size(), 15000u);
+  EXPECT_EQ(g.reflections.size(), 10000u);
+
+  points.push_back({15001, 20.0, 1.0});
+  prepare_listings("full", 2, points, reflections);
+  const ProcessResult too_many_points = run("full\n2\n");
+  EXPECT_EQ(too_many_points.exit_status, 1);
+  EXPECT_NE(too_many_points.output.find(" Sorry maximum number of points exceeded\n"), std::string::npos);
+  EXPECT_EQ(too_many_points.output.find("Number of points in Bragg profile"), std::string::npos);
+
+  points.pop_back();
+  reflections.push_back({10001, 1, 1, 1, 2.0, 0, 1.0, 3.0});
+  prepare_listings("full", 2, points, reflections);
+  const ProcessResult too_many_reflections = run("full\n2\n");
+  EXPECT_EQ(too_many_reflections.exit_status, 1);
+  EXPECT_NE(too_many_reflections.output.find(" Number of points in Bragg profile 15000\n"), std::string::npos);
+  EXPECT_NE(too_many_reflections.output.find(" Sorry maximum number of points exceeded\n"), std::string::npos);
+}
+
+}  // namespace

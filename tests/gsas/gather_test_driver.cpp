@@ -1,0 +1,48 @@
+// Test program: runs the GSAS interface as the front end does and writes what it
+// gathered to gathered_dataset.txt in the working directory, so that the process tests
+// can check the dataset. Not part of the product.
+
+#include <cstdio>
+
+#include "gsas/frontend_dataset.h"
+
+namespace {
+
+// Entries past the count must keep the zero they started with.
+template <class T>
+int nonzero_past(const OneBased<T>& array, int32_t count) {
+  int n = 0;
+  for (int32_t i = count + 1; i <= array.size(); ++i)
+    if (array[i] != T{}) ++n;
+  return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  FrontEndDataset dataset = make_empty_dataset(max_points, max_reflections);
+  gather_from_gsas(argc, argv, max_points, max_reflections, dataset);
+
+  std::FILE* out = std::fopen("gathered_dataset.txt", "w");
+  if (out == nullptr) return 2;
+  const HistogramPoints& p = dataset.points;
+  const ReflectionTable& r = dataset.reflections;
+  std::fprintf(out, "points %d capacity %d\n", p.point_count, p.point_x.size());
+  for (int32_t i = 1; i <= p.point_count; ++i)
+    std::fprintf(out, "%.9g %.9g\n", static_cast<double>(p.point_x[i]), static_cast<double>(p.point_y[i]));
+  std::fprintf(out, "reflections %d capacity %d\n", r.reflection_count, r.refl_h.size());
+  for (int32_t i = 1; i <= r.reflection_count; ++i)
+    std::fprintf(out, "%d %d %d %.9g %.9g %.9g %.9g\n", r.refl_h[i], r.refl_k[i], r.refl_l[i],
+                 static_cast<double>(r.refl_intensity[i]), static_cast<double>(r.refl_position[i]),
+                 static_cast<double>(r.refl_fwhm[i]), static_cast<double>(r.refl_lorentz[i]));
+  const int untouched = nonzero_past(p.point_x, p.point_count) + nonzero_past(p.point_y, p.point_count) +
+                        nonzero_past(r.refl_h, r.reflection_count) + nonzero_past(r.refl_k, r.reflection_count) +
+                        nonzero_past(r.refl_l, r.reflection_count) +
+                        nonzero_past(r.refl_intensity, r.reflection_count) +
+                        nonzero_past(r.refl_position, r.reflection_count) +
+                        nonzero_past(r.refl_fwhm, r.reflection_count) +
+                        nonzero_past(r.refl_lorentz, r.reflection_count);
+  std::fprintf(out, "nonzero past the counts %d\n", untouched);
+  std::fclose(out);
+  return 0;
+}

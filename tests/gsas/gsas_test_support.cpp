@@ -1,0 +1,176 @@
+#include "gsas_test_support.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+ScratchDirectory::ScratchDirectory() {
+  std::string pattern = testing::TempDir() + "gsas_test_XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "cannot make a scratch directory from " << pattern;
+    return;
+  }
+  path = pattern;
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::error_code ignored;
+  if (!path.empty()) std::filesystem::remove_all(path, ignored);
+}
+
+void write_text_file(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  if (!out) ADD_FAILURE() << "cannot write " << path;
+}
+
+std::string read_text_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool path_exists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string joined_lines(const std::vector<std::string>& lines, const char* line_end) {
+  std::string text;
+  for (const std::string& line : lines) text += line + line_end;
+  return text;
+}
+
+std::vector<std::string> xray_experiment_cards(int peak_shape_of_histogram_2, int declared_atom_types) {
+  return {
+      "     VERSION    6",
+      " EXPR  HTYP1  PXC  PXC",
+      " EXPR  NATYP    " + std::to_string(declared_atom_types),
+      " EXPR  NHST     2",
+      " EXPR ATYP 1  ZN          1      1.59      1.39 2.10   23",
+      " EXPR ATYP 2  O           3      1.09      0.89 1.40   96",
+      " AFAC  O     3.048513.2771 2.2868 5.7011 1.5463  .3239  .867032.9089  .2508 RHF",
+      " AFAC  O_    15.999 .5805      .00019",
+      " AFAC  O_SIZ      1.09      0.89 1.40   96",
+      " AFAC  O_XAB  988.0 590.6 293.1 30.48 17.21",
+      " AFAC  O_XAN   .090  .073  .069  .052  .047  .032  .008  .006  .003  .004",
+      " AFAC ZN    14.0743 3.2655 7.0318  .2333 5.165210.3163 2.410058.7097 1.3041 RHF",
+      " AFAC ZN_     65.37 .5680        1.11",
+      " AFAC ZN_SIZ      1.59      1.39 2.10   23",
+      " AFAC ZN_XAB  18640 11900  6460  6021  3118",
+      " AFAC ZN_XAN  -.684 1.373 -.978 1.021-1.612  .678  .222 1.431  .260  .938",
+      "CRS1  CELVOL    47.569      .001",
+      "HAP1 1PRCF      2   18    .00500    0NNNYYNYYNNNNNNNNNNNN",
+      "HAP1 1PRCF 1   0.200000E+01  -0.200000E+01   0.500000E+01   0.122031E+01",
+      "HAP1 1PRCF 2   0.153751E+02   0.000000E+00   0.495499E+01   0.666618E+00",
+      "HAP1 1PRCF 3   0.100000E+00   0.200000E+00   0.000000E+00   0.000000E+00",
+      "HAP1 2PRCF      " + std::to_string(peak_shape_of_histogram_2) + "   18    .00500",
+      "HAP1 2PRCF 1   1.1 1.2 1.3 1.4",
+      "HAP1 2PRCF 2   1.5,1.6,1.7,1.8",
+      "HAP1 2PRCF 3   1.9 2.0",
+      "HST  1 ICONS  1.540500  1.544300       0.0         0       0.5    0",
+      "HST  1HSCALE     25.067        Y    0",
+      "HST  1BNKPAR    1.2495   151.000      25.0",
+      "HST  1 TRNGE  10.00000 159.97501",
+      "HST  1BAKGD1   0.119924E+03  -0.143238E+02   0.173883E+02",
+      "HST  2 ICONS  0.700000  0.0 0.0",
+      "HST  2HSCALE     .96231",
+      "HST  2 TRNGE  5.0 60.0",
+      "HST  3HSCALE     not read: there are two histograms",
+      "ZZZZZZZZZZZZ  Last EXP file record",
+  };
+}
+
+std::string histogram_dump_listing(const std::vector<DumpPoint>& points) {
+  std::string text = " Histogram dump of the stand-in\n\n RecNo  TOF(ms)      Intensity\n";
+  char line[128];
+  for (const DumpPoint& p : points) {
+    std::snprintf(line, sizeof line, "%8d%12.6f%14.4f\n", p.record, p.abscissa, p.intensity);
+    text += line;
+  }
+  return text;
+}
+
+std::string reflection_list_line(const ListedReflection& r) {
+  char line[128];
+  std::snprintf(line, sizeof line, "%6d%3d%3d%3d %10.4f %4d %10.6f %12.4f", r.number, r.h, r.k, r.l, r.r1, r.code,
+                r.d, r.r3);
+  return line;
+}
+
+std::string reflection_list_listing(const std::vector<ListedReflection>& reflections) {
+  std::string text = " Reflection list of the stand-in\n\n  Iref  h  k  l       mult  code      d-spacing    Fsq\n";
+  for (const ListedReflection& r : reflections) text += reflection_list_line(r) + "\n";
+  return text;
+}
+
+ProcessResult run_process(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& directory, const std::string& standard_input) {
+  ProcessResult result;
+  const std::string input_path = directory + "/.process_stdin";
+  const std::string output_path = directory + "/.process_output";
+  write_text_file(input_path, standard_input);
+
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open(input_path.c_str(), O_RDONLY);
+    const int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || chdir(directory.c_str()) != 0) _exit(127);
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  if (pid < 0) {
+    ADD_FAILURE() << "cannot fork";
+    return result;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.output = read_text_file(output_path);
+  std::filesystem::remove(input_path);
+  std::filesystem::remove(output_path);
+  return result;
+}
+
+std::string gsas_examples_directory() {
+  const std::string folder = std::string(VANTREL_SHARED_DIR) + "/gsas-examples";
+  return path_exists(folder + "/PBSO4X.EXP") ? folder : std::string();
+}
+
+void send_stdout_to_stderr() {
+  std::fflush(stdout);
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+}
+
+double reference_fwhm(double d, double g0, double g1, double g2, double l0, double l1, double l2) {
+  double v = g0 + g1 * d * d + g2 * std::pow(d, 4);
+  if (v < 0.1) v = 0.1;
+  const double g = std::sqrt(8.0 * std::log(2.0) * v);
+  double l = l0 + l1 * d + l2 * d * d;
+  if (l < 0) l = 0;
+  const double s = std::pow(g, 5) + 2.69269 * std::pow(g, 4) * l + 2.42843 * std::pow(g, 3) * l * l +
+                   4.47163 * g * g * std::pow(l, 3) + 0.07842 * g * std::pow(l, 4) + std::pow(l, 5);
+  return std::pow(s, 0.2);
+}

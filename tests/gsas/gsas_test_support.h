@@ -1,0 +1,74 @@
+#pragma once
+// Helpers of the GSAS-interface tests: a scratch working directory per test, text
+// files, GSAS-style cards and listings, and running a program as a process.
+
+#include <string>
+#include <vector>
+
+// A fresh directory below the test temporary directory, removed with its files at the
+// end of the test.
+struct ScratchDirectory {
+  std::string path;
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+void write_text_file(const std::string& path, const std::string& text);
+std::string read_text_file(const std::string& path);
+bool path_exists(const std::string& path);
+std::vector<std::string> split_lines(const std::string& text);
+
+// Lines joined with line ends.
+std::string joined_lines(const std::vector<std::string>& lines, const char* line_end = "\n");
+
+// An X-ray experiment file with two histograms, as GSAS writes one: oxygen and zinc
+// with five form-factor cards each, the cell volume card right after zinc's cards,
+// peak shape 2 for histogram 1, and a record of histogram 3 that no reader may take.
+std::vector<std::string> xray_experiment_cards(int peak_shape_of_histogram_2 = 3, int declared_atom_types = 2);
+
+// A histogram-dump listing as hstdmp writes it: a title, the " RecNo" header, then the
+// record number in columns 1-8 and from column 9 the abscissa (ms) and the intensity.
+struct DumpPoint {
+  int record;
+  double abscissa;
+  double intensity;
+};
+std::string histogram_dump_listing(const std::vector<DumpPoint>& points);
+
+// A reflection list as reflist writes it: a title, the "  Iref" header, then the
+// reflection number in columns 1-6, h, k, l in three columns each, then r1, an
+// integer, d and r3.
+struct ListedReflection {
+  int number;
+  int h, k, l;
+  double r1;
+  int code;
+  double d;
+  double r3;
+};
+std::string reflection_list_line(const ListedReflection& r);
+std::string reflection_list_listing(const std::vector<ListedReflection>& reflections);
+
+struct ProcessResult {
+  int exit_status = -1;
+  std::string output;  // standard output and standard error, in order
+};
+
+// Runs the program in the directory with the text as its standard input.
+ProcessResult run_process(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& directory, const std::string& standard_input);
+
+// The shared folder with the real GSAS experiment files, or "" when it is absent.
+std::string gsas_examples_directory();
+
+// For death tests of stops whose message goes to standard output: GoogleTest matches
+// only what the dying child writes on standard error, so the child sends its standard
+// output there. Call first inside the statement of EXPECT_EXIT.
+void send_stdout_to_stderr();
+
+// The pseudo-Voigt width of a time-of-flight peak worked out in double precision, as a
+// reference for the single-precision one.
+double reference_fwhm(double d, double g0, double g1, double g2, double l0, double l1, double l2);
