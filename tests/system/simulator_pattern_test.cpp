@@ -136,8 +136,10 @@ TEST(SimulatedRefinement, MeetsTheMeasurementItClaimsAndAgreesWithItsTruth) {
   double strongest = 0.0;
   for (const Reflection& ref : r.reflections) strongest = std::max(strongest, ref.f_squared);
   int absent = 0, negative = 0, isolated_strong = 0;
+  double worst = 0.0;
   for (size_t i = 0; i < r.reflections.size(); ++i) {
     const Reflection& ref = r.reflections[i];
+    worst = std::max(worst, std::fabs(r.fitted_f_squared[i] - ref.f_squared));
     if (ref.f_squared < 1e-9 * strongest) {
       ++absent;
       negative += r.fitted_f_squared[i] < 0.0;
@@ -158,6 +160,8 @@ TEST(SimulatedRefinement, MeetsTheMeasurementItClaimsAndAgreesWithItsTruth) {
   EXPECT_GT(negative, 0);
   EXPECT_LT(negative, absent);
   EXPECT_GT(isolated_strong, 3);
+  // Overlapping peaks share their noise, but no fitted intensity runs away.
+  EXPECT_LT(worst, 0.25 * strongest);
   // The same seed makes the same pattern.
   SimulatedRefinement again;
   ASSERT_TRUE(simulate_refinement(settings, again, message));

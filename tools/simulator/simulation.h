@@ -21,7 +21,7 @@ struct SimulationSettings {
   double background_counts = 300.0;  // background level at the short-time end, counts
   double points_per_fwhm = 20.0;
   TofInstrument instrument{9760.42, -2.31, 4.87, 150.0, 21.53};
-  ProfileCoefficients profile{0.0, 4.2, 0.0251, 0.00683, 18.4, 152.7, 1.9, 0.0, 1.75, 0.0, 0.0, 0.0};
+  ProfileCoefficients profile{0.0, 4.2, 0.0251, 0.00683, 4.1, 38.5, 0.42, 0.0, 0.9, 0.0, 0.0, 0.0};
 };
 
 struct AtomSite {

@@ -7,7 +7,7 @@
 namespace {
 constexpr double pi = 3.14159265358979323846;
 constexpr double window_widths = 6.0;
-constexpr double unresolved_fraction = 0.1;
+constexpr double unresolved_fraction = 0.2;
 
 // Indices of the first point at or above t_low and one past the last point at or below t_high.
 std::pair<size_t, size_t> point_window(const std::vector<double>& tof, double t_low, double t_high) {

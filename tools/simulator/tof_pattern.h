@@ -48,11 +48,12 @@ std::vector<double> pattern_at(const std::vector<double>& tof, const PeakSet& pe
                                const std::vector<double>& areas, const std::vector<double>& background);
 
 // Weighted least-squares areas of all peaks at once, the background taken as known;
-// weights 1/max(observed, 1), as for counts. Peaks closer than a tenth of their width
-// (exact overlaps of the Laue class, and accidental near-coincidences) cannot be told
-// apart by any fit: they share one fitted area, divided in the ratio of share (the
-// structure's own intensities, as a refinement with a model divides them; equally
-// when all shares are 0). Returns false when the normal matrix is not positive definite.
+// weights from the counts, then from the fitted pattern. Peaks closer than a fifth of
+// their width (exact overlaps of the Laue class, and accidental near-coincidences)
+// cannot be told apart by any fit, whose normal matrix would be all but singular:
+// they share one fitted area, divided in the ratio of share (the structure's own
+// intensities, as a refinement with a model divides them; equally when all shares
+// are 0). Returns false when the normal matrix is not positive definite.
 bool fit_peak_areas(const std::vector<double>& tof, const std::vector<double>& observed,
                     const std::vector<double>& background, const PeakSet& peaks, const std::vector<double>& share,
                     std::vector<double>& areas);

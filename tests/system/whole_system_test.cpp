@@ -1,0 +1,119 @@
+// The whole system on simulated time-of-flight refinements: the simulator writes the
+// experiment file and the listings of a crystal of known space group, the front end
+// runs with the stand-in GSAS programs in a fresh working directory, the analysis
+// writes table.asc, and the true extinction symbol must rank first while a symbol that
+// declares a class of present reflections absent must score far below it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "../process_support.h"
+#include "table_file.h"
+
+namespace {
+struct ValidationCase {
+  const char* name;        // test name and experiment name
+  const char* group;       // true space group
+  unsigned seed;
+  double d_min, d_max;     // Å
+  int histogram;
+  char laue_letter;
+  const char* true_symbol;   // 11 characters as in table.asc
+  const char* wrong_symbol;  // declares absent reflections that the true group has
+};
+
+// Scores are natural-log evidence ratios against the symbol without conditions; a wrong
+// symbol that removes a class of present reflections must lose at least this much.
+constexpr double clear_margin = 20.0;
+
+const ValidationCase cases[] = {
+    {"Pbca", "P b c a", 7, 1.2, 2.4, 1, 'o', "P b  c  a  ", "P n  c  a  "},
+    {"Pnma", "P n m a", 3, 1.1, 2.2, 2, 'o', "P n  -  a  ", "P n  a  a  "},
+    {"P21c", "P 21/c", 5, 1.2, 2.4, 1, 'b', "P 1 21/c 1 ", "P 1 21/n 1 "},
+    {"C2c", "C 2/c", 9, 1.2, 2.4, 1, 'b', "C 1  c  1  ", "I 1  -  1  "},
+    {"I41a", "I 41/a", 4, 1.1, 2.2, 1, 't', "I 41/a - - ", "I a  -  d  "},
+    {"P63m", "P 63/m", 6, 1.1, 2.2, 1, 'h', "P 63 -  -  ", "P -  c  -  "},
+    {"Ia3", "I a -3", 8, 1.0, 2.0, 1, 'd', "I a  -  -  ", "I a  -  d  "},
+    {"Fd3m", "F d -3 m", 2, 0.9, 1.8, 1, 'd', "F d  -  -  ", "F d  -  c  "},
+};
+
+// Realistic cases the method is not expected to settle, kept out of the asserted set:
+// run them with --gtest_also_run_disabled_tests to see their numbers.
+const ValidationCase unsettled_cases[] = {
+    {"P212121", "P 21 21 21", 7, 1.2, 2.4, 1, 'o', "P 21 21 21 ", "P 21 21 -  "},
+    {"R3c", "R -3 c", 3, 1.0, 2.0, 1, 'r', "R -  -  c  ", "P -  c  -  "},
+    {"Cmcm", "C m c m", 5, 1.1, 2.2, 1, 'o', "C -  c  -  ", "C c  c  -  "},
+};
+
+struct Outcome {
+  std::vector<RankedSymbol> ranking;
+  std::string console;
+};
+
+Outcome run_whole_system(const ValidationCase& c, const TemporaryDirectory& work) {
+  Outcome outcome;
+  ProcessResult simulated = run_process(VANTREL_SIMULATE,
+                                        {"--group", c.group, "--seed", std::to_string(c.seed), "--dmin",
+                                         std::to_string(c.d_min), "--dmax", std::to_string(c.d_max), "--histogram",
+                                         std::to_string(c.histogram), "--out", ".", "--experiment", c.name},
+                                        work.path);
+  EXPECT_EQ(simulated.exit_status, 0) << simulated.err;
+  std::string answers = std::string(c.name) + "\n" + std::to_string(c.histogram) + "\n" + c.laue_letter + "\n";
+  ProcessResult front_end = run_process(VANTREL_GSAS, {GSAS_STANDIN_DIR}, work.path, answers);
+  EXPECT_EQ(front_end.exit_status, 0) << front_end.out << front_end.err;
+  outcome.console = front_end.out + front_end.err;
+  outcome.ranking = ranked_symbols(read_file(work.path / "table.asc"));
+  return outcome;
+}
+
+void check_case(const ValidationCase& c) {
+  TemporaryDirectory work;
+  Outcome outcome = run_whole_system(c, work);
+  ASSERT_FALSE(outcome.ranking.empty()) << "no table.asc; console:\n" << outcome.console;
+  const int rank = rank_of(outcome.ranking, c.true_symbol);
+  ASSERT_GT(rank, 0) << c.true_symbol << " is not in the table";
+  const double true_score = score_of(outcome.ranking, c.true_symbol);
+  const double wrong_score = score_of(outcome.ranking, c.wrong_symbol);
+  ASSERT_FALSE(std::isnan(wrong_score)) << c.wrong_symbol << " is not in the table";
+  const RankedSymbol& best_other = outcome.ranking[rank == 1 ? 1 : 0];
+  std::printf("%-8s %-11s true \"%s\" rank %d score %.6g; best other \"%s\" %.6g (gap %.6g); \"%s\" %.6g\n", c.name,
+              c.group, c.true_symbol, rank, true_score, best_other.symbol.c_str(), best_other.score,
+              true_score - best_other.score, c.wrong_symbol, wrong_score);
+  EXPECT_EQ(rank, 1) << "ranked first: \"" << outcome.ranking[0].symbol << "\"";
+  EXPECT_LT(wrong_score, true_score - clear_margin);
+}
+
+struct WholeSystem : testing::TestWithParam<ValidationCase> {};
+
+TEST_P(WholeSystem, TrueSymbolRanksFirstAndAClearlyWrongOneFarBelow) { check_case(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(SimulatedRefinements, WholeSystem, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<ValidationCase>& info) { return info.param.name; });
+
+struct UnsettledWholeSystem : testing::TestWithParam<ValidationCase> {};
+
+TEST_P(UnsettledWholeSystem, DISABLED_TrueSymbolRanksFirstAndAClearlyWrongOneFarBelow) { check_case(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(SimulatedRefinements, UnsettledWholeSystem, testing::ValuesIn(unsettled_cases),
+                         [](const testing::TestParamInfo<ValidationCase>& info) { return info.param.name; });
+}  // namespace
+
+namespace {
+TEST(TableFile, ReadsTheRankedColumnOfRowsAsTheAnalysisWritesThem) {
+  char row1[128], row2[128];
+  std::snprintf(row1, sizeof row1, "%10s %10.6g    |   %12s %10.6g\n", "P -  -  -  ", 0.0, "P b  c  a  ", 83.2511);
+  std::snprintf(row2, sizeof row2, "%10s %10.6g    |   %12s %10.6g\n", "P b  c  a  ", 83.2511, "P -  -  -  ", -1.5e-7);
+  std::string text = std::string("Listed as in cryst.             sorted table\nhandbook\n\n") + row1 + row2;
+  std::vector<RankedSymbol> ranking = ranked_symbols(text);
+  ASSERT_EQ(ranking.size(), 2u);
+  EXPECT_EQ(ranking[0].symbol, "P b  c  a  ");
+  EXPECT_DOUBLE_EQ(ranking[0].score, 83.2511);
+  EXPECT_EQ(rank_of(ranking, "P -  -  -  "), 2);
+  EXPECT_DOUBLE_EQ(score_of(ranking, "P -  -  -  "), -1.5e-7);
+  EXPECT_EQ(rank_of(ranking, "I -  -  -  "), 0);
+  EXPECT_TRUE(ranked_symbols("not a table\n").empty());
+}
+}  // namespace
