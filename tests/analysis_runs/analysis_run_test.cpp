@@ -149,9 +149,12 @@ TEST_P(EveryLaueClass, ScoresEverySymbolAndRanksThem) {
     EXPECT_EQ(row.listed_text, table.row(i).text);
     // A symbol that forbids a reflection measured at a hundred standard deviations is
     // overwhelmingly refuted.
-    if (!reflection_allowed(strong.h, strong.k, strong.l, table.row(i).code))
+    if (!reflection_allowed(strong.h, strong.k, strong.l, table.row(i).code)) {
       EXPECT_LT(row.listed_score, -1000.0) << row.listed_text;
-    if (i > 1) EXPECT_GE(rows[i - 2].ranked_score, row.ranked_score) << "ranked highest first";
+    }
+    if (i > 1) {
+      EXPECT_GE(rows[i - 2].ranked_score, row.ranked_score) << "ranked highest first";
+    }
   }
   EXPECT_EQ(rows[0].listed_score, 0.0) << "the symbol without conditions is the reference";
 }

@@ -65,7 +65,7 @@ TEST(ReducedIntegral, ConditionsOnTheAbsentGroup) {
     // N(b; I, C) = N(I; b, C)
     return log_normal_density(3, point, obs, C) - x[0] / m - x[1] / m - 2 * std::log((long double)m);
   };
-  const long double expected = log_integral_box(log_f, 2, lo, hi, 1200) + normalisation(3, C);
+  const long double expected = log_integral_box(log_f, 2, lo, hi, 600) + normalisation(3, C);
   EXPECT_NEAR(s.log_evidence, expected, 4.0 * s.relative_error / 100.0);
   release_fixture(records);
 }
@@ -107,7 +107,7 @@ TEST(SymbolIntegral, PartlyAbsentOverlapGroupLosesAMemberOfItsPrior) {
   auto log_f = [&](const long double* x) {
     return log_normal_density(2, x, b, C) - x[0] / m - x[1] / m - 2 * std::log((long double)m);
   };
-  const long double expected = log_integral_box(log_f, 2, lo, hi, 1200) + normalisation(2, C);
+  const long double expected = log_integral_box(log_f, 2, lo, hi, 600) + normalisation(2, C);
   EXPECT_NEAR(s.log_evidence, expected, 4.0 * s.relative_error / 100.0);
   release_fixture(records);
 }

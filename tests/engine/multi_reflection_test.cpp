@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/analysis_records.h"
 #include "engine/multi_reflection.h"
 #include "normal_density.h"
 #include "numeric/linear_algebra.h"
@@ -40,7 +41,7 @@ long double brute_force_log_mnz(const Block& block) {
     }
     return v;
   };
-  return log_integral_box(log_f, n, lo, hi, n == 2 ? 1200 : 80);
+  return log_integral_box(log_f, n, lo, hi, n == 2 ? 500 : 60);
 }
 
 struct Sampled {

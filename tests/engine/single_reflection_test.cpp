@@ -30,6 +30,10 @@ struct Case {
   double m;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << "v=" << c.v << " b=" << c.b << " k=" << c.k << " m=" << c.m;
+}
+
 class SingleReflection : public testing::TestWithParam<Case> {};
 
 TEST_P(SingleReflection, MatchesDirectIntegration) {
@@ -37,8 +41,7 @@ TEST_P(SingleReflection, MatchesDirectIntegration) {
   const double value = single_reflection_integral(c.v, c.b, c.k, c.m);
   const long double expected = direct_log_mz(c.v, c.b, c.k, c.m);
   ASSERT_TRUE(std::isfinite(value));
-  EXPECT_NEAR(value, expected, 1e-5)
-      << "v=" << c.v << " b=" << c.b << " k=" << c.k << " m=" << c.m;
+  EXPECT_NEAR(value, expected, 1e-5);
 }
 
 // Exponential prior (k = 0) on both sides of λ = (v/m − b)/√(2v) = 10, where the
