@@ -1,0 +1,161 @@
+// Cutting the groups into blocks of correlated groups, the block matrices, the
+// positive-definiteness test and the covariance and weight forms.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "data_file_fixture.h"
+#include "stream_expectations.h"
+
+namespace {
+
+using CorrelationBlocks = DataFile;
+
+TEST_F(CorrelationBlocks, ACorrelationLinksOnlyWhenAboveTheCutoff) {
+  struct Case {
+    const char* c1;
+    int32_t nbase;
+  };
+  const Case cases[] = {{"40", 2}, {"40.5", 1}, {"-40.5", 1}, {"-40", 2}};
+  for (const Case& c : cases) {
+    release_block_records(records);
+    ASSERT_EQ(load(std::string("1 0 0 5 2 1 ") + c.c1 + "\n0 1 0 5 3 2 0\n"), c.nbase) << c.c1;
+  }
+  const BaseIntegral& block = records.base[1];
+  ASSERT_EQ(block.n, 1);
+  // A correlation at the cutoff leaves the groups in separate blocks; nothing of it remains.
+  EXPECT_EQ(records.base[2].covariance[1][1], 9.0);
+}
+
+TEST_F(CorrelationBlocks, OnlyTheGroupRightAfterTheBlockCanJoinIt) {
+  // Group 1 is correlated with group 3 only: group 2 is not linked, so the block of
+  // group 1 ends at once and the 1-3 correlation enters no matrix.
+  ASSERT_EQ(load("1 0 0 5 1 1 10 90\n"
+                 "0 1 0 5 1 2  0  0\n"
+                 "0 0 1 5 1 3  0  0\n"),
+            3);
+  for (int32_t r = 1; r <= 3; ++r) EXPECT_EQ(records.base[r].n, 1);
+}
+
+TEST_F(CorrelationBlocks, AnyMemberOfTheBlockCanLinkTheNextGroup) {
+  // Group 1 links 2; the block {1, 2} is then linked to 3 through c2 of group 1 although
+  // groups 2 and 3 are uncorrelated. A correlation below the cutoff inside a block
+  // keeps its value.
+  ASSERT_EQ(load("1 0 0 5 2 1 50 45\n"
+                 "0 1 0 5 3 2  0 20\n"
+                 "0 0 1 5 4 3 30  0\n"
+                 "0 0 2 5 5 4  0  0\n"),
+            2);
+  const BaseIntegral& block = records.base[1];
+  ASSERT_EQ(block.n, 3);
+  const double expected[3][3] = {{4.0, 50 * 0.01 * 2 * 3, 45 * 0.01 * 2 * 4},
+                                 {50 * 0.01 * 2 * 3, 9.0, 0.0},
+                                 {45 * 0.01 * 2 * 4, 0.0, 16.0}};
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(block.covariance[i][j], expected[i - 1][j - 1]) << i << j;
+  // Group 3's c1 (30) points at group 4, which is beyond the cutoff test: not linked.
+  EXPECT_EQ(records.base[2].n, 1);
+  EXPECT_EQ(records.base[2].l[1], 2);
+}
+
+TEST_F(CorrelationBlocks, CorrelationsReachNoFurtherThanMGroups) {
+  // m = 1: a block of three has no element between its first and third group.
+  ASSERT_EQ(load("1 0 0 5 1 1 50\n0 1 0 5 1 2 50\n0 0 1 5 1 3 0\n"), 1);
+  const BaseIntegral& block = records.base[1];
+  ASSERT_EQ(block.n, 3);
+  EXPECT_EQ(block.covariance[1][3], 0.0);
+  EXPECT_EQ(block.covariance[3][1], 0.0);
+  EXPECT_EQ(block.covariance[2][3], 0.5);
+}
+
+TEST_F(CorrelationBlocks, TheInverseAndTheLogDeterminantFollowTheCovariance) {
+  ASSERT_EQ(load("1 0 0 5 2 1 50\n0 1 0 5 3 2 0\n"), 1);
+  const BaseIntegral& block = records.base[1];
+  const double a = 4.0, b = 9.0, c = 50 * 0.01 * 2 * 3, det = a * b - c * c;
+  EXPECT_NEAR(block.inverse_covariance[1][1], b / det, 1e-14);
+  EXPECT_NEAR(block.inverse_covariance[2][2], a / det, 1e-14);
+  EXPECT_NEAR(block.inverse_covariance[1][2], -c / det, 1e-14);
+  EXPECT_NEAR(block.inverse_covariance[2][1], -c / det, 1e-14);
+  EXPECT_NEAR(block.log_det_covariance, std::log(det), 1e-14);
+}
+
+TEST_F(CorrelationBlocks, SigmaMultiplyScalesTheCovarianceByItsSquareInBothForms) {
+  // Covariance form: s = 1.5 becomes 3, the variance 9.
+  ASSERT_EQ(load("1 0 0 5 1.5 1 50\n0 1 0 5 1 2 0\n", "data.hkl", 2.0), 1);
+  EXPECT_EQ(records.base[1].covariance[1][1], 9.0);
+  EXPECT_EQ(records.base[1].covariance[1][2], 50 * 0.01 * 3.0 * 2.0);
+  release_block_records(records);
+  // Weight form: √W = 4 becomes 2, W = 4, so the variance is 1/4 of what the unscaled
+  // weight gives (1/16), multiplied by 4.
+  ASSERT_EQ(load("1 0 0 5 4 1 0\n", "data.hkl_weight", 2.0), 1);
+  EXPECT_EQ(records.base[1].inverse_covariance[1][1], 4.0);
+  EXPECT_DOUBLE_EQ(records.base[1].covariance[1][1], 0.25);
+  EXPECT_DOUBLE_EQ(records.base[1].log_det_covariance, std::log(0.25));
+}
+
+TEST_F(CorrelationBlocks, TheWeightFormHoldsTheWeightMatrixAsTheInverse) {
+  // √W = 2 and 4, weight correlation -30 percent: W = [[4, -2.4], [-2.4, 16]].
+  ASSERT_EQ(load("1 0 0 5 2 1 -30\n0 1 0 6 4 2 0\n", "data.hkl_weight", 1.0, 20.0), 1);
+  const BaseIntegral& block = records.base[1];
+  ASSERT_EQ(block.n, 2);
+  const double wa = 4.0, wb = 16.0, wc = -30 * 0.01 * 2 * 4, det = wa * wb - wc * wc;
+  EXPECT_EQ(block.inverse_covariance[1][1], wa);
+  EXPECT_EQ(block.inverse_covariance[1][2], wc);
+  EXPECT_EQ(block.inverse_covariance[2][2], wb);
+  EXPECT_NEAR(block.covariance[1][1], wb / det, 1e-15);
+  EXPECT_NEAR(block.covariance[2][2], wa / det, 1e-15);
+  EXPECT_NEAR(block.covariance[1][2], -wc / det, 1e-15);
+  EXPECT_NEAR(block.log_det_covariance, -std::log(det), 1e-14);
+  EXPECT_EQ(block.intensity[2], 6.0);
+}
+
+TEST_F(CorrelationBlocks, ABlockThatIsNotPositiveDefiniteIsDroppedSilently) {
+  // Correlations of ±99 percent that no covariance can have together: the determinant
+  // of the block is negative. The single group after it is kept.
+  testing::internal::CaptureStdout();
+  const int32_t nbase = load("1 0 0 5 1 1  99 -99\n"
+                             "0 1 0 5 1 2  99   0\n"
+                             "0 0 1 5 1 3   0   0\n"
+                             "0 0 2 7 1 4   0   0\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  ASSERT_EQ(nbase, 1);
+  EXPECT_EQ(records.base[1].l[1], 2);
+  EXPECT_EQ(records.base[1].intensity[1], 7.0);
+}
+
+TEST_F(CorrelationBlocks, AZeroStandardDeviationIsNoPositiveDefiniteBlock) {
+  ASSERT_EQ(load("1 0 0 5 0 1\n0 1 0 5 1 2\n"), 1);
+  EXPECT_EQ(records.base[1].k[1], 1);
+}
+
+TEST_F(CorrelationBlocks, ALastGroupLinkedBeyondTheFileStops) {
+  write_file("data.hkl", "1 0 0 5 1 1 0\n0 1 0 5 1 2 0\n0 0 1 5 1 3 41\n");
+  const RunParameters p = params("data.hkl");
+  EXPECT_STDOUT_STOP(get_data(p, records),
+                     "\n\n***********************************************************\n\n"
+                     "ERROR IN INPUT FILE:\n"
+                     "  Please double check your input file, since one or more correlation\n"
+                     "  matrix elements in the input data file predict correlation to\n"
+                     "  reflection number 4, which is not present in the input file!\n\n"
+                     "***********************************************************\n\n");
+}
+
+TEST_F(CorrelationBlocks, TheSymbolRecordAndCacheEntryMatchTheirBlock) {
+  ASSERT_EQ(load("1 0 0 5 1 1 50\n0 1 0 5 1 2 0\n0 1 0 5 1 2 0\n"), 1);
+  const SymbolIntegral& symbol = records.symbol[1];
+  const IntegralCacheEntry& entry = records.cache[1];
+  EXPECT_EQ(symbol.member_columns, 1);
+  EXPECT_EQ(entry.n, 2);
+  EXPECT_EQ(entry.stored, 0);
+  // Room for one pattern of every symbol of the largest class.
+  for (int32_t i = 1; i <= cache_capacity; ++i) {
+    entry.keys[i][1] = i;
+    entry.keys[i][2] = -i;
+    entry.values[i] = i;
+  }
+  EXPECT_EQ(entry.keys[cache_capacity][2], -cache_capacity);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// The inputs of the golden runs of the analysis load with the number of base integrals
+// their expected output reports, or stop with the expected message.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "driver/reflection_data.h"
+#include "driver/run_parameters.h"
+#include "stream_expectations.h"
+
+namespace {
+
+std::string contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The nbase of the diagnosis, or -1 when the run stops before it.
+int reported_nbase(const std::string& stdout_text) {
+  const std::string key = "The total number of base integrals calculated was = ";
+  const size_t at = stdout_text.find(key);
+  if (at == std::string::npos) return -1;
+  return std::stoi(stdout_text.substr(at + key.size()));
+}
+
+TEST(GoldenInputs, LoadWithTheReportedNumberOfBaseIntegrals) {
+  const std::filesystem::path golden = std::filesystem::path(VANTREL_SHARED_DIR) / "golden";
+  if (!std::filesystem::is_directory(golden)) GTEST_SKIP() << "no golden runs at " << golden;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  int cases = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(golden)) {
+    const std::filesystem::path input = entry.path() / "input";
+    const std::filesystem::path expected = entry.path() / "expected" / "stdout.txt";
+    if (!std::filesystem::exists(input / "parameter_input.asc") || !std::filesystem::exists(expected)) continue;
+    cases += 1;
+    const std::string stdout_text = contents(expected);
+    // The readers only read: the golden folder itself serves as working directory.
+    std::filesystem::current_path(input);
+    const int nbase = reported_nbase(stdout_text);
+    if (nbase < 0) {
+      EXPECT_STDOUT_STOP(read_run_parameters(), stdout_text) << entry.path();
+    } else {
+      const RunParameters params = read_run_parameters();
+      BlockRecords records;
+      EXPECT_EQ(get_data(params, records), nbase) << entry.path();
+      release_block_records(records);
+    }
+    std::filesystem::current_path(previous);
+  }
+  EXPECT_GT(cases, 0);
+}
+
+}  // namespace

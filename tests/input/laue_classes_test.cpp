@@ -1,0 +1,74 @@
+// The catalogue of extinction symbols: the tables of the eight Laue classes.
+
+#include "symbols/laue_classes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "stream_expectations.h"
+
+namespace {
+
+TEST(LaueClasses, EachLetterHasItsTableFromTheSymbolWithoutConditions) {
+  struct Case {
+    char letter;
+    int32_t count;
+    const char* last_text;
+    const char* last_code;
+  };
+  const Case cases[] = {
+      {'a', 14, "I c  1  1  ", "Ik______"}, {'b', 14, "I 1  a  1  ", "I_h_____"},
+      {'c', 14, "I 1  1  b  ", "I__h____"}, {'d', 17, "F d  -  c  ", "F444___c"},
+      {'h', 7, "P -  c  c  ", "_ll____e"},  {'o', 111, "F d  d  d  ", "F444____"},
+      {'r', 6, "R -  -  c  ", "Rll____i"},  {'t', 31, "I a  c  d  ", "Ikhh___4"},
+  };
+  for (const Case& c : cases) {
+    const LaueClassTable& table = select_laue_class(c.letter);
+    EXPECT_EQ(table.letter, c.letter);
+    ASSERT_EQ(table.count, c.count) << c.letter;
+    EXPECT_STREQ(table.row(1).code, "________") << c.letter;
+    EXPECT_STREQ(table.row(c.count).text, c.last_text) << c.letter;
+    EXPECT_STREQ(table.row(c.count).code, c.last_code) << c.letter;
+  }
+  EXPECT_STREQ(select_laue_class('o').row(1).text, "P -  -  -  ");
+  EXPECT_STREQ(select_laue_class('d').row(1).text, "P -  -  -  ");
+  EXPECT_STREQ(select_laue_class('a').row(1).text, "P -  1  1  ");
+}
+
+TEST(LaueClasses, TextsAndCodesHaveTheirLengthsAndAreUniqueInATable) {
+  for (char letter : std::string("abcdhort")) {
+    const LaueClassTable& table = select_laue_class(letter);
+    std::set<std::string> texts, codes;
+    for (int32_t i = 1; i <= table.count; ++i) {
+      EXPECT_EQ(std::strlen(table.row(i).text), 11u) << letter << i;
+      EXPECT_EQ(std::strlen(table.row(i).code), 8u) << letter << i;
+      texts.insert(table.row(i).text);
+      codes.insert(table.row(i).code);
+    }
+    EXPECT_EQ(texts.size(), static_cast<size_t>(table.count)) << letter;
+    EXPECT_EQ(codes.size(), static_cast<size_t>(table.count)) << letter;
+  }
+}
+
+TEST(LaueClasses, TheMendedTrigonalAndHexagonalRowsKeepTheirPlaces) {
+  const LaueClassTable& r = select_laue_class('r');
+  EXPECT_STREQ(r.row(4).text, "P -  c  -  ");
+  EXPECT_STREQ(r.row(4).code, "_ll____i");
+  EXPECT_STREQ(r.row(6).text, "R -  -  c  ");
+  EXPECT_STREQ(r.row(6).code, "Rll____i");
+  const LaueClassTable& h = select_laue_class('h');
+  EXPECT_STREQ(h.row(6).text, "P -  c  -  ");
+  EXPECT_STREQ(h.row(6).code, "_ll____i");
+  EXPECT_STREQ(h.row(7).text, "P -  c  c  ");
+  EXPECT_STREQ(h.row(7).code, "_ll____e");
+}
+
+TEST(LaueClasses, AnyOtherCharacterIsNoLaueClass) {
+  for (char letter : {'A', 'O', 'x', 'e', ' ', '\n', '\0'})
+    EXPECT_STDOUT_STOP(select_laue_class(letter), "laue_class_symbol not valid\n") << int(letter);
+}
+
+}  // namespace
