@@ -59,9 +59,8 @@ FormFactorEntry read_form_factor(const RecordFile& file, const std::string& reco
   return entry;
 }
 
-// The records of histogram v ("HAP1 " v tail, "HST  " v tail). True when the record
-// was one of them.
-bool read_histogram_record(const RecordFile& file, const std::string& record, HistogramSettings& h) {
+// The records of histogram v ("HAP1 " v tail, "HST  " v tail) that the front end uses.
+void read_histogram_record(const RecordFile& file, const std::string& record, HistogramSettings& h) {
   const std::string_view tail = columns(record, 7, 12);
   if (has_key(record, 1, "HAP1 ")) {
     if (tail == "PRCF  ") {
@@ -74,10 +73,8 @@ bool read_histogram_record(const RecordFile& file, const std::string& record, Hi
                  "profile coefficients 5 to 8");
     } else if (tail == "PRCF 3") {
       read_reals(file, record, {&h.profile[9], &h.profile[10]}, "profile coefficients 9 and 10");
-    } else {
-      return false;
     }
-    return true;
+    return;
   }
   if (tail == " ICONS") {
     read_reals(file, record, {&h.instrument[1], &h.instrument[2], &h.instrument[3]}, "three instrument constants");
@@ -88,10 +85,7 @@ bool read_histogram_record(const RecordFile& file, const std::string& record, Hi
     read_reals(file, record, {&passed_over, &h.bank_angle}, "the bank angle");
   } else if (tail == " TRNGE") {
     read_reals(file, record, {&h.range_low, &h.range_high}, "the data range");
-  } else {
-    return false;
   }
-  return true;
 }
 
 // Which histogram a record with a histogram key belongs to, or 0. Only histograms up

@@ -18,7 +18,7 @@ namespace {
 RecordFile open_record_file(const std::string& name) {
   RecordFile file;
   file.name = name;
-  file.file = std::fopen(name.c_str(), "r");
+  file.file.reset(std::fopen(name.c_str(), "r"));
   if (file.file == nullptr) {
     std::printf(" Cannot open file %s for reading: %s\n", name.c_str(), std::strerror(errno));
     end_program(1);
@@ -28,26 +28,23 @@ RecordFile open_record_file(const std::string& name) {
 
 bool next_record(RecordFile& file, std::string& record) {
   record.clear();
-  int c = std::getc(file.file);
+  int c = std::getc(file.file.get());
   if (c == EOF) {
-    if (std::ferror(file.file)) stop_on_failed_read(file);
+    if (std::ferror(file.file.get())) stop_on_failed_read(file);
     return false;
   }
   // Keep one character beyond the record, to tell a CR before the line end from a
   // character of the record; the rest of a long line is passed over.
-  for (; c != EOF && c != '\n'; c = std::getc(file.file))
+  for (; c != EOF && c != '\n'; c = std::getc(file.file.get()))
     if (record.size() <= record_length) record.push_back(static_cast<char>(c));
-  if (c == EOF && std::ferror(file.file)) stop_on_failed_read(file);
+  if (c == EOF && std::ferror(file.file.get())) stop_on_failed_read(file);
   if (!record.empty() && record.back() == '\r') record.pop_back();
   record.resize(record_length, ' ');
   ++file.record_number;
   return true;
 }
 
-void close_record_file(RecordFile& file) {
-  if (file.file != nullptr) std::fclose(file.file);
-  file.file = nullptr;
-}
+void close_record_file(RecordFile& file) { file.file.reset(); }
 
 void stop_on_bad_record(const RecordFile& file, const std::string& record, const char* wanted) {
   const size_t end = record.find_last_not_of(' ');

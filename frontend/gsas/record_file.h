@@ -6,13 +6,20 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
 constexpr size_t record_length = 80;
 
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The file closes itself, also when a stop ends the reading early (the fuzz build
+// turns stops into exceptions).
 struct RecordFile {
-  std::FILE* file = nullptr;
+  std::unique_ptr<std::FILE, FileCloser> file;
   std::string name;
   int64_t record_number = 0;  // records read so far
 };

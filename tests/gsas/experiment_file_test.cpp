@@ -1,6 +1,7 @@
 // The experiment-file reader on cards laid out as GSAS writes them, and on real files.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -218,6 +219,13 @@ TEST(ExperimentFileErrors, MissingFileIsNamed) {
         read_experiment_file("  " + directory.file("absent") + "  ");
       },
       testing::ExitedWithCode(1), "Cannot open file .*/absent.EXP for reading");
+  ASSERT_EQ(mkdir(directory.file("folder.EXP").c_str(), 0755), 0);
+  EXPECT_EXIT(
+      {
+        send_stdout_to_stderr();
+        read_experiment_file(directory.file("folder"));
+      },
+      testing::ExitedWithCode(1), "Cannot read file .*/folder.EXP after record 0");
 }
 
 TEST(ExperimentFileErrors, AnotherHistogramsUnreadableRecordDoesNoHarm) {
