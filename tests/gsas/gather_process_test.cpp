@@ -3,6 +3,7 @@
 // gathered dataset checked afterwards.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -457,6 +458,30 @@ TEST_F(GatherRun, GsasAndFileStops) {
     EXPECT_EQ(file("tofrun.LST"), "kept\n") << c.what;  // the user's listing is back in place
     directory.path.swap(own.path);
   }
+}
+
+TEST_F(GatherRun, UnwritableSideFileAndInfinitePeaksStop) {
+  prepare_listings("tofrun", 2, tof_points, tof_reflections);
+  write_experiment("tofrun", tof_cards());
+  ASSERT_EQ(mkdir(directory.file("tofrun.bragg").c_str(), 0755), 0);
+  const ProcessResult unwritable = run("tofrun\n2\n");
+  EXPECT_EQ(unwritable.exit_status, 1);
+  EXPECT_NE(unwritable.output.find(" Cannot open file tofrun.bragg for writing"), std::string::npos)
+      << unwritable.output;
+  EXPECT_FALSE(exists("gathered_dataset.txt"));
+
+  ASSERT_EQ(rmdir(directory.file("tofrun.bragg").c_str()), 0);
+  std::vector<std::string> cards = tof_cards();
+  cards.push_back("HST  2 ICONS   3.0e38     3.0e38      0.0");  // the later card holds
+  write_experiment("tofrun", cards);
+  const ProcessResult infinite = run("tofrun\n2\n");
+  EXPECT_EQ(infinite.exit_status, 1);
+  EXPECT_NE(infinite.output.find(" The peak of reflection 1 (d = 2.5) is not a finite number:\n"
+                                 " check the instrument constants and profile coefficients of histogram 2 in "
+                                 "tofrun.EXP\n"),
+            std::string::npos)
+      << infinite.output;
+  EXPECT_FALSE(exists("gathered_dataset.txt"));
 }
 
 TEST_F(GatherRun, CapacitiesAreFilledExactly) {
