@@ -185,8 +185,8 @@ TEST_F(CommandLine, BadArgumentsStopWithAMessageAndStatusOne) {
 TEST_F(CommandLine, ListsItsSpaceGroups) {
   ProcessResult r = run({"--list-groups"});
   ASSERT_EQ(r.exit_status, 0);
-  for (const char* name : {"P 21/c", "C 2/c", "P 21 21 21", "P b c a", "P n m a", "C m c m", "I 41/a", "P 63/m",
-                           "R -3 c", "I a -3", "F d -3 m"})
+  for (const char* name : {"P 21/c", "C 2/c", "P 21 21 21", "P b c a", "P n m a", "C m c m", "I 41/a", "P 4/m b m",
+                           "P 63/m", "P 63/m m c", "R -3 c", "I a -3", "F d -3 m"})
     EXPECT_NE(r.out.find(name), std::string::npos) << name;
 }
 }  // namespace

@@ -41,7 +41,12 @@ const std::vector<Conditions> reflection_conditions = {
      [](int h, int k, int l) {
        return even(h + k + l) && !(l == 0 && !(even(h) && even(k))) && !(h == 0 && k == 0 && !divides(4, l));
      }},
+    // 0 k l: k = 2n, and its equivalent zone h 0 l: h = 2n.
+    {"P 4/m b m", [](int h, int k, int l) { (void)l; return !(h == 0 && !even(k)) && !(k == 0 && !even(h)); }},
     {"P 63/m", [](int h, int k, int l) { return !(h == 0 && k == 0 && !even(l)); }},
+    // h h -2h l: l = 2n, in three-index form h h l, h -2h l and -2h h l; 0 0 l: l = 2n.
+    {"P 63/m m c",
+     [](int h, int k, int l) { return !((h == k || k == -2 * h || h == -2 * k) && !even(l)); }},
     // Hexagonal axes, obverse: -h+k+l = 3n; h -h 0 l: h+l = 3n and l = 2n. The zone
     // h -h 0 l is the reflections with k = -h and its equivalents 0 k l and h 0 l.
     {"R -3 c",

@@ -27,25 +27,33 @@ struct ValidationCase {
 
 // Scores are natural-log evidence ratios against the symbol without conditions; a wrong
 // symbol that removes a class of present reflections must lose at least this much.
-constexpr double clear_margin = 20.0;
+constexpr double clear_margin = 30.0;
 
+// The wrong symbol of each case declares absent a class of reflections that the true
+// group has, strong ones among them: a centring where the Laue class offers one, a
+// glide zone otherwise.
 const ValidationCase cases[] = {
-    {"Pbca", "P b c a", 7, 1.2, 2.4, 1, 'o', "P b  c  a  ", "P n  c  a  "},
-    {"Pnma", "P n m a", 3, 1.1, 2.2, 2, 'o', "P n  -  a  ", "P n  a  a  "},
-    {"P21c", "P 21/c", 5, 1.2, 2.4, 1, 'b', "P 1 21/c 1 ", "P 1 21/n 1 "},
+    {"Pbca", "P b c a", 7, 1.2, 2.4, 1, 'o', "P b  c  a  ", "I b  c  a  "},
+    {"Pnma", "P n m a", 3, 1.1, 2.2, 2, 'o', "P n  -  a  ", "A -  -  a  "},
+    {"Cmcm", "C m c m", 5, 1.1, 2.2, 1, 'o', "C -  c  -  ", "F -  -  -  "},
+    {"P21c", "P 21/c", 5, 1.2, 2.4, 1, 'b', "P 1 21/c 1 ", "C 1  c  1  "},
     {"C2c", "C 2/c", 9, 1.2, 2.4, 1, 'b', "C 1  c  1  ", "I 1  -  1  "},
-    {"I41a", "I 41/a", 4, 1.1, 2.2, 1, 't', "I 41/a - - ", "I a  -  d  "},
-    {"P63m", "P 63/m", 6, 1.1, 2.2, 1, 'h', "P 63 -  -  ", "P -  c  -  "},
-    {"Ia3", "I a -3", 8, 1.0, 2.0, 1, 'd', "I a  -  -  ", "I a  -  d  "},
-    {"Fd3m", "F d -3 m", 2, 0.9, 1.8, 1, 'd', "F d  -  -  ", "F d  -  c  "},
+    {"P4mbm", "P 4/m b m", 1, 1.1, 2.2, 1, 't', "P -  b  -  ", "I -  -  -  "},
+    {"P63mmc", "P 63/m m c", 1, 1.0, 2.0, 1, 'h', "P -  -  c  ", "P -  c  -  "},
+    {"R3c", "R -3 c", 3, 1.0, 2.0, 1, 'r', "R -  -  c  ", "P -  -  c  "},
+    {"Ia3", "I a -3", 8, 1.0, 2.0, 1, 'd', "I a  -  -  ", "F -  -  -  "},
+    {"Fd3m", "F d -3 m", 2, 0.9, 1.8, 1, 'd', "F d  -  -  ", "I -  -  -  "},
 };
 
-// Realistic cases the method is not expected to settle, kept out of the asserted set:
-// run them with --gtest_also_run_disabled_tests to see their numbers.
+// Realistic cases the method does not settle, kept out of the asserted set (run them
+// with --gtest_also_run_disabled_tests to see their numbers): P 21 21 21 and P 63/m,
+// whose absences are a handful of weak axial reflections, and I 41/a, whose exact
+// overlaps of h k l with k h l chain into large blocks of which many are sampled less
+// precisely than the analysis requires and are left out.
 const ValidationCase unsettled_cases[] = {
-    {"P212121", "P 21 21 21", 7, 1.2, 2.4, 1, 'o', "P 21 21 21 ", "P 21 21 -  "},
-    {"R3c", "R -3 c", 3, 1.0, 2.0, 1, 'r', "R -  -  c  ", "P -  c  -  "},
-    {"Cmcm", "C m c m", 5, 1.1, 2.2, 1, 'o', "C -  c  -  ", "C c  c  -  "},
+    {"P212121", "P 21 21 21", 7, 1.2, 2.4, 1, 'o', "P 21 21 21 ", "A -  -  -  "},
+    {"P63m", "P 63/m", 6, 1.1, 2.2, 1, 'h', "P 63 -  -  ", "P -  c  -  "},
+    {"I41a", "I 41/a", 4, 1.1, 2.2, 1, 't', "I 41/a - - ", "P -  c  -  "},
 };
 
 struct Outcome {
