@@ -190,3 +190,18 @@ TEST_F(CommandLine, ListsItsSpaceGroups) {
     EXPECT_NE(r.out.find(name), std::string::npos) << name;
 }
 }  // namespace
+
+namespace {
+// The bundled example is what its documented command writes, byte for byte.
+TEST_F(CommandLine, ReproducesTheBundledOrthorhombicExample) {
+  ProcessResult r = run({"--group", "P b c a", "--seed", "7", "--dmin", "1.2", "--dmax", "2.4", "--points-per-fwhm",
+                         "16", "--out", ".", "--experiment", "PBCA"});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const std::filesystem::path example = std::filesystem::path(VANTREL_SOURCE_DIR) / "examples" / "tof_orthorhombic";
+  for (const char* name : {"PBCA.EXP", "PBCA_hstdmp_1.lst", "PBCA_reflist_1.lst", "PBCA_truth.txt"}) {
+    std::string bundled = read_file(example / name);
+    ASSERT_FALSE(bundled.empty()) << name;
+    EXPECT_TRUE(read_file(folder.path / name) == bundled) << name << " differs from the bundled example";
+  }
+}
+}  // namespace
