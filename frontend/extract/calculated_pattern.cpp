@@ -5,6 +5,7 @@
 
 #include "extract/extraction_stop.h"
 #include "extract/free_form.h"
+#include "gsas/fortran_output.h"
 #include "gsas/platform.h"
 
 namespace {
@@ -40,10 +41,11 @@ float cal_pattern(const ReflectionContainer& r, const DataContainer& data, const
 
   const std::string name = trim_blanks(file_name);
   std::FILE* file = open_output_file(name, "");
-  std::fprintf(file, "%s\n", free_form(n).c_str());
-  for (int32_t p = 1; p <= n; ++p)
-    std::fprintf(file, "%s%s\n", free_form(data.x[p]).c_str(),
-                 free_form(static_cast<double>(calc[p]) * static_cast<double>(pattern_scale)).c_str());
+  write_text_line(file, free_format_line(n));
+  for (int32_t p = 1; p <= n; ++p) {
+    const double scaled = static_cast<double>(calc[p]) * static_cast<double>(pattern_scale);
+    write_text_line(file, free_format_line(data.x[p], " ", free_format_double(scaled)));
+  }
   close_output_file(file, name);
   return pattern_scale;
 }

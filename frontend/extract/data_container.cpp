@@ -1,9 +1,8 @@
-#include <cstdio>
 #include <limits>
 
 #include "extract/extraction_containers.h"
 #include "extract/extraction_stop.h"
-#include "extract/free_form.h"
+#include "gsas/fortran_output.h"
 
 DataContainer make_data_container(int32_t point_count, const OneBased<float>& point_x,
                                   const OneBased<float>& point_y) {
@@ -18,7 +17,7 @@ DataContainer make_data_container(int32_t point_count, const OneBased<float>& po
   for (int32_t j = 1; j <= n; ++j)
     if (point_y[j] > largest) largest = point_y[j];
   const float scale = 100.0f / largest;
-  std::printf(" scale =%s\n", free_form(scale).c_str());
+  print_free_line("scale = ", scale);
 
   // A histogram without a single positive count has no sensible scale: 100/0 is
   // infinite, and a negative maximum would turn every negative count into a positive

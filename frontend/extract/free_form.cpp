@@ -1,23 +1,17 @@
 #include "extract/free_form.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
 
-std::string free_form(int32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, " %d", value);
-  return text;
-}
-
-// '#' keeps the decimal point; 9 and 17 significant digits give back a float and a
-// double exactly.
-std::string free_form(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, " %#.9g", static_cast<double>(value));
-  return text;
-}
-
-std::string free_form(double value) {
-  char text[40];
-  std::snprintf(text, sizeof text, " %#.17g", value);
-  return text;
+std::string free_format_double(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  std::string number(text, result.ptr);
+  if (number.find('.') == std::string::npos) {
+    const size_t exponent = number.find('e');
+    number.insert(exponent == std::string::npos ? number.size() : exponent, ".0");
+  }
+  return number;
 }

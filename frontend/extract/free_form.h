@@ -1,11 +1,9 @@
 #pragma once
-// Free-form numbers for the side files and the console: each value is preceded by one
-// blank; reals always carry a decimal point, and enough digits to give back the stored
-// value exactly.
+// The one free-format value the GSAS interface's writers (gsas/fortran_output.h) do not
+// cover: a double, as calculated_pattern.txt lists the scaled pattern.
 
-#include <cstdint>
 #include <string>
 
-std::string free_form(int32_t value);
-std::string free_form(float value);
-std::string free_form(double value);
+// The fewest digits that give the double back exactly, always with a decimal point
+// ("0.0", "12.5", "1.0e+20"), without a leading blank.
+std::string free_format_double(double value);

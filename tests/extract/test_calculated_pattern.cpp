@@ -90,8 +90,8 @@ TEST_F(CalculatedPattern, FileHoldsEveryPointWithTheScaledPattern) {
     EXPECT_EQ(std::strtod(fields[1].c_str(), nullptr), expected) << "point " << p;
   }
   // Points 0 and 1 lie below every window; point 30 above.
-  EXPECT_EQ(split_fields(lines[1])[1], "0.0000000000000000");
-  EXPECT_EQ(split_fields(lines[31])[1], "0.0000000000000000");
+  EXPECT_EQ(split_fields(lines[1])[1], "0.0");
+  EXPECT_EQ(split_fields(lines[31])[1], "0.0");
 }
 
 TEST_F(CalculatedPattern, DescendingHistogramIsWrittenAscending) {

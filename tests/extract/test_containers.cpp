@@ -22,7 +22,7 @@ TEST(DataContainer, ScalesLargestValueTo100AndPrintsTheScale) {
   testing::internal::CaptureStdout();
   const DataContainer data = make_data_container(3, one_based<float>({1, 2, 3}), one_based<float>({10, 40, 20}));
   const std::string console = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(console, " scale = 2.50000000\n");
+  EXPECT_EQ(console, " scale = 2.5\n");
   ASSERT_EQ(data.point_count, 3);
   EXPECT_FLOAT_EQ(data.intensity[1], 25.0f);
   EXPECT_FLOAT_EQ(data.intensity[2], 100.0f);
@@ -56,7 +56,7 @@ TEST(DataContainer, NoPointsGivesAnEmptyContainer) {
   const std::string console = testing::internal::GetCapturedStdout();
   EXPECT_EQ(data.point_count, 0);
   EXPECT_EQ(data.x.size(), 0);
-  EXPECT_EQ(console.rfind(" scale = -2.93873", 0), 0u) << console;
+  EXPECT_EQ(console, " scale = -2.938736e-37\n");
 }
 
 std::string console_of_bad_histogram(const std::vector<float>& y) {
@@ -85,9 +85,9 @@ TEST(DataContainerDeathTest, RejectsUnusableObservations) {
 
 TEST(DataContainerDeathTest, StopMessagesFollowTheScaleLine) {
   EXPECT_EQ(console_of_bad_histogram({4, 0, 2}),
-            " scale = 25.0000000\n ERROR in function make_data_container\n negative or zero variance\n");
+            " scale = 25.0\n ERROR in function make_data_container\n negative or zero variance\n");
   EXPECT_EQ(console_of_bad_histogram({0, 0, 0}),
-            " scale = inf\n ERROR in function make_data_container\n largest observed value is zero or negative\n");
+            " scale = Infinity\n ERROR in function make_data_container\n largest observed value is zero or negative\n");
 }
 
 TEST(ReflectionContainer, KeepsPositionsStrictlyInsideTheRangeInAscendingOrder) {

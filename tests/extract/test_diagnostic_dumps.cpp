@@ -3,43 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <limits>
 
 #include "extract/diagnostic_dumps.h"
 #include "extract_test_support.h"
 
 namespace {
 
-TEST(ExponentField, MantissaBetweenOneTenthAndOne) {
-  struct Case {
-    float value;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {12.345678f, ".12346E+02"},
-      {0.0f, ".00000E+00"},
-      {1.0f, ".10000E+01"},
-      {0.00012345f, ".12345E-03"},
-      {99999.9f, ".10000E+06"},  // rounding carries into the exponent
-      {-2.5f, "-.25000E+01"},    // no room for the sign: the field widens
-      {3.4e38f, ".34000E+39"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(exponent_field(c.value, 10, 5), c.expected) << c.value;
-  EXPECT_EQ(exponent_field(12.345678f, 12, 5), " 0.12346E+02");
-  EXPECT_EQ(exponent_field(std::numeric_limits<float>::quiet_NaN(), 10, 5), "       NaN");
-}
-
 using DiagnosticDumps = ScratchDirectory;
 
 TEST_F(DiagnosticDumps, ReflectionDumpListsTheWholeTableCountingDown) {
   // The second reflection lies outside any data range (position 0): it is listed too.
-  const ReflectionTable table =
-      reflection_table({{5000.5f, 12.25f, 1234.5f, 0.75f, 1, -2, 13}, {0.0f, 0.0f, 7.0f, 0.0f, -10, 0, 999}});
+  // A negative value needs an eleventh character and gets it; rounding may carry into
+  // the exponent.
+  const ReflectionTable table = reflection_table({{5000.5f, 12.25f, 1234.5f, 0.75f, 1, -2, 13},
+                                                  {0.0f, 0.0f, 7.0f, 0.0f, -10, 0, 999},
+                                                  {99999.9f, 1.0e-4f, -2.5f, -0.0f, 0, 0, -1}});
   write_reflection_dump(table);
   EXPECT_EQ(read_file("testout.hkl"),
-            " 2\n"
-            "    2  1  -2  13 .12345E+04 .50005E+04 .12250E+02 .75000E+00\n"
-            "    1-10   0 999 .70000E+01 .00000E+00 .00000E+00 .00000E+00\n");
+            " 3\n"
+            "    3  1  -2  13 .12345E+04 .50005E+04 .12250E+02 .75000E+00\n"
+            "    2-10   0 999 .70000E+01 .00000E+00 .00000E+00 .00000E+00\n"
+            "    1  0   0  -1 -.25000E+01 .10000E+06 .10000E-03 -.00000E+00\n");
 }
 
 TEST_F(DiagnosticDumps, HistogramDumpKeepsTheDeliveredOrderAndValues) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <vector>
 
 #include "extract/hkl_weight_file.h"
@@ -76,8 +78,8 @@ ReadBack read_back(const std::string& name) {
   return b;
 }
 
-TEST_F(HklWeightFile, ReadsBackAsTheWeightMatrixOfTheScaledIntensities) {
-  // Real profiles on a histogram: overlapping peaks with different Lorentz factors.
+// Overlapping peaks with different Lorentz factors, profiled on a histogram.
+ReflectionContainer overlapping_reflections() {
   std::vector<PeakSpec> peaks;
   for (int32_t i = 0; i < 20; ++i) {
     const float f = static_cast<float>(i);
@@ -87,6 +89,23 @@ TEST_F(HklWeightFile, ReadsBackAsTheWeightMatrixOfTheScaledIntensities) {
   ReflectionContainer r = kept_reflections(peaks, 14);
   cal_gaussian_profiles(r, data);
   cal_weight_band(r, data);
+  return r;
+}
+
+// W'(i,j) = L_i L_j W(i,j), the weight matrix of the intensities I = J / L.
+double intensity_weight(const ReflectionContainer& r, int32_t i, int32_t j) {
+  if (j < i) return intensity_weight(r, j, i);
+  if (j - i > r.max_neighbours) return 0.0;
+  return static_cast<double>(r.lorentz[i]) * r.lorentz[j] * r.weight_band[i][j - i + 1];
+}
+
+// The 0.1-percent print step of a correlation, in units of the weight matrix.
+double correlation_step(const ReflectionContainer& r, int32_t i, int32_t j) {
+  return 0.0006 * std::sqrt(intensity_weight(r, i, i) * intensity_weight(r, j, j));
+}
+
+TEST_F(HklWeightFile, ReadsBackAsTheWeightMatrixOfTheScaledIntensities) {
+  const ReflectionContainer r = overlapping_reflections();
   const double scale = 0.37;
   write_hkl_weight("somename.hkl_weight", r, scale);
 
@@ -99,8 +118,8 @@ TEST_F(HklWeightFile, ReadsBackAsTheWeightMatrixOfTheScaledIntensities) {
     EXPECT_EQ(b.k[row], r.k[i]);
     EXPECT_EQ(b.l[row], r.l[i]);
     EXPECT_NEAR(b.intensity[row], r.intensity[i] * scale, 5e-6);
-    // W'(i,i) = L² W(i,i): the analysis squares field 5.
-    const double w_ii = r.lorentz[i] * r.lorentz[i] * r.weight_band[i][1];
+    // The analysis squares field 5 for the diagonal.
+    const double w_ii = intensity_weight(r, i, i);
     EXPECT_NEAR(b.s[row] * b.s[row], w_ii, 1e-5 * w_ii);
     ASSERT_EQ(b.correlation[row].size(), 14u);
     for (int32_t m = 1; m <= 14; ++m) {
@@ -109,17 +128,78 @@ TEST_F(HklWeightFile, ReadsBackAsTheWeightMatrixOfTheScaledIntensities) {
         EXPECT_EQ(c, 0.0);  // no partner: the last line holds only zeros
         continue;
       }
-      // The analysis rebuilds W'(i,i+m) = c/100 · s_i · s_(i+m); the Lorentz factors cancel
-      // in c, so the off-diagonal element is L_i L_j W(i,j) up to the 0.1 percent print step.
-      const double w_ij = r.lorentz[i] * r.lorentz[i + m] * r.weight_band[i][m + 1];
+      // The analysis rebuilds W'(i,i+m) = c/100 · s_i · s_(i+m); the Lorentz factors
+      // cancel in c.
       const double rebuilt = c / 100.0 * b.s[row] * b.s[row + static_cast<size_t>(m)];
-      const double unit = std::sqrt(w_ii * r.lorentz[i + m] * r.lorentz[i + m] * r.weight_band[i + m][1]);
-      EXPECT_NEAR(rebuilt, w_ij, 0.0005 * unit + 1e-5 * unit) << i << " " << m;
+      EXPECT_NEAR(rebuilt, intensity_weight(r, i, i + m), correlation_step(r, i, i + m)) << i << " " << m;
       EXPECT_LE(std::fabs(c), 100.0);
     }
   }
   // Neighbours overlap: the file does carry correlations.
   EXPECT_GT(b.correlation[0][0], 10.0);
+}
+
+// One block as the analysis program's reader formed it.
+struct Block {
+  std::vector<std::vector<int32_t>> hkl;
+  std::vector<double> intensity;
+  std::vector<std::vector<double>> weight;
+};
+
+std::vector<Block> analysis_blocks(const std::string& file, const std::string& cutoff) {
+  const RunResult run = run_program(READ_BACK_BLOCKS, {file, cutoff}, "");
+  EXPECT_EQ(run.status, 0) << run.console << run.errors;
+  std::istringstream in(run.console);
+  std::string word;
+  int32_t count = 0;
+  in >> word >> count;
+  EXPECT_EQ(word, "blocks");
+  std::vector<Block> blocks(static_cast<size_t>(count > 0 ? count : 0));
+  for (Block& block : blocks) {
+    int32_t n = 0;
+    in >> word >> n;
+    for (int32_t i = 0; i < n; ++i) {
+      std::vector<int32_t> hkl(3);
+      double intensity = 0.0;
+      in >> word >> hkl[0] >> hkl[1] >> hkl[2] >> intensity;
+      block.hkl.push_back(hkl);
+      block.intensity.push_back(intensity);
+    }
+    block.weight.assign(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(n)));
+    for (auto& row : block.weight)
+      for (double& w : row) in >> w;
+  }
+  return blocks;
+}
+
+TEST_F(HklWeightFile, TheAnalysisReaderGetsTheWeightMatrixBack) {
+  const ReflectionContainer r = overlapping_reflections();
+  const double scale = 2.5;
+  write_hkl_weight("somename.hkl_weight", r, scale);
+  // Cutoff 0: every correlation written links its groups, so the reader rebuilds the
+  // whole band; a cutoff of 100 leaves every reflection a block of its own.
+  for (const char* cutoff : {"0", "100"}) {
+    const std::vector<Block> blocks = analysis_blocks("somename.hkl_weight", cutoff);
+    int32_t i = 0;  // reflection number of the block's first group, minus 1
+    for (const Block& block : blocks) {
+      const int32_t n = static_cast<int32_t>(block.intensity.size());
+      for (int32_t a = 1; a <= n; ++a) {
+        const int32_t ra = i + a;
+        EXPECT_EQ(block.hkl[static_cast<size_t>(a - 1)], (std::vector<int32_t>{r.h[ra], r.k[ra], r.l[ra]}));
+        EXPECT_NEAR(block.intensity[static_cast<size_t>(a - 1)], r.intensity[ra] * scale, 5e-6);
+        for (int32_t c = 1; c <= n; ++c) {
+          const int32_t rc = i + c;
+          const double tolerance = ra == rc ? 1e-5 * intensity_weight(r, ra, ra) : correlation_step(r, ra, rc);
+          EXPECT_NEAR(block.weight[static_cast<size_t>(a - 1)][static_cast<size_t>(c - 1)],
+                      intensity_weight(r, ra, rc), tolerance)
+              << "cutoff " << cutoff << " reflections " << ra << " " << rc;
+        }
+      }
+      i += n;
+    }
+    EXPECT_EQ(i, 20) << "cutoff " << cutoff;
+    EXPECT_EQ(blocks.size(), std::string(cutoff) == "0" ? 1u : 20u);
+  }
 }
 
 TEST_F(HklWeightFile, ZeroDiagonalWritesZeroCorrelationsAndNoNotANumber) {
@@ -136,6 +216,13 @@ TEST_F(HklWeightFile, ZeroDiagonalWritesZeroCorrelationsAndNoNotANumber) {
   EXPECT_EQ(b.correlation[1][0], 0.0);
   EXPECT_EQ(b.correlation[1][1], 0.0);
   EXPECT_DOUBLE_EQ(b.correlation[0][1], 50.0);  // 1 and 3 are still coupled
+
+  // The analysis drops the weightless reflection: its one-group block has a zero
+  // matrix, which is not positive definite, and it takes no part in the scores.
+  const std::vector<Block> blocks = analysis_blocks("somename.hkl_weight", "100");
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(blocks[0].weight[0][0], 4.0);
+  EXPECT_EQ(blocks[1].weight[0][0], 1.0);
 }
 
 TEST_F(HklWeightFile, ValuesTooWideForTheirColumnsStaySeparated) {
@@ -166,6 +253,14 @@ TEST_F(HklWeightFile, ValuesTooWideForTheirColumnsStaySeparated) {
     EXPECT_EQ(b.group[1], 2);
     ASSERT_EQ(b.correlation[0].size(), 1u);
     EXPECT_NEAR(b.correlation[0][0], 100.0 * c.coupling / c.weight, 0.05);
+
+    // And the analysis program's reader takes the line as it was meant.
+    const std::vector<Block> blocks = analysis_blocks("somename.hkl_weight", "100");
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].hkl[0], (std::vector<int32_t>{-999, -99, -99}));
+    // A block of one group holds no negative intensity: the reader sets it to 0.
+    EXPECT_DOUBLE_EQ(blocks[0].intensity[0], std::max(0.0, static_cast<double>(c.intensity) * c.scale));
+    EXPECT_NEAR(blocks[0].weight[0][0], c.weight, 1e-6 * c.weight);
   }
 }
 
