@@ -6,8 +6,9 @@
 #   tools/plot_pattern.sh [RUN_FOLDER [PICTURE.png]]
 #
 # RUN_FOLDER is the working directory of a vantrel_gsas run (default: the current
-# one); the picture goes to RUN_FOLDER/pattern.png unless named. Needs gnuplot; without
-# it the script says so and ends with status 0, since the picture is optional.
+# one); the picture goes to RUN_FOLDER/pattern.png unless named. Needs gnuplot (or the
+# program named by $GNUPLOT); without it the script says so and ends with status 0,
+# since the picture is optional.
 #
 # What it reads, all written by the front end into its working directory:
 #   testout.bragg           the histogram as read from GSAS, unscaled, in listed order;
@@ -32,7 +33,8 @@ for f in testout.bragg calculated_pattern.txt testout.hkl; do
     exit 1
   fi
 done
-if ! command -v gnuplot >/dev/null 2>&1; then
+gnuplot=${GNUPLOT:-gnuplot}
+if ! command -v "$gnuplot" >/dev/null 2>&1; then
   echo "plot_pattern: gnuplot is not installed, no picture drawn (on Debian: apt-get install gnuplot-nox)"
   exit 0
 fi
@@ -66,7 +68,7 @@ tail -n +2 "$run/testout.hkl" |
 offset=$(LC_ALL=C awk '{ if (NR == 1 || $4 < m) m = $4 } END { printf "%.6g", (m < 0 ? m : 0) - 8 }' "$scratch/pattern")
 tick=$(LC_ALL=C awk -v o="$offset" 'BEGIN { printf "%.6g", o / 2 }')
 
-gnuplot <<GNUPLOT
+"$gnuplot" <<GNUPLOT
 set terminal png size 1600,900 font ",12" noenhanced
 set output "$picture"
 set title "vantrel_gsas run in $run: observed (scaled to 100), calculated, difference and kept reflections"

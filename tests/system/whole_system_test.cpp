@@ -125,3 +125,40 @@ TEST(TableFile, ReadsTheRankedColumnOfRowsAsTheAnalysisWritesThem) {
   EXPECT_TRUE(ranked_symbols("not a table\n").empty());
 }
 }  // namespace
+
+namespace {
+// The pattern plot drawn from the files a front-end run leaves behind.
+struct PatternPlot : testing::Test {
+  static ProcessResult plot(const std::filesystem::path& run, const std::string& gnuplot) {
+    setenv("GNUPLOT", gnuplot.c_str(), 1);
+    ProcessResult r = run_process("/bin/bash", {std::string(VANTREL_SOURCE_DIR) + "/tools/plot_pattern.sh", ".",
+                                                "picture.png"}, run);
+    unsetenv("GNUPLOT");
+    return r;
+  }
+};
+
+TEST_F(PatternPlot, DrawsAPictureWhenGnuplotIsThereAndOnlyNotesItsAbsenceOtherwise) {
+  TemporaryDirectory work;
+  Outcome outcome = run_whole_system(cases[6], work);
+  ASSERT_FALSE(outcome.ranking.empty()) << outcome.console;
+  ProcessResult missing = plot(work.path, "no-such-gnuplot-program");
+  EXPECT_EQ(missing.exit_status, 0) << missing.err;
+  EXPECT_NE(missing.out.find("gnuplot is not installed"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(work.path / "picture.png"));
+  ProcessResult present = plot(work.path, "gnuplot");
+  EXPECT_EQ(present.exit_status, 0) << present.err;
+  if (present.out.find("gnuplot is not installed") == std::string::npos) {
+    std::string png = read_file(work.path / "picture.png");
+    ASSERT_GT(png.size(), 1000u) << present.err;
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+  }
+}
+
+TEST_F(PatternPlot, MissingRunFilesAreReportedWithStatusOne) {
+  TemporaryDirectory empty;
+  ProcessResult r = plot(empty.path, "gnuplot");
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.err.find("testout.bragg is missing"), std::string::npos) << r.err;
+}
+}  // namespace

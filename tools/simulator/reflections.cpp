@@ -63,6 +63,11 @@ double d_spacing(const UnitCell& cell, const Miller& hkl) {
   return 1.0 / std::sqrt(inv_d2);
 }
 
+double cell_volume(const UnitCell& cell) {
+  double ca = cos_degrees(cell.alpha), cb = cos_degrees(cell.beta), cg = cos_degrees(cell.gamma);
+  return cell.a * cell.b * cell.c * std::sqrt(1.0 - ca * ca - cb * cb - cg * cg + 2.0 * ca * cb * cg);
+}
+
 std::vector<Rotation> laue_rotations(const std::vector<SymmetryOperator>& group) {
   std::vector<Rotation> rotations;
   for (const SymmetryOperator& op : group) {

@@ -28,6 +28,9 @@ struct Reflection {
 // d-spacing of h k l in the cell.
 double d_spacing(const UnitCell& cell, const Miller& hkl);
 
+// Volume of the cell, Å³.
+double cell_volume(const UnitCell& cell);
+
 // The rotation parts of the group with their negatives: the point group of the
 // diffraction pattern, acting on a reflection as h' = h · R.
 std::vector<std::array<std::array<int, 3>, 3>> laue_rotations(const std::vector<SymmetryOperator>& group);

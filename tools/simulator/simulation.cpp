@@ -6,8 +6,6 @@
 #include "random_stream.h"
 
 namespace {
-constexpr double pi = 3.14159265358979323846;
-
 struct Element {
   const char* symbol;
   double scattering_length;  // coherent neutron scattering length, fm
@@ -28,12 +26,6 @@ std::vector<AtomSite> random_sites(int count, RandomStream& stream) {
   return sites;
 }
 }  // namespace
-
-double cell_volume(const UnitCell& cell) {
-  const double deg = pi / 180.0;
-  double ca = std::cos(cell.alpha * deg), cb = std::cos(cell.beta * deg), cg = std::cos(cell.gamma * deg);
-  return cell.a * cell.b * cell.c * std::sqrt(1.0 - ca * ca - cb * cb - cg * cg + 2.0 * ca * cb * cg);
-}
 
 bool simulate_refinement(const SimulationSettings& settings, SimulatedRefinement& result, std::string& message) {
   result = SimulatedRefinement{};

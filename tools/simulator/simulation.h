@@ -43,5 +43,3 @@ struct SimulatedRefinement {
 // Everything of a refinement from the settings. Returns false with a message on a
 // space group it does not know, an unusable range, or a fit that cannot be solved.
 bool simulate_refinement(const SimulationSettings& settings, SimulatedRefinement& result, std::string& message);
-
-double cell_volume(const UnitCell& cell);
