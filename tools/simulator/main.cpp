@@ -1,6 +1,7 @@
 // vantrel_simulate: writes a simulated GSAS time-of-flight refinement (experiment file
 // and the listings the stand-in GSAS programs hand out) for a chosen space group.
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

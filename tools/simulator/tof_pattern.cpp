@@ -15,6 +15,7 @@ std::pair<size_t, size_t> point_window(const std::vector<double>& tof, double t_
   size_t end = static_cast<size_t>(std::upper_bound(tof.begin(), tof.end(), t_high) - tof.begin());
   return {first, std::max(first, end)};
 }
+
 // Solves the weighted normal equations of the design columns (each nonzero over the
 // points first..end of its parameter) for the areas.
 bool solve_normal_equations(const std::vector<double>& observed, const std::vector<double>& background,
@@ -161,13 +162,12 @@ bool fit_peak_areas(const std::vector<double>& tof, const std::vector<double>& o
   // by the pattern the first pass calculated.
   std::vector<double> weight(tof.size()), solution;
   for (size_t p = 0; p < tof.size(); ++p) weight[p] = 1.0 / std::max(observed[p], 1.0);
-  for (int pass = 0; pass < 2; ++pass) {
-    if (!solve_normal_equations(observed, background, weight, first, end, column, solution)) return false;
-    std::vector<double> calculated = background;
-    for (size_t g = 0; g < m; ++g)
-      for (size_t p = first[g]; p < end[g]; ++p) calculated[p] += solution[g] * column[g][p - first[g]];
-    for (size_t p = 0; p < tof.size(); ++p) weight[p] = 1.0 / std::max(calculated[p], 1.0);
-  }
+  if (!solve_normal_equations(observed, background, weight, first, end, column, solution)) return false;
+  std::vector<double> calculated = background;
+  for (size_t g = 0; g < m; ++g)
+    for (size_t p = first[g]; p < end[g]; ++p) calculated[p] += solution[g] * column[g][p - first[g]];
+  for (size_t p = 0; p < tof.size(); ++p) weight[p] = 1.0 / std::max(calculated[p], 1.0);
+  if (!solve_normal_equations(observed, background, weight, first, end, column, solution)) return false;
   areas.assign(n, 0.0);
   for (size_t g = 0; g < m; ++g) {
     double total_share = 0.0;
