@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "../process_support.h"
@@ -24,6 +25,8 @@ struct ValidationCase {
   const char* true_symbol;   // 11 characters as in table.asc
   const char* wrong_symbol;  // declares absent reflections that the true group has
 };
+
+void PrintTo(const ValidationCase& c, std::ostream* out) { *out << c.name << " (" << c.group << ")"; }
 
 // Scores are natural-log evidence ratios against the symbol without conditions; a wrong
 // symbol that removes a class of present reflections must lose at least this much.
