@@ -8,8 +8,8 @@
 
 namespace {
 
-// Chebyshev fit of ln(erfc(x)/t) - with t = 1/(1 + x/2) - less its constant term
-// -1.26551223, evaluated by Horner's rule in t.
+// erfc(x) ≈ t·exp(-x² - 1.26551223 + tail(t)) with t = 1/(1 + |x|/2): the Chebyshev
+// fit's polynomial in t without its constant term, by Horner's rule.
 double erfc_fit_tail(double t) {
   return t * (1.00002368 +
               t * (0.37409196 +

@@ -7,7 +7,8 @@
 double erfcc(double x);
 // ln erfc(x) for x >= 0 by the same fit, finite where erfc underflows.
 double log_erfcc(double x);
-// n! from a table that grows as larger n are asked for.
+// n! from a table that grows as larger n are asked for, for 0 <= n <= 170 (170! is the
+// largest factorial a double holds); any other n ends the program through fatal_error.
 double factrl(int n);
 // Γ(x).
 double th_Gamma(double x);
