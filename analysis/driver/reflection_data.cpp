@@ -1,5 +1,6 @@
 #include "driver/reflection_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -37,6 +38,7 @@ void store_correlations(ReflectionList& list, int32_t g, const DataLine& record)
 
 // In the covariance form s is a standard deviation, in the weight form the square root
 // of a diagonal weight; either way the covariance grows by sigma_multiply squared.
+// The block matrices hold s squared, which must stay a finite number.
 void scale_sigmas(ReflectionList& list, const RunParameters& params) {
   const bool weights = params.data_file_kind == DataFileKind::weight_form;
   for (ReflectionGroup& group : list.groups.items) {
@@ -44,6 +46,12 @@ void scale_sigmas(ReflectionList& list, const RunParameters& params) {
       group.sigma *= 1.0 / params.sigma_multiply;
     else
       group.sigma *= params.sigma_multiply;
+    if (!std::isfinite(group.sigma * group.sigma)) {
+      input_file_error(
+          "  Field 5 of reflection %d %d %d, scaled by sigma_multiply,\n"
+          "  is too large: its square is beyond the range of numbers\n\n",
+          group.first.h, group.first.k, group.first.l);
+    }
   }
 }
 
@@ -55,6 +63,10 @@ bool linked_to_next(const ReflectionList& list, int32_t first, int32_t length, d
     if (std::fabs(correlation(list, r, t - r)) > cutoff) return true;
   return false;
 }
+
+// Diagonalising and inverting a block costs the cube of its size, and sampling its
+// integral far more: a block beyond this many groups could never be evaluated.
+constexpr int32_t max_block_groups = 1000;
 
 void form_blocks(const ReflectionList& list, const RunParameters& params, BlockRecords& records) {
   const int32_t ngroups = list.groups.count();
@@ -70,6 +82,13 @@ void form_blocks(const ReflectionList& list, const RunParameters& params, BlockR
             "  matrix elements in the input data file predict correlation to\n"
             "  reflection number %d, which is not present in the input file!\n\n",
             ngroups + 1);
+      }
+      if (length == max_block_groups) {
+        input_file_error(
+            "  Reflection groups %d to %d of the input file are linked by\n"
+            "  correlations above the correlation cutoff into one block of more\n"
+            "  than %d groups, too many to integrate. Please raise correlation_cutoff.\n\n",
+            first, first + length, max_block_groups);
       }
       length += 1;
     }

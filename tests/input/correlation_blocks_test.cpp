@@ -142,6 +142,41 @@ TEST_F(CorrelationBlocks, ALastGroupLinkedBeyondTheFileStops) {
                      "***********************************************************\n\n");
 }
 
+TEST_F(CorrelationBlocks, ABlockOfMoreThanAThousandGroupsStops) {
+  auto chain = [](int groups) {
+    std::string text;
+    for (int g = 1; g <= groups; ++g) text += "1 0 0 5 1 " + std::to_string(g) + (g < groups ? " 50\n" : " 0\n");
+    return text;
+  };
+  // The stop comes as the block grows past its limit, before any matrix is made.
+  write_file("data.hkl", "0 0 1 5 1 0 0\n" + chain(1001));
+  const RunParameters p = params("data.hkl");
+  EXPECT_STDOUT_STOP(get_data(p, records),
+                     "\n\n***********************************************************\n\n"
+                     "ERROR IN INPUT FILE:\n"
+                     "  Reflection groups 2 to 1002 of the input file are linked by\n"
+                     "  correlations above the correlation cutoff into one block of more\n"
+                     "  than 1000 groups, too many to integrate. Please raise correlation_cutoff.\n\n"
+                     "***********************************************************\n\n");
+}
+
+TEST_F(CorrelationBlocks, AStandardDeviationWhoseSquareOverflowsStops) {
+  const std::string message =
+      "\n\n***********************************************************\n\n"
+      "ERROR IN INPUT FILE:\n"
+      "  Field 5 of reflection 0 2 0, scaled by sigma_multiply,\n"
+      "  is too large: its square is beyond the range of numbers\n\n"
+      "***********************************************************\n\n";
+  write_file("data.hkl", "1 0 0 5 1 1\n0 2 0 5 2e154 2\n");
+  EXPECT_STDOUT_STOP(get_data(params("data.hkl"), records), message);
+  // The scaling can overflow too: a weight scaled by 1/0.
+  write_file("data.hkl_weight", "0 2 0 5 1 1\n");
+  EXPECT_STDOUT_STOP(get_data(params("data.hkl_weight", 0.0), records), message);
+  // 1e154 squared is still a number.
+  ASSERT_EQ(load("1 0 0 5 1e154 1\n"), 1);
+  EXPECT_EQ(records.base[1].covariance[1][1], 1e154 * 1e154);
+}
+
 TEST_F(CorrelationBlocks, TheSymbolRecordAndCacheEntryMatchTheirBlock) {
   ASSERT_EQ(load("1 0 0 5 1 1 50\n0 1 0 5 1 2 0\n0 1 0 5 1 2 0\n"), 1);
   const SymbolIntegral& symbol = records.symbol[1];

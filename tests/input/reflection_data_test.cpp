@@ -188,6 +188,9 @@ TEST_F(ReflectionData, TheFirstLineMustBeginWithIndicesIntensitySigmaAndGroup) {
 
 TEST_F(ReflectionData, EveryLineMustHaveTheFieldsOfTheFirst) {
   const RunParameters p = params("data.hkl");
+  // A file cut off in the middle of its last line.
+  write_file("data.hkl", "1 0 0 1 1 1 0\n0 1 0 1 1 2 0\n0 0 1 1.5");
+  EXPECT_STDOUT_STOP(get_data(p, records), field_count_box(3));
   write_file("data.hkl", "1 0 0 1 1 1 0\n0 1 0 1 1 2 0\n0 0 1 1 1 3 0 0\n");
   EXPECT_STDOUT_STOP(get_data(p, records), field_count_box(3));
   write_file("data.hkl", "1 0 0 1 1 1 0\n0 1 0 1 1 2\n");
