@@ -196,12 +196,14 @@ double log_weber_u(double a, double z, double tol) {
   const double tau = 0.001 * tol;
   const double m1 = th_Hyper1F1GG(a / 2.0 + 0.25, 0.5, z * z / 2.0, tau);
   const double m2 = th_Hyper1F1GG(a / 2.0 + 0.75, 1.5, z * z / 2.0, tau);
-  const double combination = 1.77245385091 * (std::pow(2.0, -0.25 - a / 2.0) * m1 / th_Gamma(a / 2.0 + 0.75) -
-                                              z * std::pow(2.0, 0.25 - a / 2.0) * m2 / th_Gamma(a / 2.0 + 0.25));
-  // For positive z the two terms nearly cancel as z nears 3 when a is large; once
-  // rounding leaves nothing positive the logarithm is meaningless, and the quadrature,
-  // accurate for z above about 0.25, takes over.
-  if (!(combination > 0.0) && z > 0.0) return log_weber_by_quadrature(a, z);
+  const double first = std::pow(2.0, -0.25 - a / 2.0) * m1 / th_Gamma(a / 2.0 + 0.75);
+  const double combination = 1.77245385091 * (first - z * std::pow(2.0, 0.25 - a / 2.0) * m2 / th_Gamma(a / 2.0 + 0.25));
+  // For positive z the two terms nearly cancel as z nears 3 when a is large: the
+  // series are summed to a relative 1e-10, and a difference ten thousand times smaller
+  // than its terms keeps too few digits (once nothing positive is left the logarithm
+  // is meaningless). The quadrature, accurate for z above about 0.25, takes over there.
+  const bool cancelled = !(combination > 0.0) || (z > 0.25 && combination < 1e-4 * 1.77245385091 * first);
+  if (cancelled && z > 0.0) return log_weber_by_quadrature(a, z);
   return std::log(combination);
 }
 

@@ -30,8 +30,9 @@ struct Region {
 // - asymptotic expansion (z < -10): it is truncated after the terms in 1/a³, leaving
 //   an error near 4e-5/(a/1.5)⁵ (4e-5 for k = 1);
 // - Kummer series (-10 ≤ z ≤ 3): about 1e-10 where z ≤ 0.25; for larger z its two
-//   terms cancel, so more and more digits are lost as z nears 3 and k grows; for
-//   k ≤ 4 the loss stays below 1e-5.
+//   terms cancel, more and more as z nears 3 and k grows; where the difference falls
+//   below a ten-thousandth of the terms the quadrature is used instead, so the loss
+//   stays below 1e-5 for every k.
 const Region regions[] = {
     {"quadrature, small k", 1, 4, {3.0000001, 3.5, 5.0, 10.0, 30.0, 100.0}, [](double) { return 2e-7; }},
     {"quadrature", 5, 25, {3.0000001, 3.5, 5.0, 10.0, 30.0, 100.0}, [](double) { return 2e-11; }},
@@ -41,7 +42,8 @@ const Region regions[] = {
      {-10.0000001, -10.5, -12.0, -30.0, -100.0},
      [](double a) { return 1e-3 / std::pow(a, 5) + 3e-10; }},
     {"Kummer series, no cancellation", 1, 25, {-10.0, -9.99, -5.0, -1.0, 0.0, 0.1, 0.25}, [](double) { return 3e-10; }},
-    {"Kummer series, mild cancellation", 1, 4, {0.5, 1.0, 2.0, 2.5, 2.9, 2.99, 3.0}, [](double) { return 1e-5; }},
+    {"Kummer series or quadrature where the terms cancel", 1, 25, {0.5, 1.0, 2.0, 2.5, 2.9, 2.99, 3.0},
+     [](double) { return 1e-5; }},
 };
 
 TEST(LogWeberU, MatchesTheDefiningIntegralInEachRegion) {
@@ -74,8 +76,11 @@ TEST(LogWeberU, StaysFiniteWhereTheKummerTermsCancelCompletely) {
 bool uses_kummer_series(double a, double z) { return log_weber_u(a, z, evidence_tol) != log_weber_u(a, z, 1e4); }
 
 TEST(LogWeberU, BranchBoundariesBelongToTheKummerSeries) {
-  EXPECT_TRUE(uses_kummer_series(2.5, 3.0));
-  EXPECT_FALSE(uses_kummer_series(2.5, std::nextafter(3.0, 4.0)));
+  // (For a single overlap member the two Kummer terms at z = 3 still differ by a
+  // four-thousandth of their size; with more members the quadrature takes over there.)
+  EXPECT_TRUE(uses_kummer_series(1.5, 3.0));
+  EXPECT_FALSE(uses_kummer_series(1.5, std::nextafter(3.0, 4.0)));
+  EXPECT_FALSE(uses_kummer_series(2.5, 3.0));
   EXPECT_TRUE(uses_kummer_series(2.5, -10.0));
   EXPECT_FALSE(uses_kummer_series(2.5, std::nextafter(-10.0, -11.0)));
   // Just below -10 the asymptotic expansion is in use, and it carries its own
