@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "block_fixture.h"
+#include "driver/reflection_data.h"
 #include "engine/base_integrals.h"
 #include "engine/integral_cache.h"
 #include "normal_density.h"
@@ -67,7 +68,7 @@ TEST(ReducedIntegral, ConditionsOnTheAbsentGroup) {
   };
   const long double expected = log_integral_box(log_f, 2, lo, hi, 600) + normalisation(3, C);
   EXPECT_NEAR(s.log_evidence, expected, 4.0 * s.relative_error / 100.0);
-  release_fixture(records);
+  release_block_records(records);
 }
 
 TEST(ReducedIntegral, EveryGroupAbsentGivesTheGaussianTermAlone) {
@@ -85,7 +86,7 @@ TEST(ReducedIntegral, EveryGroupAbsentGivesTheGaussianTermAlone) {
   const long double expected = log_normal_density(3, x, b, C) + normalisation(3, C);
   EXPECT_NEAR(s.log_evidence, expected, 1e-10);
   EXPECT_TRUE(same_stream_position(before, run.random)) << "nothing is sampled";
-  release_fixture(records);
+  release_block_records(records);
 }
 
 TEST(SymbolIntegral, PartlyAbsentOverlapGroupLosesAMemberOfItsPrior) {
@@ -109,7 +110,7 @@ TEST(SymbolIntegral, PartlyAbsentOverlapGroupLosesAMemberOfItsPrior) {
   };
   const long double expected = log_integral_box(log_f, 2, lo, hi, 600) + normalisation(2, C);
   EXPECT_NEAR(s.log_evidence, expected, 4.0 * s.relative_error / 100.0);
-  release_fixture(records);
+  release_block_records(records);
 }
 
 TEST(SymbolIntegral, SecondSymbolWithTheSameAbsencesDrawsNoSamples) {
@@ -129,7 +130,7 @@ TEST(SymbolIntegral, SecondSymbolWithTheSameAbsencesDrawsNoSamples) {
   EXPECT_EQ(records.symbol[1].log_evidence, first);
   EXPECT_TRUE(same_stream_position(before, run.random));
   EXPECT_EQ(records.cache[1].stored, 1);
-  release_fixture(records);
+  release_block_records(records);
 }
 
 TEST(SymbolIntegral, BlockWithoutAbsencesOrBeyondToleranceIsLeftAlone) {
@@ -145,7 +146,7 @@ TEST(SymbolIntegral, BlockWithoutAbsencesOrBeyondToleranceIsLeftAlone) {
   EXPECT_EQ(records.symbol[1].log_evidence, 123.0);
   EXPECT_EQ(records.symbol[2].any_absent, 1);
   EXPECT_EQ(records.symbol[2].log_evidence, 123.0);
-  release_fixture(records);
+  release_block_records(records);
 }
 
 TEST(BaseIntegral, SingleGroupHasTheClosedFormAndNoError) {
@@ -162,7 +163,7 @@ TEST(BaseIntegral, SingleGroupHasTheClosedFormAndNoError) {
   };
   EXPECT_NEAR(records.base[1].log_evidence, log_integral(log_f, lo, hi) + normalisation(1, C), 1e-6);
   EXPECT_EQ(records.base[1].relative_error, 0.0);
-  release_fixture(records);
+  release_block_records(records);
 }
 
 TEST(MeanPriorValue, IsolatedAllowedSinglesWhenThereAreFive) {
@@ -186,8 +187,8 @@ TEST(MeanPriorValue, IsolatedAllowedSinglesWhenThereAreFive) {
 
   BlockRecords none;
   EXPECT_EQ(mean_prior_value(none, orthorhombic), 0.0);
-  release_fixture(records);
-  release_fixture(fewer);
+  release_block_records(records);
+  release_block_records(fewer);
 }
 
 TEST(IntegralCache, KeysMustMatchInEveryGroup) {
@@ -207,7 +208,7 @@ TEST(IntegralCache, KeysMustMatchInEveryGroup) {
                        "Extreme situation has occurred in function store_integral\\(\\)\nPlease contact the "
                        "author of this program: .+\nThank you\n");
   free_ivector(key, 1, 2);
-  release_fixture(records);
+  release_block_records(records);
 }
 
 }  // namespace

@@ -11,8 +11,7 @@ struct GroupIndices {
   std::vector<std::vector<int>> further;  // further exactly overlapping members, {h, k, l} each
 };
 
-// Appends one block (covariance C, row-major n×n; observed intensities b) to records.
+// Appends one block (covariance C, row-major n×n; observed intensities b) to records;
+// release_block_records frees it.
 void append_block(BlockRecords& records, const std::vector<double>& C, const std::vector<double>& b,
                   const std::vector<GroupIndices>& groups);
-
-void release_fixture(BlockRecords& records);
