@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds both programs and runs the whole system on the bundled simulated refinement:
+# a time-of-flight histogram of an orthorhombic crystal whose true space group is
+# P b c a, refined in P m m m. Stand-in programs play the part of GSAS. The run happens
+# in out/demo/; the top of the ranked table is shown, and the pattern is drawn into
+# out/demo/pattern.png when gnuplot is installed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/release -j "$jobs" --target vantrel vantrel_gsas gsas_standin_powpref gsas_standin_genles gsas_standin_hstdmp gsas_standin_reflist >/dev/null
+
+work=out/demo
+rm -rf "$work"
+mkdir -p "$work"
+cp examples/tof_orthorhombic/PBCA.EXP examples/tof_orthorhombic/PBCA_*.lst "$work"/
+bin=$(pwd)/build/release/bin
+standins=$(pwd)/build/release/gsas_standins
+
+# The answers to the front end's questions: experiment PBCA, histogram 1, Laue class o.
+(cd "$work" && printf 'PBCA\n1\no\n' | "$bin/vantrel_gsas" "$standins") | tee "$work/console.txt"
+
+echo
+echo "The ten best-supported extinction symbols (right-hand column of $work/table.asc):"
+sed -n '4,13p' "$work/table.asc" | cut -c28-
+tools/plot_pattern.sh "$work" "$work/pattern.png" || true
