@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,13 +131,12 @@ TEST_P(EveryLaueClass, ScoresEverySymbolAndRanksThem) {
   EXPECT_EQ(run.err, "");
 
   // 13 reflections, the first two in one block: 12 base integrals.
-  const std::smatch found = [&] {
-    std::smatch m;
-    std::regex_search(run.out, m, std::regex("calculated to = ([0-9.]+)\n"));
-    return m;
-  }();
-  ASSERT_EQ(found.size(), 2u);
-  EXPECT_EQ(run.out, expected_stdout(found[1].str(), 12, 0));
+  const std::string label = "calculated to = ";
+  const size_t start = run.out.find(label);
+  ASSERT_NE(start, std::string::npos) << run.out;
+  const std::string mean_prior = run.out.substr(start + label.size(), run.out.find('\n', start) - start - label.size());
+  EXPECT_GT(std::stod(mean_prior), 0.0);
+  EXPECT_EQ(run.out, expected_stdout(mean_prior, 12, 0));
 
   const LaueClassTable& table = select_laue_class(letter);
   const std::vector<TableRow> rows = parse_table(read_file(dir.path / "table.asc"));
