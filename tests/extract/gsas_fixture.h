@@ -1,0 +1,36 @@
+#pragma once
+// A small GSAS time-of-flight refinement written by hand: the experiment file and the
+// two prepared listings that the stand-in GSAS programs hand to the front end.
+//
+// Instrument: position = DIFC·d with DIFC = 10000 µs, Gaussian variance 72·d² µs²
+// (so the full width is about 20·d µs), no Lorentzian part, bank at 2θ = 90°.
+// The histogram runs from 5 to 15 ms in steps of 5 µs (2001 points), listed in ms.
+
+#include <string>
+#include <vector>
+
+struct FixtureReflection {
+  int h, k, l;
+  float d;
+  float multiplicity;
+  float intensity;  // r3 of the list: the intensity per reflection
+};
+
+struct GsasFixture {
+  std::string experiment = "TOFTEST";
+  int histogram = 1;
+  std::string radiation = "PNT";  // "PXC" makes it X-ray data
+  int peak_shape = 2;
+  bool descending_points = false;       // list the histogram from its end
+  bool descending_reflections = false;  // list the reflections from the largest d down
+  float zero_count_at_ms = -1.0f;       // an observed count of 0 at this abscissa, if >= 0
+  std::vector<FixtureReflection> reflections;
+};
+
+// Reflections in close pairs from d = 0.62 on, 0.08 apart, listed in ascending d
+// (ascending time of flight).
+std::vector<FixtureReflection> standard_reflections(int count);
+
+// Writes <experiment>.EXP, <experiment>_hstdmp_<N>.lst and <experiment>_reflist_<N>.lst
+// into the working directory.
+void write_gsas_fixture(const GsasFixture& fixture);
