@@ -116,8 +116,10 @@ inline std::vector<std::string> split_fields(const std::string& line) {
 // child with status 0.
 template <class Step>
 std::string console_of_child(const std::string& input, int expected_status, Step step) {
-  const std::string out_path = testing::TempDir() + "/extract_child_console.txt";
-  const std::string in_path = testing::TempDir() + "/extract_child_input.txt";
+  // Named after this process: tests run in parallel, each in a process of its own.
+  const std::string stem = testing::TempDir() + "/extract_child_" + std::to_string(::getpid());
+  const std::string out_path = stem + "_console.txt";
+  const std::string in_path = stem + "_input.txt";
   std::remove(out_path.c_str());
   {
     std::ofstream in(in_path, std::ios::binary);
@@ -132,7 +134,10 @@ std::string console_of_child(const std::string& input, int expected_status, Step
         std::_Exit(0);
       },
       testing::ExitedWithCode(expected_status), "");
-  return read_file(out_path);
+  const std::string console = read_file(out_path);
+  std::remove(out_path.c_str());
+  std::remove(in_path.c_str());
+  return console;
 }
 
 // The console of a step that must stop the program with status 1.
