@@ -89,48 +89,45 @@ TEST(ReducedIntegral, EveryGroupAbsentGivesTheGaussianTermAlone) {
   release_block_records(records);
 }
 
-TEST(SymbolIntegral, PartlyAbsentOverlapGroupLosesAMemberOfItsPrior) {
-  // Group 1 is 3 0 0 overlapping exactly with 0 3 0; under P 21 - - only 0 3 0 is
-  // allowed, so its prior changes from a gamma of shape 2 to an exponential.
+// Group 1 is 3 0 0 overlapping exactly with 0 3 0, group 2 is 1 1 1; under P 21 - -
+// only 0 3 0 of the first group is allowed.
+class OverlapPairUnderP21 : public testing::Test {
+ protected:
   const std::vector<double> C = {25, 8, 8, 16};
   const std::vector<double> b = {60, 25};
   BlockRecords records;
-  append_block(records, C, b, {{3, 0, 0, {{0, 3, 0}}}, {1, 1, 1, {}}});
   EngineRun run = engine();
-  evaluate_base_integral(run, records, 1);
-  evaluate_symbol_integral(run, records, 1, p21_code);
+  void SetUp() override {
+    append_block(records, C, b, {{3, 0, 0, {{0, 3, 0}}}, {1, 1, 1, {}}});
+    evaluate_base_integral(run, records, 1);
+    evaluate_symbol_integral(run, records, 1, p21_code);
+  }
+  void TearDown() override { release_block_records(records); }
+};
+
+TEST_F(OverlapPairUnderP21, PartlyAbsentGroupLosesAMemberOfItsPrior) {
+  // The prior of group 1 changes from a gamma of shape 2 to an exponential.
   const SymbolIntegral& s = records.symbol[1];
   ASSERT_EQ(s.n_present, 2);
   EXPECT_EQ(s.allowed_count[1], 1);
   EXPECT_EQ(s.further_allowed[1], 0);
-
   long double lo[2] = {0, 0}, hi[2] = {130, 80};
   auto log_f = [&](const long double* x) {
     return log_normal_density(2, x, b, C) - x[0] / m - x[1] / m - 2 * std::log((long double)m);
   };
   const long double expected = log_integral_box(log_f, 2, lo, hi, 600) + normalisation(2, C);
   EXPECT_NEAR(s.log_evidence, expected, 4.0 * s.relative_error / 100.0);
-  release_block_records(records);
 }
 
-TEST(SymbolIntegral, SecondSymbolWithTheSameAbsencesDrawsNoSamples) {
-  const std::vector<double> C = {25, 8, 8, 16};
-  const std::vector<double> b = {60, 25};
-  BlockRecords records;
-  append_block(records, C, b, {{3, 0, 0, {{0, 3, 0}}}, {1, 1, 1, {}}});
-  EngineRun run = engine();
-  evaluate_base_integral(run, records, 1);
-  evaluate_symbol_integral(run, records, 1, p21_code);
+TEST_F(OverlapPairUnderP21, SecondSymbolWithTheSameAbsencesDrawsNoSamples) {
   const double first = records.symbol[1].log_evidence;
   ASSERT_EQ(records.cache[1].stored, 1);
-
   const NormalGenerator before = run.random;
   records.symbol[1].log_evidence = 0.0;
   evaluate_symbol_integral(run, records, 1, p21_21_code);  // no 00l reflection in the block
   EXPECT_EQ(records.symbol[1].log_evidence, first);
   EXPECT_TRUE(same_stream_position(before, run.random));
   EXPECT_EQ(records.cache[1].stored, 1);
-  release_block_records(records);
 }
 
 TEST(SymbolIntegral, BlockWithoutAbsencesOrBeyondToleranceIsLeftAlone) {
