@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "extract/extraction_stop.h"
-#include "extract/free_form.h"
 #include "gsas/fortran_output.h"
 #include "gsas/platform.h"
 
@@ -44,7 +43,7 @@ float cal_pattern(const ReflectionContainer& r, const DataContainer& data, const
   write_text_line(file, free_format_line(n));
   for (int32_t p = 1; p <= n; ++p) {
     const double scaled = static_cast<double>(calc[p]) * static_cast<double>(pattern_scale);
-    write_text_line(file, free_format_line(data.x[p], " ", free_format_double(scaled)));
+    write_text_line(file, free_format_line(data.x[p], " ", free_format_real(scaled)));
   }
   close_output_file(file, name);
   return pattern_scale;

@@ -18,9 +18,24 @@ std::string right_aligned(std::string text, int width) {
   return text;
 }
 
-std::string non_finite_text(float value) {
+std::string non_finite_text(double value) {
   if (std::isnan(value)) return "NaN";
   return value > 0 ? "Infinity" : "-Infinity";
+}
+
+// The fewest digits that give the value back exactly in its own precision, always with
+// a decimal point.
+template <class Real>
+std::string shortest_real(Real value) {
+  if (!std::isfinite(value)) return non_finite_text(value);
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  std::string number(text, result.ptr);
+  if (number.find('.') == std::string::npos) {
+    const size_t exponent = number.find('e');
+    number.insert(exponent == std::string::npos ? number.size() : exponent, ".0");
+  }
+  return number;
 }
 
 }  // namespace
@@ -33,17 +48,8 @@ void append_item(std::string& line, float value) { append_number(line, free_form
 
 void write_text_line(std::FILE* file, const std::string& line) { std::fprintf(file, "%s\n", line.c_str()); }
 
-std::string free_format_real(float value) {
-  if (!std::isfinite(value)) return non_finite_text(value);
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  std::string number(text, result.ptr);
-  if (number.find('.') == std::string::npos) {
-    const size_t exponent = number.find('e');
-    number.insert(exponent == std::string::npos ? number.size() : exponent, ".0");
-  }
-  return number;
-}
+std::string free_format_real(float value) { return shortest_real(value); }
+std::string free_format_real(double value) { return shortest_real(value); }
 
 std::string exponent_notation(float value, int width, int digits) {
   if (!std::isfinite(value)) return right_aligned(non_finite_text(value), width);

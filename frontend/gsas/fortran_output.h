@@ -36,8 +36,10 @@ void print_free_line(const Items&... items) {
 // Writes a line and its line end to a side file.
 void write_text_line(std::FILE* file, const std::string& line);
 
-// A real in the free-format layout, without the leading blank.
+// A real in the free-format layout, without the leading blank: the fewest digits that
+// give the value back exactly ("0.0", "12.5", "1.0e+20").
 std::string free_format_real(float value);
+std::string free_format_real(double value);
 
 // Ew.d: "0.123456E+01" for width 12 and 6 digits; a negative value drops the leading
 // zero when the width needs it ("-.123456E+01").
