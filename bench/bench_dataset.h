@@ -1,0 +1,28 @@
+#pragma once
+// Benchmark inputs of the analysis: orthorhombic powder patterns (space group P b c a)
+// of any size, with the weight matrix of their least-squares intensity fit, written in
+// the weight form (.hkl_weight) as the front end writes it.
+//
+// The cell grows with the requested number of reflections and the resolution improves
+// in step, so that the number of reflections per peak width, and with it the sizes of
+// the correlated blocks, stay those of a 300-reflection pattern at 0.25 percent
+// resolution: a larger dataset has more blocks of the same kind, and its cost shows
+// how the run grows with the number of blocks.
+
+#include <cstdint>
+#include <string>
+
+struct BenchDataset {
+  int reflections = 0;
+  int groups = 0;      // runs of exactly overlapping reflections, one intensity each
+  double resolution = 0.0;  // full width at half maximum over time of flight
+};
+
+// Writes about `reflections` reflections to path; the same seed gives the same file.
+BenchDataset write_orthorhombic_dataset(const std::string& path, int reflections, uint64_t seed);
+
+// Writes parameter_input.asc and advanced.asc into directory for the data file
+// data_name (a name inside that directory), Laue class o, sigma_multiply 1,
+// correlation_cutoff 40, and the given iteration limit and TOL in percent.
+void write_run_parameters(const std::string& directory, const std::string& data_name, int32_t max_monte_iteration,
+                          double tol_percent);

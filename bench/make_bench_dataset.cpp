@@ -1,0 +1,33 @@
+// Writes a benchmark input of the analysis: an orthorhombic pattern of about the given
+// number of reflections, in the weight form, with the two parameter files beside it.
+//
+// Usage: make_bench_dataset DIRECTORY REFLECTIONS [seed]
+// DIRECTORY must exist; it receives bench.hkl_weight, parameter_input.asc and
+// advanced.asc (max_monte_iteration 500000, TOL 2 percent).
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench_dataset.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: make_bench_dataset DIRECTORY REFLECTIONS [seed]\n");
+    return 1;
+  }
+  const std::string directory = argv[1];
+  char* end = nullptr;
+  const long reflections = std::strtol(argv[2], &end, 10);
+  if (*end != '\0' || reflections < 10 || reflections > 1000000) {
+    std::fprintf(stderr, "make_bench_dataset: REFLECTIONS must be a whole number from 10 to 1000000\n");
+    return 1;
+  }
+  const uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 2006u;
+  const BenchDataset made =
+      write_orthorhombic_dataset(directory + "/bench.hkl_weight", static_cast<int>(reflections), seed);
+  write_run_parameters(directory, "bench.hkl_weight", 500000, 2.0);
+  std::printf("%d reflections in %d groups, resolution %.3g, written to %s/bench.hkl_weight\n", made.reflections,
+              made.groups, made.resolution, directory.c_str());
+  return 0;
+}
