@@ -25,3 +25,14 @@ echo
 echo "The ten best-supported extinction symbols (right-hand column of $work/table.asc):"
 sed -n '4,13p' "$work/table.asc" | cut -c28-
 tools/plot_pattern.sh "$work" "$work/pattern.png" || true
+
+# The analysis alone, on the bundled weight-form intensities of another P b c a data
+# set (318 reflections, correlated neighbours, exact overlaps).
+alone=out/demo_analysis
+rm -rf "$alone"
+mkdir -p "$alone"
+cp examples/pbca_weight/* "$alone"/
+(cd "$alone" && "$bin/vantrel" >console.txt)
+echo
+echo "The analysis alone on examples/pbca_weight: the five best symbols of $alone/table.asc:"
+sed -n '4,8p' "$alone/table.asc" | cut -c28-
