@@ -4,9 +4,18 @@
 // status 1.
 
 #include <cstdio>
+#include <memory>
 
 [[noreturn]] void fatal_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Opens the file or ends the program with
-// "Couldn't open file \"%s\" in mode \"%s\".\n".
+// "Couldn't open file \"%s\" in mode \"%s\".\n". A directory is no file to read:
+// opened for reading it is reported the same way.
 std::FILE* open_or_die(const char* name, const char* mode);
+
+// A file being read, closed when the reading ends, also when a stop unwinds through
+// the reader (the fuzz build turns stops into exceptions).
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using InputFile = std::unique_ptr<std::FILE, FileCloser>;

@@ -102,9 +102,9 @@ void form_blocks(const ReflectionList& list, const RunParameters& params, BlockR
 }  // namespace
 
 ReflectionList read_reflection_list(const char* name, const DataFileScan& scan, const RunParameters& params) {
-  std::FILE* file = open_or_die(name, "r");
+  InputFile file(open_or_die(name, "r"));
   TextLines lines;
-  lines.file = file;
+  lines.file = file.get();
   ReflectionList list;
   list.m = scan.m;
   list.groups.items.reserve(static_cast<size_t>(scan.ngroups()));
@@ -135,7 +135,7 @@ ReflectionList read_reflection_list(const char* name, const DataFileScan& scan, 
     store_correlations(list, g + 1, record);
     previous_group = record.group;
   }
-  std::fclose(file);
+  file.reset();
   if (list.groups.count() != scan.ngroups()) {
     std::printf("Error in reading %s into the structor data[0] in get_data\n", name);
     end_program(1);

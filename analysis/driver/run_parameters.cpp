@@ -112,6 +112,9 @@ void read_advanced(std::FILE* file, RunParameters& params) {
   params.correlation_cutoff = read_real(file, "correlation_cutoff");
   skip_line(file);
   params.max_monte_iteration = read_integer(file, "max_monte_iteration");
+  // The sampler stops at the first iteration equal to the limit; a limit below 1 is
+  // never reached, and a block whose estimate does not converge would sample forever.
+  if (params.max_monte_iteration < 1) fatal_message("Couldn't read max_monte_iteration: it must be at least 1.\n");
   skip_line(file);
   params.tol = read_real(file, "TOL");
   skip_line(file);
@@ -123,12 +126,12 @@ void read_advanced(std::FILE* file, RunParameters& params) {
 RunParameters read_run_parameters() {
   const std::string parameter_name = prefixed("parameter_input.asc");
   const std::string advanced_name = prefixed("advanced.asc");
-  std::FILE* parameter_file = open_or_die(parameter_name.c_str(), "r");
-  std::FILE* advanced_file = open_or_die(advanced_name.c_str(), "r");
+  InputFile parameter_file(open_or_die(parameter_name.c_str(), "r"));
+  InputFile advanced_file(open_or_die(advanced_name.c_str(), "r"));
   RunParameters params;
-  read_parameter_input(parameter_file, params);
-  std::fclose(parameter_file);
-  read_advanced(advanced_file, params);
-  std::fclose(advanced_file);
+  read_parameter_input(parameter_file.get(), params);
+  parameter_file.reset();
+  read_advanced(advanced_file.get(), params);
+  advanced_file.reset();
   return params;
 }

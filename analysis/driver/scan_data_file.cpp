@@ -40,13 +40,13 @@ int32_t correlation_count(const char* name, std::FILE* file) {
 }  // namespace
 
 DataFileScan scan_data_file(const char* name) {
-  std::FILE* file = open_or_die(name, "r");
+  InputFile file(open_or_die(name, "r"));
   DataFileScan scan;
-  scan.m = correlation_count(name, file);
+  scan.m = correlation_count(name, file.get());
 
-  std::rewind(file);
+  std::rewind(file.get());
   TextLines lines;
-  lines.file = file;
+  lines.file = file.get();
   std::string line;
   std::vector<std::string_view> fields;
   DataLine record;
@@ -72,6 +72,6 @@ DataFileScan scan_data_file(const char* name) {
     }
   }
   scan.largest_run = std::max(scan.largest_run, run);
-  std::fclose(file);
+  file.reset();
   return scan;
 }
