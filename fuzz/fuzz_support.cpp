@@ -26,8 +26,8 @@ void remove_scratch() {
 
 }  // namespace
 
-// An undefined operation is a finding even where the check could carry on, and a leak
-// report must not drown the real one: the sanitizers stop at the first report.
+// An undefined operation is a finding even where the check could carry on: the
+// fuzzer stops at the first report, with the stack that led there.
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
 InScratchDirectory::InScratchDirectory() {
