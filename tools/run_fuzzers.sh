@@ -44,6 +44,7 @@ targets=(
   "fuzz_experiment_file exp experiment_file FZ.EXP"
   "fuzz_histogram_dump hstdmp listings FZ_hstdmp_1.lst"
   "fuzz_reflection_list reflist listings FZ_reflist_1.lst"
+  "fuzz_analysis_run hkl reflection_data data.hkl"
 )
 
 # The targets write their input files into a private folder of the temporary

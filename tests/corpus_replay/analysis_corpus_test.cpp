@@ -39,8 +39,13 @@ FileContents valid_inputs(const char* parameter_base = "parameter_input.asc") {
 // table.asc of an earlier run, which a run that stops must leave alone.
 const FileContents earlier_table = {{"table.asc", "the probability table of an earlier run\n"}};
 
-TimedResult run_analysis_in(const ReplayFolder& folder) {
-  return run_with_time_limit(vantrel, {}, folder.work, folder.capture, "", replay_time_limit);
+// Runs the analysis in the folder and checks the outcome; the input files, whatever
+// the run does, are only read.
+void expect_analysis_outcome(const ReplayFolder& folder, const Expected& expected) {
+  const FileContents inputs = input_files_in(folder.work, corpus_folders);
+  const TimedResult run = run_with_time_limit(vantrel, {}, folder.work, folder.capture, "", replay_time_limit);
+  expect_outcome(run, expected, folder.work, earlier_table);
+  for (const std::string& name : changed_files(folder.work, inputs)) ADD_FAILURE() << "the run changed its input " << name;
 }
 
 class AnalysisCorpus : public testing::TestWithParam<CorpusCase> {};
@@ -58,7 +63,7 @@ TEST_P(AnalysisCorpus, EndsAsListed) {
   files[folder_named(corpus_folders, c.folder).stands_for] = read_file(input);
   write_files(folder.work, files);
   write_files(folder.work, earlier_table);
-  expect_outcome(run_analysis_in(folder), {c.outcome, c.to_stderr, c.text}, folder.work, earlier_table);
+  expect_analysis_outcome(folder, {c.outcome, c.to_stderr, c.text});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, AnalysisCorpus, testing::ValuesIn(corpus_cases(corpus_folders)),
@@ -181,7 +186,7 @@ TEST_P(AnalysisInput, EndsAsExpected) {
   write_files(folder.work, valid_inputs());
   write_files(folder.work, earlier_table);
   c.prepare(folder.work);
-  expect_outcome(run_analysis_in(folder), c.expected, folder.work, earlier_table);
+  expect_analysis_outcome(folder, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Made, AnalysisInput, testing::ValuesIn(generated_cases),

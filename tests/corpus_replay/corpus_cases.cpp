@@ -111,6 +111,13 @@ void write_files(const std::filesystem::path& directory, const FileContents& fil
   for (const auto& [name, content] : files) std::ofstream(directory / name, std::ios::binary) << content;
 }
 
+FileContents input_files_in(const std::filesystem::path& directory, const std::vector<CorpusFolder>& folders) {
+  FileContents files;
+  for (const CorpusFolder& f : folders)
+    if (std::filesystem::is_regular_file(directory / f.stands_for)) files[f.stands_for] = read_file(directory / f.stands_for);
+  return files;
+}
+
 std::vector<std::string> changed_files(const std::filesystem::path& directory, const FileContents& files) {
   std::vector<std::string> changed;
   for (const auto& [name, content] : files) {

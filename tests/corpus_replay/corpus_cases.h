@@ -61,6 +61,10 @@ using FileContents = std::map<std::string, std::string>;
 // Writes each file with its content into the directory.
 void write_files(const std::filesystem::path& directory, const FileContents& files);
 
+// The files that the folders stand for, as they now are in the directory (those
+// that are regular files there).
+FileContents input_files_in(const std::filesystem::path& directory, const std::vector<CorpusFolder>& folders);
+
 // The names among the files whose content in the directory now differs (or which are
 // gone).
 std::vector<std::string> changed_files(const std::filesystem::path& directory, const FileContents& files);

@@ -60,11 +60,14 @@ TimedResult run_front_end_in(const ReplayFolder& folder, const std::string& answ
                              replay_time_limit);
 }
 
+// The GSAS files are only read, whatever the run does: inputs are the experiment
+// file and the listings the run started with.
 void expect_front_end_outcome(const TimedResult& run, const Expected& expected, const fs::path& work,
-                              const FileContents& earlier) {
+                              const FileContents& earlier, const FileContents& inputs) {
   FileContents must_stay = earlier;
   if (expected.outcome == Outcome::later_stop) must_stay = analysis_files;
   expect_outcome(run, expected, work, must_stay);
+  for (const std::string& name : changed_files(work, inputs)) ADD_FAILURE() << "the run changed its input " << name;
   // Every message of the front end goes to its console.
   EXPECT_EQ(run.err, "");
 }
@@ -83,7 +86,7 @@ TEST_P(FrontEndCorpus, EndsAsListed) {
   write_files(folder.work, files);
   const FileContents earlier = files_after_reading();
   write_files(folder.work, earlier);
-  expect_front_end_outcome(run_front_end_in(folder), {c.outcome, c.to_stderr, c.text}, folder.work, earlier);
+  expect_front_end_outcome(run_front_end_in(folder), {c.outcome, c.to_stderr, c.text}, folder.work, earlier, files);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FrontEndCorpus, testing::ValuesIn(corpus_cases(corpus_folders)),
@@ -165,6 +168,12 @@ const GeneratedCase generated_cases[] = {
      {Outcome::stop, false, "End of file get_bragg_tempy.hst after record 1000000: no line starting \" RecNo\""}},
     {"ExperimentRecordOf8Megabytes", experiment_record_of_8_megabytes, "FZ\n1\no\n",
      {Outcome::run, false, "End of vantrel subroutine"}},
+    // Names that no GSAS run can have made listings for: a name too long for a file
+    // name, and one cut short by a NUL.
+    {"ExperimentNameOf5000Characters", nullptr, std::string(5000, 'N') + "\n1\no\n",
+     {Outcome::stop, false, "no line starting \" RecNo\": hstdmp wrote no histogram listing"}},
+    {"ExperimentNameWithANulByte", nullptr, std::string("FZ.EXP\0\n1\no\n", 12),
+     {Outcome::stop, false, "no line starting \" RecNo\": hstdmp wrote no histogram listing"}},
     {"NoConsoleInput", nullptr, "", {Outcome::stop, false, "End of console input: no reply for the GSAS filename"}},
     {"ConsoleEndsBeforeTheHistogram", nullptr, "FZ\n\n\n",
      {Outcome::stop, false, "End of console input: no reply for the histogram number"}},
@@ -187,7 +196,8 @@ TEST_P(FrontEndInput, EndsAsExpected) {
   const FileContents earlier = files_after_reading();
   write_files(folder.work, earlier);
   if (c.prepare != nullptr) c.prepare(folder.work);
-  expect_front_end_outcome(run_front_end_in(folder, c.answers), c.expected, folder.work, earlier);
+  const FileContents inputs = input_files_in(folder.work, corpus_folders);
+  expect_front_end_outcome(run_front_end_in(folder, c.answers), c.expected, folder.work, earlier, inputs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Made, FrontEndInput, testing::ValuesIn(generated_cases),

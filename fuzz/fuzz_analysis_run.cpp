@@ -1,0 +1,43 @@
+// The whole analysis on a fuzzed data file: the reflection-intensity reader, the block
+// formation, the mean prior, every integral and table.asc, with the valid parameter
+// files of the corpus (Laue class o) and an iteration limit of 2000, so that one input
+// takes milliseconds. Looks for crashes and loops without end past the reader.
+//
+// A stop inside the engine leaves the records of the run unreleased (the program owns
+// them until it ends), so this target runs with leak detection off.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "driver/analysis_run.h"
+#include "fuzz_support.h"
+#include "numeric/program_exit.h"
+
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace {
+
+std::string advanced_with_few_iterations() {
+  std::string text = base_input("advanced.asc");
+  const std::string limit = "\n20000 ";
+  const size_t at = text.find(limit);
+  if (at == std::string::npos) __builtin_trap();  // the corpus file changed its layout
+  text.replace(at, limit.size(), "\n2000  ");
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string advanced = advanced_with_few_iterations();
+  const InScratchDirectory here;
+  write_input_file("parameter_input.asc", base_input("parameter_input.asc"));
+  write_input_file("advanced.asc", advanced);
+  write_input_file("data.hkl", data, size);
+  try {
+    run_analysis();
+  } catch (const ProgramStop&) {
+  }
+  return 0;
+}
