@@ -180,6 +180,9 @@ const GeneratedCase generated_cases[] = {
     {"HistogramReplyOfLetters", nullptr, "FZ\nbank one\n", {Outcome::stop, false, " Sorry entry is of the wrong type,\n"}},
     {"HistogramReplyOf2147483648", nullptr, "FZ\n2147483648\n",
      {Outcome::stop, false, " Sorry entry is of the wrong type,\n"}},
+    // A histogram that GSAS does not have: its programs list nothing.
+    {"HistogramReplyNegative", nullptr, "FZ\n-3\no\n",
+     {Outcome::stop, false, "no line starting \" RecNo\": hstdmp wrote no histogram listing"}},
     {"HistogramReplyOfNulBytes", nullptr, std::string("FZ\n\0\0\0\n", 7),
      {Outcome::stop, false, " Sorry entry is of the wrong type,\n"}},
 };
