@@ -11,9 +11,11 @@
 // A summary after the table sets the sampler against its bound and the whole runs
 // against their number of blocks.
 //
-// Usage: vantrel_bench [Google Benchmark options], e.g. --benchmark_filter=sample
+// Usage: vantrel_bench [--vantrel=PATH] [Google Benchmark options], e.g.
+//   --benchmark_filter=sample --benchmark_repetitions=5
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,6 +43,11 @@ Inputs& inputs() {
   static Inputs in;
   if (in.root.empty()) in.root = make_scratch_directory("vantrel-bench");
   return in;
+}
+
+std::string& analysis_program() {
+  static std::string program;
+  return program;
 }
 
 const std::string& dataset(int reflections) {
@@ -101,7 +108,7 @@ long base_integral_count(const std::string& out) {
 
 void run_analysis_case(benchmark::State& state, const std::string& folder) {
   for (auto _ : state) {
-    const TimedRun run = run_timed(VANTREL_PROGRAM, {}, folder);
+    const TimedRun run = run_timed(analysis_program(), {}, folder);
     if (run.exit_status != 0) {
       state.SkipWithError("vantrel failed");
       return;
@@ -137,6 +144,7 @@ BENCHMARK(BM_whole_run_unsampled)->Name("whole_run_unsampled")->ArgName("reflect
 
 // Keeps every plain run for the summary, and shows the usual table.
 struct CollectingReporter : benchmark::ConsoleReporter {
+  CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
   std::map<std::string, Run> runs;
   void ReportRuns(const std::vector<Run>& reports) override {
     for (const Run& r : reports)
@@ -194,9 +202,26 @@ void print_summary(const CollectingReporter& reporter) {
   }
 }
 
+// --vantrel=PATH runs another build of the analysis, e.g. a copy kept from before a
+// change, for the whole runs.
+std::string take_program_option(int& argc, char** argv) {
+  std::string program = VANTREL_PROGRAM;
+  const std::string option = "--vantrel=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]).rfind(option, 0) == 0)
+      program = argv[i] + option.size();
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+  return program;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  analysis_program() = take_program_option(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CollectingReporter reporter;

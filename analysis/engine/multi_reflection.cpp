@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "driver/analysis_records.h"
 #include "driver/reduce_matrix.h"
@@ -15,6 +16,9 @@ namespace {
 // The smallest normal double: a weight sum below it has lost its precision.
 constexpr double smallest_normal = 2.2250738585072014e-308;
 
+// The largest n whose factorial factrl returns (170! is the largest a double holds).
+constexpr int largest_factorial_argument = 170;
+
 // One importance-sampling scheme: samples x ~ N(centre, C), each accepted sample
 // weighted by exp(constant − slope·x)·Π (x_i/m)^k_i/k_i!; the two log-corrections
 // carry the shifts of the centre, so every scheme estimates the same integral.
@@ -24,11 +28,17 @@ struct SamplingScheme {
   double constant = 0.0;
   double shift_positive = 0.0;  // from this scheme's own shift of positive intensities
   double shift_negative = 0.0;  // from the shift of negative intensities
+  const char* method = "";
+};
+
+// What the samples of one scheme add up to. Kept apart from the scheme, in locals of
+// the sampling loop, where no store through a pointer can touch them and they stay
+// in registers.
+struct SchemeSums {
   double weight_sum = 0.0;
   double weight_square_sum = 0.0;
   double variance = 0.0;
   bool accepted = false;
-  const char* method = "";
 };
 
 double dot(int n, DVector a, DVector b) {
@@ -105,6 +115,120 @@ SamplingScheme move_positive(int n, int npos, IVector positive, DMatrix P, const
   free_dvector(v, 1, n);
   free_dvector(e, 1, n);
   return s;
+}
+
+// Normal deviates are drawn ahead of the samples that use them, a batch at a time, and
+// taken in stream order: a rejected sample takes only the deviates it looked at, so
+// every sample sees exactly what drawing one deviate at a time would give it. Drawing
+// in batches keeps the calls of the generator out of the arithmetic of a sample.
+//
+// When the run ends the stream is put back where drawing one at a time would have
+// left it: the spare deviate it may hold begins the next block. For that the queue
+// keeps the stream as it stood before each of its last two batches; the position
+// wanted is never before the older one, since every batch draws more deviates than
+// the queue keeps from the batch before (fewer than one sample of n).
+constexpr int deviate_batch = 128;
+
+struct StreamMark {
+  NormalGenerator stream;
+  int32_t seed = 0;
+  int64_t drawn = 0;  // deviates drawn before this mark
+};
+
+struct DeviateQueue {
+  DVector values;  // [1..capacity]
+  int capacity = 0;
+  int next = 1;    // first deviate not yet used
+  int end = 0;     // last deviate drawn
+  int64_t drawn = 0;
+  StreamMark marks[2];
+  int latest = 0;  // the mark of the last batch
+};
+
+DeviateQueue new_deviate_queue(const EngineRun& run, int32_t seed, int n) {
+  DeviateQueue q;
+  q.capacity = 2 * n + deviate_batch;
+  q.values = dvector(1, q.capacity);
+  q.marks[0] = q.marks[1] = StreamMark{run.random, seed, 0};
+  return q;
+}
+
+// Moves the unused deviates (fewer than n) to the front and fills the queue, so that
+// it holds more than a sample can take and draws more than n.
+void refill_deviate_queue(DeviateQueue& q, EngineRun& run, int32_t& seed) {
+  int kept = 0;
+  for (int i = q.next; i <= q.end; ++i) q.values[++kept] = q.values[i];
+  q.next = 1;
+  q.end = kept;
+  q.latest = 1 - q.latest;
+  StreamMark& mark = q.marks[q.latest];
+  mark.stream = run.random;
+  mark.seed = seed;
+  mark.drawn = q.drawn;
+  while (q.end < q.capacity) q.values[++q.end] = normal_deviate(run.random, seed);
+  q.drawn += q.capacity - kept;
+}
+
+void release_deviate_queue(DeviateQueue& q, EngineRun& run, int32_t& seed) {
+  const int64_t used = q.drawn - (q.end - q.next + 1);
+  const StreamMark& mark = q.marks[q.latest].drawn <= used ? q.marks[q.latest] : q.marks[1 - q.latest];
+  run.random = mark.stream;
+  seed = mark.seed;
+  for (int64_t i = mark.drawn; i < used; ++i) normal_deviate(run.random, seed);
+  free_dvector(q.values, 1, q.capacity);
+}
+
+// k_i! for the groups with further members, looked up once; 0 where k_i is 0 or
+// beyond the table of factrl, which is then asked (and stops the program) as it
+// would be without this table.
+DVector overlap_factorials(int n, IVector k) {
+  DVector f = dvector(1, n);
+  for (int i = 1; i <= n; ++i) f[i] = k[i] >= 1 && k[i] <= largest_factorial_argument ? factrl(k[i]) : 0.0;
+  return f;
+}
+
+// The rows of the lower triangle of L one after the other, row i (i entries) from
+// position i(i-1)/2: the product L·ε then reads memory in order.
+DVector packed_lower_triangle(int n, DMatrix L) {
+  DVector packed = dvector(0, n * (n + 1) / 2 - 1);
+  int at = 0;
+  for (int i = 1; i <= n; ++i)
+    for (int l = 1; l <= i; ++l) packed[at++] = L[i][l];
+  return packed;
+}
+
+// x = centre + L·ε, one component at a time, with the packed rows of L and every
+// vector counted from 0, and beside it the exponent slope·x of the weight, summed in
+// the same order. The first negative component rejects the sample: the number of
+// deviates the sample looked at, or 0 when every component is non-negative (all n
+// were used). Summing the exponent here keeps x in registers: read back from memory
+// in pairs it would wait for its stores to retire.
+inline int draw_sample(int n, const double* centre, const double* slope, const double* lower, const double* eps,
+                       double* x, double& exponent) {
+  double sum = 0.0;
+  for (int i = 0; i < n; ++i) {
+    double xi = centre[i];
+    for (int l = 0; l <= i; ++l) xi += lower[l] * eps[l];
+    lower += i + 1;
+    x[i] = xi;
+    if (xi < 0.0) return i + 1;  // outside the region of non-negative intensities
+    sum += slope[i] * xi;
+  }
+  exponent = sum;
+  return 0;
+}
+
+// The convergence test √V <= TOL holds for exactly the V from 0 to the largest double
+// whose square root, correctly rounded and so monotonic, is still within TOL: one
+// comparison in place of a square root per sample. A V below 0 has no square root
+// and never passes; NaN when no V passes.
+double largest_converged_variance(double tol) {
+  if (!(tol >= 0.0)) return std::nan("");
+  const double infinity = std::numeric_limits<double>::infinity();
+  double v = tol * tol;
+  while (!(std::sqrt(v) <= tol)) v = std::nextafter(v, 0.0);
+  while (v < infinity && std::sqrt(std::nextafter(v, infinity)) <= tol) v = std::nextafter(v, infinity);
+  return v;
 }
 
 }  // namespace
@@ -200,71 +324,81 @@ double sample_integral(EngineRun& run, int n, DMatrix L, DVector b, IVector k, D
   // Sampling. Every scheme draws from the one stream, in scheme order, restarted at
   // the same seed for every block so that a run is reproducible.
   int32_t seed = -1000;
+  DeviateQueue queue = new_deviate_queue(run, seed, n);
+  DVector lower = packed_lower_triangle(n, L);
   DVector x = dvector(1, n);
-  DVector eps = dvector(1, n);
+  DVector factorial = overlap_factorials(n, k);
+  const double variance_limit = largest_converged_variance(run.tol);
+  const int32_t limit = run.max_monte_iteration;
+  // The loop reads every vector from 0.
+  double* const xs = &x[1];
+  const int* const further = &k[1];
+  const double* const factorials = &factorial[1];
+  SchemeSums sums[3];
   int chosen = 0;
-  for (int32_t iteration = 1;; ++iteration) {
-    bool finished = false;
+  int32_t iteration = 0;
+  for (bool finished = false; !finished;) {
+    ++iteration;
+    const double inverse_iteration = 1.0 / iteration;
     for (int j = 0; j < nschemes && !finished; ++j) {
-      SamplingScheme& s = schemes[j];
-      bool inside = true;
-      for (int i = 1; i <= n; ++i) {
-        eps[i] = normal_deviate(run.random, seed);
-        double xi = s.centre[i];
-        const DVector row = L[i];
-        for (int l = 1; l <= i; ++l) xi += row[l] * eps[l];
-        x[i] = xi;
-        if (xi < 0.0) {
-          inside = false;  // outside the region of non-negative intensities
-          break;
-        }
-      }
-      if (inside) {
-        s.accepted = true;
-        double exponent = 0.0;
-        for (int i = 1; i <= n; ++i) exponent += s.slope[i] * x[i];
+      const SamplingScheme& s = schemes[j];
+      SchemeSums& sum = sums[j];
+      if (queue.end - queue.next + 1 < n) refill_deviate_queue(queue, run, seed);
+      double exponent = 0.0;
+      const int rejected_at =
+          draw_sample(n, &s.centre[1], &s.slope[1], &lower[0], &queue.values[queue.next], xs, exponent);
+      queue.next += rejected_at == 0 ? n : rejected_at;
+      if (rejected_at == 0) {
+        sum.accepted = true;
         double w = std::exp(s.constant - exponent);
-        for (int i = 1; i <= n; ++i)
-          if (k[i] >= 1) w = w * std::pow(x[i] / m, k[i]) / factrl(k[i]);
-        s.weight_sum += w;
-        s.weight_square_sum += w * w;
+        for (int i = 0; i < n; ++i) {
+          // A group of two reflections (k = 1) multiplies by x/m itself: pow(y, 1) is y
+          // exactly, as its error is far below half a unit, and 1! is 1.
+          if (further[i] == 1)
+            w = w * (xs[i] / m);
+          else if (further[i] >= 2)
+            w = w * std::pow(xs[i] / m, further[i]) / (factorials[i] > 0.0 ? factorials[i] : factrl(further[i]));
+        }
+        sum.weight_sum += w;
+        sum.weight_square_sum += w * w;
       }
-      const bool usable = s.accepted && s.weight_sum >= smallest_normal;
-      if (usable) s.variance = s.weight_square_sum / (s.weight_sum * s.weight_sum) - 1.0 / iteration;
-      if (std::sqrt(s.variance) <= run.tol && iteration >= 1000 && usable) {
+      const bool usable = sum.accepted && sum.weight_sum >= smallest_normal;
+      if (usable) sum.variance = sum.weight_square_sum / (sum.weight_sum * sum.weight_sum) - inverse_iteration;
+      if (iteration >= 1000 && usable && sum.variance >= 0.0 && sum.variance <= variance_limit) {
         chosen = j;
         finished = true;
-      } else if (iteration == run.max_monte_iteration) {
-        if (!s.accepted)
-          s.variance = 100.0;
-        else if (s.weight_sum < smallest_normal)
-          s.variance = 400.0;
+      } else if (iteration == limit) {
+        if (!sum.accepted)
+          sum.variance = 100.0;
+        else if (sum.weight_sum < smallest_normal)
+          sum.variance = 400.0;
         if (j == nschemes - 1) {
           chosen = 0;
           for (int t = 1; t < nschemes; ++t)
-            if (schemes[t].variance < schemes[chosen].variance) chosen = t;
+            if (sums[t].variance < sums[chosen].variance) chosen = t;
           finished = true;
         }
       }
     }
-    if (finished) {
-      const SamplingScheme& s = schemes[chosen];
-      relative_error = 100.0 * std::sqrt(s.variance);
-      std::snprintf(method, method_text_size, "%s", s.method);
-      copy_vector(n, s.centre, scratch1);
-      copy_vector(n, s.slope, scratch2);
-      const double result = std::log(s.weight_sum / iteration) + s.shift_positive + s.shift_negative - s.constant;
-      free_dvector(eps, 1, n);
-      free_dvector(x, 1, n);
-      for (int j = 0; j < nschemes; ++j) {
-        free_dvector(schemes[j].slope, 1, n);
-        free_dvector(schemes[j].centre, 1, n);
-      }
-      free_ivector(positive, 1, n);
-      free_ivector(negative, 1, n);
-      return result;
-    }
   }
+  release_deviate_queue(queue, run, seed);
+
+  const SamplingScheme& s = schemes[chosen];
+  relative_error = 100.0 * std::sqrt(sums[chosen].variance);
+  std::snprintf(method, method_text_size, "%s", s.method);
+  copy_vector(n, s.centre, scratch1);
+  copy_vector(n, s.slope, scratch2);
+  const double result = std::log(sums[chosen].weight_sum / iteration) + s.shift_positive + s.shift_negative - s.constant;
+  free_dvector(factorial, 1, n);
+  free_dvector(x, 1, n);
+  free_dvector(lower, 0, n * (n + 1) / 2 - 1);
+  for (int j = 0; j < nschemes; ++j) {
+    free_dvector(schemes[j].slope, 1, n);
+    free_dvector(schemes[j].centre, 1, n);
+  }
+  free_ivector(positive, 1, n);
+  free_ivector(negative, 1, n);
+  return result;
 }
 
 double multi_reflection_integral(EngineRun& run, int n, DMatrix C, DVector b, IVector k, DMatrix P,

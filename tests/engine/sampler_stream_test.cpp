@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,53 @@ std::vector<double> chain_covariance(int n, double rho) {
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) C[i * n + j] = (3.0 + 0.5 * i) * (3.0 + 0.5 * j) * std::pow(rho, std::abs(i - j));
   return C;
+}
+
+// The arrays the sampler takes, made from row-major C, b and k.
+struct BlockArrays {
+  int n = 0;
+  DMatrix C, P;
+  DVector b, centre, slope;
+  IVector k;
+};
+
+BlockArrays make_block(const std::vector<double>& C, const std::vector<double>& b, const std::vector<int>& k) {
+  BlockArrays a;
+  const int n = a.n = static_cast<int>(b.size());
+  a.C = dmatrix(1, n, 1, n);
+  a.P = dmatrix(1, n, 1, n);
+  a.b = dvector(1, n);
+  a.centre = dvector(1, n);
+  a.slope = dvector(1, n);
+  a.k = ivector(1, n);
+  DMatrix copy = dmatrix(1, n, 1, n);
+  for (int i = 1; i <= n; ++i) {
+    a.b[i] = b[i - 1];
+    a.k[i] = k[i - 1];
+    for (int j = 1; j <= n; ++j) copy[i][j] = a.C[i][j] = C[(i - 1) * n + (j - 1)];
+  }
+  double log_det = 0.0;
+  invert_with_log_det(copy, a.P, log_det, n);
+  free_dmatrix(copy, 1, n, 1, n);
+  return a;
+}
+
+void release_block(BlockArrays& a) {
+  const int n = a.n;
+  free_ivector(a.k, 1, n);
+  free_dvector(a.slope, 1, n);
+  free_dvector(a.centre, 1, n);
+  free_dvector(a.b, 1, n);
+  free_dmatrix(a.P, 1, n, 1, n);
+  free_dmatrix(a.C, 1, n, 1, n);
+}
+
+double sample(EngineRun& run, const BlockArrays& a, double& relative_error, std::string& method) {
+  char text[method_text_size] = {};
+  const double value =
+      multi_reflection_integral(run, a.n, a.C, a.b, a.k, a.P, relative_error, a.centre, a.slope, text);
+  method = text;
+  return value;
 }
 
 std::vector<SampledBlock> blocks_in_run_order() {
@@ -68,32 +117,16 @@ TEST(SamplerStream, ReproducesTheOneDeviateAtATimeValuesAndStreamPosition) {
   run.tol = 0.02;
   for (const SampledBlock& block : blocks_in_run_order()) {
     SCOPED_TRACE(block.name);
-    const int n = static_cast<int>(block.b.size());
-    DMatrix C = dmatrix(1, n, 1, n), P = dmatrix(1, n, 1, n), copy = dmatrix(1, n, 1, n);
-    DVector b = dvector(1, n), centre = dvector(1, n), slope = dvector(1, n);
-    IVector k = ivector(1, n);
-    for (int i = 1; i <= n; ++i) {
-      b[i] = block.b[i - 1];
-      k[i] = block.k[i - 1];
-      for (int j = 1; j <= n; ++j) copy[i][j] = C[i][j] = block.C[(i - 1) * n + (j - 1)];
-    }
-    double log_det = 0.0;
-    invert_with_log_det(copy, P, log_det, n);
+    BlockArrays arrays = make_block(block.C, block.b, block.k);
     run.mean_prior = block.m;
     run.max_monte_iteration = block.limit;
     double relative_error = 0.0;
-    char method[method_text_size] = {};
-    const double value = multi_reflection_integral(run, n, C, b, k, P, relative_error, centre, slope, method);
+    std::string method;
+    const double value = sample(run, arrays, relative_error, method);
     EXPECT_EQ(value, block.value);
     EXPECT_EQ(relative_error, block.relative_error);
-    EXPECT_EQ(std::string(method), block.method);
-    free_ivector(k, 1, n);
-    free_dvector(slope, 1, n);
-    free_dvector(centre, 1, n);
-    free_dvector(b, 1, n);
-    free_dmatrix(copy, 1, n, 1, n);
-    free_dmatrix(P, 1, n, 1, n);
-    free_dmatrix(C, 1, n, 1, n);
+    EXPECT_EQ(method, block.method);
+    release_block(arrays);
   }
   EXPECT_EQ(run.random.uniform.ix1, 151118);
   EXPECT_EQ(run.random.uniform.ix2, 82307);
@@ -113,6 +146,59 @@ TEST(SamplerStream, ReproducesTheOneDeviateAtATimeValuesAndStreamPosition) {
       break;
   }
   EXPECT_EQ(std::memcmp(replay.uniform.table, run.random.uniform.table, sizeof replay.uniform.table), 0);
+}
+
+TEST(SamplerStream, WideBlockLeavesTheStreamWhereOneAtATimeLeavesIt) {
+  // 150 groups, every third one weak, so that most samples are rejected early and a
+  // run can end with most deviates of its last batches unused. The stream positions
+  // after runs of 1 to 60 iterations, folded into one checksum, come from drawing one
+  // deviate at a time.
+  const int n = 150;
+  std::vector<double> b(n);
+  std::vector<int> k(n);
+  for (int i = 0; i < n; ++i) {
+    b[i] = i % 3 == 0 ? 1.0 : 150.0 + 40.0 * std::sin(0.7 * i);
+    k[i] = i % 9 == 4 ? 1 : 0;
+  }
+  BlockArrays arrays = make_block(chain_covariance(n, 0.5), b, k);
+  EngineRun run;
+  run.tol = 0.02;
+  run.mean_prior = 25;
+  uint64_t checksum = 1469598103934665603ull;  // FNV-1a over the positions
+  auto fold = [&checksum](uint64_t v) { checksum = (checksum ^ v) * 1099511628211ull; };
+  for (int32_t limit = 1; limit <= 60; ++limit) {
+    run.max_monte_iteration = limit;
+    double relative_error = 0.0;
+    std::string method;
+    sample(run, arrays, relative_error, method);
+    fold(static_cast<uint32_t>(run.random.uniform.ix1));
+    fold(static_cast<uint32_t>(run.random.uniform.ix2));
+    fold(static_cast<uint32_t>(run.random.uniform.ix3));
+    fold(run.random.has_spare);
+  }
+  EXPECT_EQ(checksum, 0xd8e074bfd65c22c2ull);
+  release_block(arrays);
+}
+
+TEST(OverlapWeight, PowerOneGivesTheNumberItself) {
+  // The weight of a group of two exactly overlapping reflections multiplies by x/m in
+  // place of pow(x/m, 1). That is the same number wherever pow errs by less than half
+  // a unit in the last place, which this checks on the platform's pow: random
+  // non-negative doubles of every exponent, subnormal ones included, and the edges.
+  std::vector<double> values = {0.0, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::max(), 1.0, 0.5, 2.0, 0x1.fffffffffffffp-1};
+  std::mt19937_64 bits(20061);
+  for (int i = 0; i < 2000000; ++i) {
+    double y = 0.0;
+    const uint64_t pattern = bits() & 0x7fffffffffffffffull;  // sign cleared
+    std::memcpy(&y, &pattern, sizeof y);
+    if (std::isfinite(y)) values.push_back(y);
+  }
+  for (int e = -1074; e <= 1023; ++e) values.push_back(std::ldexp(1.0, e));
+  int64_t different = 0;
+  for (double y : values)
+    if (std::pow(y, 1) != y) ++different;
+  EXPECT_EQ(different, 0);
 }
 
 }  // namespace
