@@ -17,12 +17,13 @@
 
 namespace {
 
-// Every block the reader hands to the engine holds at least one group, its
-// intensities are finite numbers, and an accepted single group is never negative.
+// Every block the reader hands to the engine holds at least one group, the squares
+// of its intensities are finite numbers, and an accepted single group is never
+// negative.
 void check_block(const BaseIntegral& base) {
   if (base.n < 1) __builtin_trap();
   for (int32_t i = 1; i <= base.n; ++i)
-    if (!std::isfinite(base.intensity[i])) __builtin_trap();
+    if (!std::isfinite(base.intensity[i] * base.intensity[i])) __builtin_trap();
   if (base.n == 1 && base.intensity[1] < 0.0) __builtin_trap();
 }
 

@@ -36,6 +36,20 @@ void store_correlations(ReflectionList& list, int32_t g, const DataLine& record)
         checked_correlation(record.correlations[static_cast<size_t>(j - 1)], first);
 }
 
+// The likelihood of a block holds the squares of its intensities (the exponent
+// b'C⁻¹b): an intensity whose square is no finite number would make every score of
+// the table NaN.
+void check_intensities(const ReflectionList& list) {
+  for (const ReflectionGroup& group : list.groups.items) {
+    if (!std::isfinite(group.intensity * group.intensity)) {
+      input_file_error(
+          "  Field 4 of reflection %d %d %d is too large:\n"
+          "  its square is beyond the range of numbers\n\n",
+          group.first.h, group.first.k, group.first.l);
+    }
+  }
+}
+
 // In the covariance form s is a standard deviation, in the weight form the square root
 // of a diagonal weight; either way the covariance grows by sigma_multiply squared.
 // The block matrices hold s squared, which must stay a finite number.
@@ -140,6 +154,7 @@ ReflectionList read_reflection_list(const char* name, const DataFileScan& scan, 
     std::printf("Error in reading %s into the structor data[0] in get_data\n", name);
     end_program(1);
   }
+  check_intensities(list);
   scale_sigmas(list, params);
   return list;
 }
