@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "numeric/arrays.h"
 
 namespace {
 
@@ -46,28 +45,56 @@ inline double deviate_of(uint32_t ix1, uint32_t ix2) {
   seed = 1;
 }
 
-inline double next_uniform(UniformGenerator& g, int32_t& seed) {
+// The generator state while deviates are drawn: the three congruential states in
+// registers, the shuffle table in the record.
+struct Draw {
+  UniformGenerator& g;
+  uint32_t ix1, ix2, ix3;
+  explicit Draw(UniformGenerator& generator)
+      : g(generator),
+        ix1(static_cast<uint32_t>(generator.ix1)),
+        ix2(static_cast<uint32_t>(generator.ix2)),
+        ix3(static_cast<uint32_t>(generator.ix3)) {}
+  void keep() {
+    g.ix1 = static_cast<int32_t>(ix1);
+    g.ix2 = static_cast<int32_t>(ix2);
+    g.ix3 = static_cast<int32_t>(ix3);
+  }
+};
+
+// The shuffle picks entry 1 + (97·ix3)/m3, held at offset (97·ix3)/m3. ix3 is a
+// remainder modulo m3, so the offset never leaves the table: the generator's
+// "cannot happen" stop is settled here once, not tested on every draw.
+static_assert((97 * (m3 - 1)) / m3 < 97, "the shuffle stays inside the table");
+
+// One uniform deviate of an initialised generator: advance all three, hand out the
+// table entry that ix3 picks and refill it from ix1 and ix2.
+inline double shuffled_uniform(Draw& d) {
+  d.ix1 = next1(d.ix1);
+  d.ix2 = next2(d.ix2);
+  d.ix3 = next3(d.ix3);
+  const uint32_t j = (97 * d.ix3) / m3;
+  const double result = d.g.table[j];
+  d.g.table[j] = deviate_of(d.ix1, d.ix2);
+  return result;
+}
+
+// A negative seed or a first call (re)initialises the generator and sets the seed to
+// 1, after which no draw of the same call needs the test again.
+inline void ready(UniformGenerator& g, int32_t& seed) {
   if (seed < 0 || !g.initialised) [[unlikely]]
     initialise(g, seed);
-  const uint32_t ix1 = next1(static_cast<uint32_t>(g.ix1));
-  const uint32_t ix2 = next2(static_cast<uint32_t>(g.ix2));
-  const uint32_t ix3 = next3(static_cast<uint32_t>(g.ix3));
-  g.ix1 = static_cast<int32_t>(ix1);
-  g.ix2 = static_cast<int32_t>(ix2);
-  g.ix3 = static_cast<int32_t>(ix3);
-  // Entry 1 + (97·ix3)/m3 of the table, held at offset (97·ix3)/m3. As ix3 < m3 the
-  // guard can never fire; it stays as the generator's statement of its invariant.
-  const uint32_t j = (97 * ix3) / m3;
-  if (j >= 97) [[unlikely]]
-    fatal_error("RAN1: This cannot happen.");
-  const double result = g.table[j];
-  g.table[j] = deviate_of(ix1, ix2);
-  return result;
 }
 
 }  // namespace
 
-double ran1(UniformGenerator& state, int32_t& seed) { return next_uniform(state, seed); }
+double ran1(UniformGenerator& state, int32_t& seed) {
+  ready(state, seed);
+  Draw d(state);
+  const double result = shuffled_uniform(d);
+  d.keep();
+  return result;
+}
 
 double normal_deviate(NormalGenerator& state, int32_t& seed) {
   if (state.has_spare) {
@@ -76,12 +103,15 @@ double normal_deviate(NormalGenerator& state, int32_t& seed) {
   }
   // Polar Box–Muller: a point uniform in the unit disc (the origin excluded) gives two
   // independent normal deviates; the second is kept for the next call.
+  ready(state.uniform, seed);
+  Draw d(state.uniform);
   double x, y, rsq;
   do {
-    x = 2.0 * next_uniform(state.uniform, seed) - 1.0;
-    y = 2.0 * next_uniform(state.uniform, seed) - 1.0;
+    x = 2.0 * shuffled_uniform(d) - 1.0;
+    y = 2.0 * shuffled_uniform(d) - 1.0;
     rsq = x * x + y * y;
   } while (rsq >= 1.0 || rsq == 0.0);
+  d.keep();
   const double fac = std::sqrt(-2.0 * std::log(rsq) / rsq);
   state.spare = x * fac;
   state.has_spare = true;
