@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 namespace {
 
 // The three congruential generators: ix1 gives the high-order part of a deviate, ix2
