@@ -128,7 +128,7 @@ std::vector<double> correlated_noise(const Band& w, Noise& noise) {
 
 }  // namespace
 
-BenchDataset write_orthorhombic_dataset(const std::string& path, int target, uint64_t seed) {
+BenchDataset write_orthorhombic_dataset(const std::string& path, int target, uint64_t seed, int copies) {
   Noise noise{std::mt19937_64(seed)};
   const double s = scale_for(target);
   std::vector<Peak> peaks = reflections_of_cell(s);
@@ -198,21 +198,22 @@ BenchDataset write_orthorhombic_dataset(const std::string& path, int target, uin
     std::exit(1);
   }
   const int neighbours = 10;
-  for (int i = 0; i < n; ++i) {
-    const Group& g = groups[static_cast<size_t>(i)];
-    const double observed = g.intensity + eps[static_cast<size_t>(i)];
-    const double root_weight = std::sqrt(weight.get(i, i));
-    for (const Peak& p : g.members) {
-      std::fprintf(out, "%5d%5d%5d%14.5f%14.6f%6d ", p.h, p.k, p.l, observed, root_weight, i + 1);
-      for (int q = 1; q <= neighbours; ++q) {
-        const int j = i + q;
-        const double c = j < n ? 100.0 * weight.get(i, j) / std::sqrt(weight.get(i, i) * weight.get(j, j)) : 0.0;
-        std::fprintf(out, q < neighbours ? "%6.1f " : "%6.1f\n", c);
+  for (int copy = 0; copy < copies; ++copy)
+    for (int i = 0; i < n; ++i) {
+      const Group& g = groups[static_cast<size_t>(i)];
+      const double observed = g.intensity + eps[static_cast<size_t>(i)];
+      const double root_weight = std::sqrt(weight.get(i, i));
+      for (const Peak& p : g.members) {
+        std::fprintf(out, "%5d%5d%5d%14.5f%14.6f%6d ", p.h, p.k, p.l, observed, root_weight, copy * n + i + 1);
+        for (int q = 1; q <= neighbours; ++q) {
+          const int j = i + q;
+          const double c = j < n ? 100.0 * weight.get(i, j) / std::sqrt(weight.get(i, i) * weight.get(j, j)) : 0.0;
+          std::fprintf(out, q < neighbours ? "%6.1f " : "%6.1f\n", c);
+        }
       }
     }
-  }
   std::fclose(out);
-  return {static_cast<int>(peaks.size()), n, resolution};
+  return {static_cast<int>(peaks.size()) * copies, n * copies, resolution};
 }
 
 void write_run_parameters(const std::string& directory, const std::string& data_name, int32_t max_monte_iteration,

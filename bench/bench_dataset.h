@@ -19,7 +19,10 @@ struct BenchDataset {
 };
 
 // Writes about `reflections` reflections to path; the same seed gives the same file.
-BenchDataset write_orthorhombic_dataset(const std::string& path, int reflections, uint64_t seed);
+// With copies > 1 the pattern is written that many times in a row, group numbers
+// running on and no correlation reaching from one copy into the next, so that the
+// file holds the same blocks that many times.
+BenchDataset write_orthorhombic_dataset(const std::string& path, int reflections, uint64_t seed, int copies = 1);
 
 // Writes parameter_input.asc and advanced.asc into directory for the data file
 // data_name (a name inside that directory), Laue class o, sigma_multiply 1,

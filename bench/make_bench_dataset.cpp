@@ -1,9 +1,10 @@
 // Writes a benchmark input of the analysis: an orthorhombic pattern of about the given
 // number of reflections, in the weight form, with the two parameter files beside it.
 //
-// Usage: make_bench_dataset DIRECTORY REFLECTIONS [seed]
-// DIRECTORY must exist; it receives bench.hkl_weight, parameter_input.asc and
-// advanced.asc (max_monte_iteration 500000, TOL 2 percent).
+// Usage: make_bench_dataset DIRECTORY REFLECTIONS [SEED [COPIES]]
+// DIRECTORY must exist; it receives bench.hkl_weight (the pattern written COPIES times
+// over, 1 by default), parameter_input.asc and advanced.asc (max_monte_iteration
+// 500000, TOL 2 percent).
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: make_bench_dataset DIRECTORY REFLECTIONS [seed]\n");
+    std::fprintf(stderr, "usage: make_bench_dataset DIRECTORY REFLECTIONS [SEED [COPIES]]\n");
     return 1;
   }
   const std::string directory = argv[1];
@@ -24,8 +25,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 2006u;
-  const BenchDataset made =
-      write_orthorhombic_dataset(directory + "/bench.hkl_weight", static_cast<int>(reflections), seed);
+  const long copies = argc > 4 ? std::strtol(argv[4], &end, 10) : 1;
+  if (argc > 4 && (*end != '\0' || copies < 1 || copies > 1000)) {
+    std::fprintf(stderr, "make_bench_dataset: COPIES must be a whole number from 1 to 1000\n");
+    return 1;
+  }
+  const BenchDataset made = write_orthorhombic_dataset(directory + "/bench.hkl_weight", static_cast<int>(reflections),
+                                                       seed, static_cast<int>(copies));
   write_run_parameters(directory, "bench.hkl_weight", 500000, 2.0);
   std::printf("%d reflections in %d groups, resolution %.3g, written to %s/bench.hkl_weight\n", made.reflections,
               made.groups, made.resolution, directory.c_str());

@@ -1,23 +1,26 @@
-// The cost of the analysis, in one run:
-//   deviate_bound/n      drawing as many normal deviates as the sampler draws for a
-//                        block of n groups, and nothing else: the bound of the method;
-//   sample_integral/n    the sampler on that block (realistic covariances and
-//                        intensities from a generated dataset of 2000 reflections);
-//   whole_run/R          vantrel on a generated orthorhombic dataset of R reflections;
-//   whole_run_unsampled/R   the same with one sampling iteration per integral, which
-//                        leaves the reading, the blocks, the symbols and the cache;
-//   front_end/points     vantrel_gsas on a simulated refinement (with the GSAS
-//                        stand-ins), when the simulator and the stand-ins are built.
-// A summary after the table sets the sampler against its bound and the whole runs
-// against their number of blocks.
+// The cost of the analysis and of the front end, in one run:
+//   deviate_bound/n        drawing as many normal deviates as the sampler draws for a
+//                          block of n groups, and nothing else: the bound of the method;
+//   sample_integral/n      the sampler on that block (realistic covariances and
+//                          intensities from a generated dataset of 2000 reflections);
+//   whole_run/R            vantrel on a generated orthorhombic dataset of R reflections;
+//   whole_run_unsampled/C  vantrel on C copies of the 2000-reflection dataset with one
+//                          sampling iteration per integral: what is left is reading,
+//                          block formation, symbols and cache, which must grow as C;
+//   front_end/P            vantrel_gsas on a simulated refinement of about P points
+//                          (with the GSAS stand-ins, and a stand-in analysis so that
+//                          the front end is timed alone), when those are built.
+// A summary after the table sets the sampler against its bound and every whole run
+// against its size.
 //
 // Usage: vantrel_bench [--vantrel=PATH] [Google Benchmark options], e.g.
 //   --benchmark_filter=sample --benchmark_repetitions=5
+// --vantrel=PATH times another build of the analysis in the whole runs, e.g. a copy
+// kept from before a change.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,9 +37,10 @@ namespace {
 // Generated inputs, made on first use in one scratch folder.
 struct Inputs {
   std::string root;
-  std::map<int, std::string> datasets;  // reflections -> folder with bench.hkl_weight
-  std::map<int, SamplerBlock> blocks;   // groups -> block
-  std::map<int, SamplerWork> work;      // groups -> cost of one sampling run
+  std::string analysis = VANTREL_PROGRAM;
+  std::map<std::string, std::string> folders;  // name -> folder with bench.hkl_weight
+  std::map<int, SamplerBlock> blocks;          // groups -> block
+  std::map<int, SamplerWork> work;             // groups -> cost of one sampling run
 };
 
 Inputs& inputs() {
@@ -45,19 +49,17 @@ Inputs& inputs() {
   return in;
 }
 
-std::string& analysis_program() {
-  static std::string program;
-  return program;
-}
-
-const std::string& dataset(int reflections) {
+// The folder of a generated dataset of about `reflections` reflections, written
+// `copies` times over.
+const std::string& dataset(int reflections, int copies = 1) {
   Inputs& in = inputs();
-  auto found = in.datasets.find(reflections);
-  if (found != in.datasets.end()) return found->second;
-  const std::string folder = in.root + "/r" + std::to_string(reflections);
+  const std::string name = std::to_string(reflections) + "_reflections_" + std::to_string(copies) + "_copies";
+  auto found = in.folders.find(name);
+  if (found != in.folders.end()) return found->second;
+  const std::string folder = in.root + "/" + name;
   std::filesystem::create_directory(folder);
-  write_orthorhombic_dataset(folder + "/bench.hkl_weight", reflections, 2006u);
-  return in.datasets[reflections] = folder;
+  write_orthorhombic_dataset(folder + "/bench.hkl_weight", reflections, 2006u, copies);
+  return in.folders[name] = folder;
 }
 
 const SamplerBlock& block(int groups) {
@@ -69,6 +71,8 @@ const SamplerBlock& block(int groups) {
   return made;
 }
 
+const auto per_item = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
+
 void BM_deviate_bound(benchmark::State& state) {
   const int groups = static_cast<int>(state.range(0));
   block(groups);
@@ -79,11 +83,10 @@ void BM_deviate_bound(benchmark::State& state) {
     for (int64_t i = 0; i < deviates; ++i) benchmark::DoNotOptimize(normal_deviate(generator, seed));
   }
   state.counters["deviates"] = static_cast<double>(deviates);
-  state.counters["per_deviate"] =
-      benchmark::Counter(static_cast<double>(deviates), benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+  state.counters["per_deviate"] = benchmark::Counter(static_cast<double>(deviates), per_item);
 }
-BENCHMARK(BM_deviate_bound)->Name("deviate_bound")->ArgName("n")->Arg(2)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_deviate_bound)->Name("deviate_bound")->ArgName("n")->Arg(2)->Arg(5)->Arg(10)->Arg(20)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_sample_integral(benchmark::State& state) {
   const int groups = static_cast<int>(state.range(0));
@@ -93,11 +96,11 @@ void BM_sample_integral(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(sample_block(run, b));
   state.counters["iterations"] = work.iterations;
   state.counters["deviates"] = static_cast<double>(work.deviates);
-  const auto per = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
-  state.counters["per_iteration"] = benchmark::Counter(work.iterations, per);
-  state.counters["per_deviate"] = benchmark::Counter(static_cast<double>(work.deviates), per);
+  state.counters["per_iteration"] = benchmark::Counter(work.iterations, per_item);
+  state.counters["per_deviate"] = benchmark::Counter(static_cast<double>(work.deviates), per_item);
 }
-BENCHMARK(BM_sample_integral)->Name("sample_integral")->ArgName("n")->Arg(2)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_sample_integral)->Name("sample_integral")->ArgName("n")->Arg(2)->Arg(5)->Arg(10)->Arg(20)
+    ->Unit(benchmark::kMillisecond);
 
 // The number after "base integrals calculated was = " in the diagnosis.
 long base_integral_count(const std::string& out) {
@@ -106,9 +109,10 @@ long base_integral_count(const std::string& out) {
   return at == std::string::npos ? -1 : std::strtol(out.c_str() + at + marker.size(), nullptr, 10);
 }
 
-void run_analysis_case(benchmark::State& state, const std::string& folder) {
+// Runs vantrel in folder once per iteration; the time is that of the process.
+void time_analysis(benchmark::State& state, const std::string& folder) {
   for (auto _ : state) {
-    const TimedRun run = run_timed(analysis_program(), {}, folder);
+    const TimedRun run = run_timed(inputs().analysis, {}, folder);
     if (run.exit_status != 0) {
       state.SkipWithError("vantrel failed");
       return;
@@ -117,116 +121,189 @@ void run_analysis_case(benchmark::State& state, const std::string& folder) {
     state.counters["wall_s"] = run.wall_seconds;
     state.counters["nbase"] = static_cast<double>(base_integral_count(run.out));
   }
-  state.counters["reflections"] = static_cast<double>(state.range(0));
 }
 
 void BM_whole_run(benchmark::State& state) {
   const std::string& folder = dataset(static_cast<int>(state.range(0)));
   write_run_parameters(folder, "bench.hkl_weight", 500000, 2.0);
-  run_analysis_case(state, folder);
+  time_analysis(state, folder);
 }
 BENCHMARK(BM_whole_run)->Name("whole_run")->ArgName("reflections")->Arg(500)->Arg(2000)->Arg(8000)
     ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_whole_run_unsampled(benchmark::State& state) {
-  const std::string& data = dataset(static_cast<int>(state.range(0)));
-  const std::string folder = data + "-unsampled";
-  std::filesystem::create_directories(folder);
-  std::filesystem::copy_file(data + "/bench.hkl_weight", folder + "/bench.hkl_weight",
-                             std::filesystem::copy_options::overwrite_existing);
+  const std::string& folder = dataset(2000, static_cast<int>(state.range(0)));
   // One iteration per integral and a tolerance no error exceeds: every symbol
-  // integral is still classified, looked up in the cache and stored.
+  // integral is still classified, reduced, looked up in the cache and stored.
   write_run_parameters(folder, "bench.hkl_weight", 1, 1e9);
-  run_analysis_case(state, folder);
+  time_analysis(state, folder);
 }
-BENCHMARK(BM_whole_run_unsampled)->Name("whole_run_unsampled")->ArgName("reflections")->Arg(2000)->Arg(8000)
-    ->Arg(32000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_whole_run_unsampled)->Name("whole_run_unsampled")->ArgName("copies")->Arg(1)->Arg(4)->Arg(16)
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
-// Keeps every plain run for the summary, and shows the usual table.
+#if defined(VANTREL_GSAS_PROGRAM)
+// Simulated P b c a refinements: minimum d and points per width for about 5000,
+// 10000 and 15000 points (about 1000, 2000 and 3000 reflections).
+struct FrontEndCase {
+  int points;
+  const char* d_min;
+  const char* points_per_fwhm;
+};
+constexpr FrontEndCase front_end_cases[] = {{5000, "0.735", "6.7"}, {10000, "0.583", "11.3"}, {15000, "0.509", "15"}};
+
+// The front end starts "vantrel" from its own folder when it is done: a copy of it
+// beside a stand-in that ends at once times the front end alone.
+const std::string& front_end_program() {
+  static std::string program;
+  if (!program.empty()) return program;
+  const std::string bin = inputs().root + "/front_end_bin";
+  std::filesystem::create_directory(bin);
+  std::filesystem::copy_file(VANTREL_GSAS_PROGRAM, bin + "/vantrel_gsas");
+  std::filesystem::copy_file(ANALYSIS_STAND_IN, bin + "/vantrel");
+  return program = bin + "/vantrel_gsas";
+}
+
+void BM_front_end(benchmark::State& state) {
+  const FrontEndCase* c = nullptr;
+  for (const FrontEndCase& f : front_end_cases)
+    if (f.points == state.range(0)) c = &f;
+  const std::string simulated = inputs().root + "/refinement" + std::to_string(c->points);
+  std::filesystem::create_directory(simulated);
+  const TimedRun made = run_timed(SIMULATOR_PROGRAM,
+                                  {"--group", "P b c a", "--seed", "7", "--dmin", c->d_min, "--dmax", "2.4",
+                                   "--points-per-fwhm", c->points_per_fwhm, "--out", ".", "--experiment", "PBCA"},
+                                  simulated);
+  if (made.exit_status != 0) {
+    state.SkipWithError("the simulator failed");
+    return;
+  }
+  // "P b c a: R reflections, P points, PBCA written to ."
+  int reflections = 0, points = 0;
+  if (std::sscanf(made.out.c_str() + made.out.find(':') + 1, "%d reflections, %d points", &reflections, &points) != 2) {
+    state.SkipWithError("no counts from the simulator");
+    return;
+  }
+  state.counters["reflections"] = reflections;
+  state.counters["points"] = points;
+  for (auto _ : state) {
+    const std::string work = make_scratch_directory("vantrel-bench-front-end");
+    copy_files(simulated, work);
+    const TimedRun run = run_timed(front_end_program(), {GSAS_STAND_IN_DIR}, work, "PBCA\n1\no\n");
+    const bool written = std::filesystem::exists(work + "/somename.hkl_weight");
+    std::filesystem::remove_all(work);
+    if (run.exit_status != 0 || !written) {
+      state.SkipWithError("vantrel_gsas failed");
+      return;
+    }
+    state.SetIterationTime(run.cpu_seconds);
+    state.counters["wall_s"] = run.wall_seconds;
+  }
+}
+BENCHMARK(BM_front_end)->Name("front_end")->ArgName("points")->Arg(5000)->Arg(10000)->Arg(15000)
+    ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+#endif
+
+// Keeps the fastest plain run of every benchmark for the summary, in the order they
+// ran, and shows the usual table.
 struct CollectingReporter : benchmark::ConsoleReporter {
   CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-  std::map<std::string, Run> runs;
+  std::vector<Run> runs;
   void ReportRuns(const std::vector<Run>& reports) override {
-    for (const Run& r : reports)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-        auto found = runs.find(r.benchmark_name());
-        // With repetitions the fastest counts: the others were disturbed.
-        if (found == runs.end() || r.real_accumulated_time / static_cast<double>(r.iterations) <
-                                       found->second.real_accumulated_time /
-                                           static_cast<double>(found->second.iterations))
-          runs[r.benchmark_name()] = r;
-      }
+    for (const Run& r : reports) {
+      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+      Run* same = find(r.run_name.function_name, r.run_name.args);
+      if (same == nullptr)
+        runs.push_back(r);
+      else if (seconds(r) < seconds(*same))  // with repetitions: the others were disturbed
+        *same = r;
+    }
     ConsoleReporter::ReportRuns(reports);
   }
-  const Run* find(const std::string& name) const {
-    auto found = runs.find(name);
-    return found == runs.end() ? nullptr : &found->second;
+  Run* find(const std::string& family, const std::string& args) {
+    for (Run& r : runs)
+      if (r.run_name.function_name == family && r.run_name.args == args) return &r;
+    return nullptr;
   }
+  static double seconds(const Run& r) { return r.real_accumulated_time / static_cast<double>(r.iterations); }
 };
 
-double seconds_per_iteration(const benchmark::BenchmarkReporter::Run& r) {
-  return r.real_accumulated_time / static_cast<double>(r.iterations);
+double counter(const benchmark::BenchmarkReporter::Run& r, const char* name) {
+  const auto found = r.counters.find(name);
+  return found == r.counters.end() ? 0.0 : found->second.value;
 }
 
-void print_summary(const CollectingReporter& reporter) {
-  std::printf("\nSampler against the deviate bound (block from the 2000-reflection dataset)\n");
-  std::printf("%6s %10s %12s %14s %14s %14s %8s\n", "groups", "iterations", "deviates", "bound ns/dev",
-              "sampler ns/dev", "ns/iteration", "ratio");
+void print_sampler_summary(CollectingReporter& reporter) {
+  bool heading = false;
   for (int n : {2, 5, 10, 20}) {
-    const auto* bound = reporter.find("deviate_bound/n:" + std::to_string(n));
-    const auto* sampler = reporter.find("sample_integral/n:" + std::to_string(n));
+    const std::string args = "n:" + std::to_string(n);
+    const auto* bound = reporter.find("deviate_bound", args);
+    const auto* sampler = reporter.find("sample_integral", args);
     if (bound == nullptr || sampler == nullptr) continue;
+    if (!heading) {
+      std::printf("\nSampler against the deviate bound (blocks from the 2000-reflection dataset)\n");
+      std::printf("%6s %10s %12s %14s %14s %14s %8s\n", "groups", "iterations", "deviates", "bound ns/dev",
+                  "sampler ns/dev", "ns/iteration", "ratio");
+      heading = true;
+    }
     const SamplerWork work = inputs().work[n];
     const double d = static_cast<double>(work.deviates);
+    const double bound_s = CollectingReporter::seconds(*bound), sampler_s = CollectingReporter::seconds(*sampler);
     std::printf("%6d %10d %12lld %14.2f %14.2f %14.1f %8.3f\n", n, work.iterations,
-                static_cast<long long>(work.deviates), 1e9 * seconds_per_iteration(*bound) / d,
-                1e9 * seconds_per_iteration(*sampler) / d, 1e9 * seconds_per_iteration(*sampler) / work.iterations,
-                seconds_per_iteration(*sampler) / seconds_per_iteration(*bound));
-  }
-  for (const char* family : {"whole_run", "whole_run_unsampled", "front_end"}) {
-    bool heading = false;
-    for (const auto& [name, r] : reporter.runs) {
-      if (name.rfind(std::string(family) + "/", 0) != 0) continue;
-      if (!heading) {
-        std::printf("\n%s (cpu seconds of the process)\n%12s %8s %10s %10s %16s\n", family, "case", "nbase", "cpu s",
-                    "wall s", "cpu ms per base");
-        heading = true;
-      }
-      const auto nbase = r.counters.find("nbase");
-      const auto wall = r.counters.find("wall_s");
-      const double blocks = nbase == r.counters.end() ? 0.0 : nbase->second.value;
-      std::printf("%12s %8.0f %10.3f %10.3f %16.4f\n", name.substr(name.find('/') + 1).c_str(), blocks,
-                  seconds_per_iteration(r), wall == r.counters.end() ? 0.0 : wall->second.value,
-                  blocks > 0 ? 1e3 * seconds_per_iteration(r) / blocks : 0.0);
-    }
+                static_cast<long long>(work.deviates), 1e9 * bound_s / d, 1e9 * sampler_s / d,
+                1e9 * sampler_s / work.iterations, sampler_s / bound_s);
   }
 }
 
-// --vantrel=PATH runs another build of the analysis, e.g. a copy kept from before a
-// change, for the whole runs.
-std::string take_program_option(int& argc, char** argv) {
-  std::string program = VANTREL_PROGRAM;
+// One line per case of a family of process runs, with the cost per unit of size
+// (base integrals, or points for the front end) and its growth from the case before.
+void print_process_summary(CollectingReporter& reporter, const char* family, const char* unit) {
+  bool heading = false;
+  double previous = 0.0;
+  for (const auto& r : reporter.runs) {
+    if (r.run_name.function_name != family) continue;
+    const std::string size = r.run_name.args.substr(r.run_name.args.find(':') + 1);
+    const double units = counter(r, unit);
+    const double cost = units > 0 ? CollectingReporter::seconds(r) / units : 0.0;
+    if (!heading) {
+      std::printf("\n%s: cpu time of the process\n%14s %8s %10s %10s %16s %12s\n", family, r.run_name.args.substr(0,
+                  r.run_name.args.find(':')).c_str(), unit, "cpu s", "wall s", "cpu us per unit", "vs before");
+      heading = true;
+    }
+    std::printf("%14s %8.0f %10.3f %10.3f %16.2f", size.c_str(), units, CollectingReporter::seconds(r),
+                counter(r, "wall_s"), 1e6 * cost);
+    if (previous > 0.0)
+      std::printf(" %12.3f\n", cost / previous);
+    else
+      std::printf(" %12s\n", "");
+    previous = cost;
+  }
+}
+
+// Takes --vantrel=PATH out of the arguments.
+void take_program_option(int& argc, char** argv) {
   const std::string option = "--vantrel=";
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]).rfind(option, 0) == 0)
-      program = argv[i] + option.size();
+      inputs().analysis = argv[i] + option.size();
     else
       argv[kept++] = argv[i];
   }
   argc = kept;
-  return program;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  analysis_program() = take_program_option(argc, argv);
+  take_program_option(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  print_summary(reporter);
+  print_sampler_summary(reporter);
+  print_process_summary(reporter, "whole_run", "nbase");
+  print_process_summary(reporter, "whole_run_unsampled", "nbase");
+  print_process_summary(reporter, "front_end", "points");
   for (auto& [groups, b] : inputs().blocks) release_sampler_block(b);
   std::error_code ignored;
   std::filesystem::remove_all(inputs().root, ignored);
