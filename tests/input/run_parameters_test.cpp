@@ -48,14 +48,14 @@ TEST_F(RunParameterFiles, ReadsTheFilesTheFrontEndWrites) {
 
 TEST_F(RunParameterFiles, NumbersIgnoreTheWordsBehindThem) {
   write_parameter_input("data.hkl");
-  write_advanced("1.5e0", "  40 and further words", "-7 iterations", "0.5e1%? no: this text is ignored");
+  write_advanced("1.5e0", "  40 and further words", "7 iterations", "0.5e1%? no: this text is ignored");
   // The last value is glued to text: not a number.
   EXPECT_STDERR_STOP(read_run_parameters(), "Couldn't read TOL.\n");
-  write_advanced("1.5e0", "  40 and further words", "-7 iterations", "+.5 percent");
+  write_advanced("1.5e0", "  40 and further words", "+7 iterations", "+.5 percent");
   const RunParameters p = read_run_parameters();
   EXPECT_EQ(p.sigma_multiply, 1.5);
   EXPECT_EQ(p.correlation_cutoff, 40.0);
-  EXPECT_EQ(p.max_monte_iteration, -7);  // no range is imposed
+  EXPECT_EQ(p.max_monte_iteration, 7);
   EXPECT_EQ(p.tol, 0.5 * 0.01);
 }
 
@@ -199,10 +199,16 @@ TEST_F(RunParameterFiles, AnAdvancedFileEndingEarlyLacksItsValue) {
   EXPECT_STDERR_STOP(read_run_parameters(), "Couldn't read sigma_multiply.\n");
 }
 
-TEST_F(RunParameterFiles, TheSmallestIntegerIsRead) {
+TEST_F(RunParameterFiles, AnIterationLimitBelowOneIsRefused) {
+  // The sampler stops when its iteration count reaches the limit, which it never
+  // reaches from 1 upward when the limit is below 1.
   write_parameter_input("data.hkl");
-  write_advanced(line8, line13, "-2147483648", line15);
-  EXPECT_EQ(read_run_parameters().max_monte_iteration, INT32_MIN);
+  for (const char* limit : {"0", "-7", "-2147483648"}) {
+    write_advanced(line8, line13, limit, line15);
+    EXPECT_STDERR_STOP(read_run_parameters(), "Couldn't read max_monte_iteration: it must be at least 1.\n") << limit;
+  }
+  write_advanced(line8, line13, "1", line15);
+  EXPECT_EQ(read_run_parameters().max_monte_iteration, 1);
 }
 
 }  // namespace
