@@ -6,6 +6,28 @@
 
 #include "driver/fatal_message.h"
 #include "engine/base_integrals.h"
+#include "numeric/program_exit.h"
+
+namespace {
+
+// Intensities or errors so large or so small that the evidences overflow give scores
+// that are not numbers; a table of them would look like a result. The run stops
+// instead, before table.asc is written.
+void require_numeric_scores(const ProbabilityTable& table) {
+  for (const ProbabilityEntry& entry : table.listing.items) {
+    if (entry.score == entry.score) continue;
+    std::printf("\n\n***********************************************************\n\n");
+    std::printf("ERROR IN INPUT FILE:\n");
+    std::printf("  The score of the extinction symbol \"%s\" is not a number:\n", entry.text);
+    std::printf("  the intensities or their errors of the input data file lie\n");
+    std::printf("  beyond the range of numbers in which the evidences can be\n");
+    std::printf("  calculated. Please rescale the intensities and their errors.\n\n");
+    std::printf("***********************************************************\n\n");
+    end_program(1);
+  }
+}
+
+}  // namespace
 
 ProbabilityTable sum_symbol_scores(EngineRun& run, BlockRecords& records, const LaueClassTable& table) {
   ProbabilityTable result;
@@ -25,6 +47,7 @@ ProbabilityTable sum_symbol_scores(EngineRun& run, BlockRecords& records, const 
     result.listing.items.push_back(entry);
     result.ranking.items.push_back(entry);
   }
+  require_numeric_scores(result);
   write_probability_table(result);
   return result;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../process_support.h"
@@ -227,6 +228,36 @@ TEST(AnalysisRun, NonPositiveMeanIntensityStopsBeforeAnyIntegral) {
       << run.out;
   EXPECT_EQ(run.out.find("Vantrel Version"), std::string::npos) << "stops before the banner";
   EXPECT_EQ(read_file(dir.path / "table.asc"), "an earlier table\n");
+}
+
+TEST(AnalysisRun, ScoresThatAreNotNumbersStopBeforeTheTable) {
+  // Intensities far beyond or far below the range in which exp and log of the
+  // evidences can be formed make the scores NaN: no table is better than such a table.
+  const std::vector<std::pair<double, double>> scales = {{1e100, 1e-60}, {1e-300, 1.0}};
+  for (const auto& [intensity_scale, sigma_scale] : scales) {
+    TemporaryDirectory dir;
+    std::vector<Line> lines = dataset_for('o');
+    for (Line& line : lines) {
+      line.intensity *= intensity_scale;
+      line.sigma *= sigma_scale;
+    }
+    std::string text;
+    for (const Line& line : lines) {
+      char row[256];
+      std::snprintf(row, sizeof row, "%d %d %d %.17g %.17g %d %g\n", line.h, line.k, line.l, line.intensity,
+                    line.sigma, static_cast<int>(&line - &lines[0]) + 1,
+                    line.correlations.empty() ? 0.0 : line.correlations[0]);
+      text += row;
+    }
+    write_file(dir.path / "data.hkl", text);
+    write_parameter_files(dir.path, "data.hkl", 'o');
+    write_file(dir.path / "table.asc", "an earlier table\n");
+    const ProcessResult run = run_process(vantrel, {}, dir.path);
+    EXPECT_EQ(run.exit_status, 1) << intensity_scale;
+    EXPECT_NE(run.out.find("ERROR IN INPUT FILE:\n  The score of the extinction symbol \""), std::string::npos)
+        << run.out;
+    EXPECT_EQ(read_file(dir.path / "table.asc"), "an earlier table\n");
+  }
 }
 
 TEST(AnalysisRun, SameInputGivesTheSameBytes) {
