@@ -4,8 +4,8 @@
 //   sample_integral/n      the sampler on that block (realistic covariances and
 //                          intensities from a generated dataset of 2000 reflections);
 //   whole_run/R            vantrel on a generated orthorhombic dataset of R reflections;
-//   whole_run_unsampled/C  vantrel on C copies of the 2000-reflection dataset with one
-//                          sampling iteration per integral: what is left is reading,
+//   whole_run_unsampled/C  vantrel on C copies of the 2000-reflection dataset with ten
+//                          sampling iterations per integral: what is left is reading,
 //                          block formation, symbols and cache, which must grow as C;
 //   front_end/P            vantrel_gsas on a simulated refinement of about P points
 //                          (with the GSAS stand-ins, and a stand-in analysis so that
@@ -133,9 +133,12 @@ BENCHMARK(BM_whole_run)->Name("whole_run")->ArgName("reflections")->Arg(500)->Ar
 
 void BM_whole_run_unsampled(benchmark::State& state) {
   const std::string& folder = dataset(2000, static_cast<int>(state.range(0)));
-  // One iteration per integral and a tolerance no error exceeds: every symbol
-  // integral is still classified, reduced, looked up in the cache and stored.
-  write_run_parameters(folder, "bench.hkl_weight", 1, 1e9);
+  // Ten iterations per integral and a tolerance of 999 percent, which every integral
+  // with an accepted sample meets (its error is at most 100·√(1 − 1/10) percent) and
+  // one without (1000 percent) does not: nearly every symbol integral is still
+  // classified, reduced, looked up in the cache and stored, and no score is made of
+  // integrals that are not numbers.
+  write_run_parameters(folder, "bench.hkl_weight", 10, 999.0);
   time_analysis(state, folder);
 }
 BENCHMARK(BM_whole_run_unsampled)->Name("whole_run_unsampled")->ArgName("copies")->Arg(1)->Arg(4)->Arg(16)
