@@ -9,7 +9,7 @@
 #include "driver/reduce_matrix.h"
 #include "numeric/linear_algebra.h"
 #include "numeric/program_exit.h"
-#include "numeric/special_functions.h"
+#include "numeric/analytic_functions.h"
 
 namespace {
 

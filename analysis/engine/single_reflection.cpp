@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "numeric/special_functions.h"
+#include "numeric/analytic_functions.h"
 
 double single_reflection_integral(double v, double b, int k, double m) {
   if (k < 1) {

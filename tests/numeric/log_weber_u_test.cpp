@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "numeric/special_functions.h"
+#include "numeric/analytic_functions.h"
 #include "stream_capture.h"
 #include "weber_reference.h"
 

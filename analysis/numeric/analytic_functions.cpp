@@ -1,4 +1,4 @@
-#include "numeric/special_functions.h"
+#include "numeric/analytic_functions.h"
 
 #include <cmath>
 #include <cstdio>

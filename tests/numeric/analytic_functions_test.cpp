@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "numeric/special_functions.h"
+#include "numeric/analytic_functions.h"
 #include "stream_capture.h"
 
 namespace {
