@@ -1,21 +1,8 @@
 #pragma once
-// Running a built program as a process in a directory of its own, for the benchmarks
-// of whole runs: no shell, standard input from a text, standard output and error to
-// files in that directory, and the time the process took.
+// The folders of the benchmarks of whole runs; the runs themselves go through the
+// process runner of the tests (run_process), which times them.
 
 #include <string>
-#include <vector>
-
-struct TimedRun {
-  int exit_status = -1;     // -1 when it did not start or ended by a signal
-  double wall_seconds = 0.0;
-  double cpu_seconds = 0.0;  // user and system time, with the descendants it waited for
-  std::string out;           // its standard output
-};
-
-// Runs program with the arguments in directory; input goes to its standard input.
-TimedRun run_timed(const std::string& program, const std::vector<std::string>& args, const std::string& directory,
-                   const std::string& input = "");
 
 // A fresh directory under the system's temporary folder.
 std::string make_scratch_directory(const std::string& stem);

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench_dataset.h"
+#include "process_runner.h"
 #include "program_runs.h"
 #include "sampler_blocks.h"
 
@@ -112,7 +113,7 @@ long base_integral_count(const std::string& out) {
 // Runs vantrel in folder once per iteration; the time is that of the process.
 void time_analysis(benchmark::State& state, const std::string& folder) {
   for (auto _ : state) {
-    const TimedRun run = run_timed(inputs().analysis, {}, folder);
+    const ProcessResult run = run_process({.program = inputs().analysis, .working_directory = folder});
     if (run.exit_status != 0) {
       state.SkipWithError("vantrel failed");
       return;
@@ -172,10 +173,11 @@ void BM_front_end(benchmark::State& state) {
     if (f.points == state.range(0)) c = &f;
   const std::string simulated = inputs().root + "/refinement" + std::to_string(c->points);
   std::filesystem::create_directory(simulated);
-  const TimedRun made = run_timed(SIMULATOR_PROGRAM,
-                                  {"--group", "P b c a", "--seed", "7", "--dmin", c->d_min, "--dmax", "2.4",
-                                   "--points-per-fwhm", c->points_per_fwhm, "--out", ".", "--experiment", "PBCA"},
-                                  simulated);
+  const ProcessResult made = run_process(
+      {.program = SIMULATOR_PROGRAM,
+       .arguments = {"--group", "P b c a", "--seed", "7", "--dmin", c->d_min, "--dmax", "2.4", "--points-per-fwhm",
+                     c->points_per_fwhm, "--out", ".", "--experiment", "PBCA"},
+       .working_directory = simulated});
   if (made.exit_status != 0) {
     state.SkipWithError("the simulator failed");
     return;
@@ -191,7 +193,10 @@ void BM_front_end(benchmark::State& state) {
   for (auto _ : state) {
     const std::string work = make_scratch_directory("vantrel-bench-front-end");
     copy_files(simulated, work);
-    const TimedRun run = run_timed(front_end_program(), {GSAS_STAND_IN_DIR}, work, "PBCA\n1\no\n");
+    const ProcessResult run = run_process({.program = front_end_program(),
+                                           .arguments = {GSAS_STAND_IN_DIR},
+                                           .working_directory = work,
+                                           .standard_input = "PBCA\n1\no\n"});
     const bool written = std::filesystem::exists(work + "/somename.hkl_weight");
     std::filesystem::remove_all(work);
     if (run.exit_status != 0 || !written) {

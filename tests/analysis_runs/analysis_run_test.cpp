@@ -11,9 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "../process_support.h"
+#include "process_runner.h"
 #include "symbols/laue_classes.h"
 #include "symbols/reflection_conditions.h"
+#include "test_files.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST_P(EveryLaueClass, ScoresEverySymbolAndRanksThem) {
   const std::vector<Line> lines = dataset_for(letter);
   write_file(dir.path / "data.hkl", hkl_text(lines, 2));
   write_parameter_files(dir.path, "data.hkl", letter);
-  const ProcessResult run = run_process(vantrel, {}, dir.path);
+  const ProcessResult run = run_process({.program = vantrel, .working_directory = dir.path});
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   EXPECT_EQ(run.err, "");
 
@@ -167,7 +168,7 @@ TEST(AnalysisRun, NoUsableBlockScoresEverySymbolZeroInTableOrder) {
   write_file(dir.path / "data.hkl", hkl_text({{1, 2, 3, 50, 1, {99, -99}}, {2, 1, 3, 40, 1, {99, 0}},
                                               {1, 1, 2, 30, 1, {0, 0}}}, 2));
   write_parameter_files(dir.path, "data.hkl", 'r');
-  const ProcessResult run = run_process(vantrel, {}, dir.path);
+  const ProcessResult run = run_process({.program = vantrel, .working_directory = dir.path});
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   EXPECT_EQ(run.out, expected_stdout("0.000000", 0, 0));
   const std::vector<TableRow> rows = parse_table(read_file(dir.path / "table.asc"));
@@ -187,7 +188,7 @@ TEST(AnalysisRun, BlocksBeyondToleranceAreIgnoredAndScoreNothing) {
   Settings s;
   s.max_iterations = 10;
   write_parameter_files(dir.path, "data.hkl", 'o', s);
-  const ProcessResult run = run_process(vantrel, {}, dir.path);
+  const ProcessResult run = run_process({.program = vantrel, .working_directory = dir.path});
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("calculated was = 2,\nwhere 2 of these have a relative error bigger than 2 percent\n"
                          "and these 2 integrals are ignored.\n"),
@@ -202,14 +203,14 @@ TEST(AnalysisRun, InvalidLaueClassStopsAfterReadingTheDataAndKeepsTheOldTable) {
     write_file(dir.path / "data.hkl", hkl_text(dataset_for('o'), 0));
     write_parameter_files(dir.path, "data.hkl", letter);
     write_file(dir.path / "table.asc", "an earlier table\n");
-    const ProcessResult run = run_process(vantrel, {}, dir.path);
+    const ProcessResult run = run_process({.program = vantrel, .working_directory = dir.path});
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.out, "laue_class_symbol not valid\n");
     EXPECT_EQ(read_file(dir.path / "table.asc"), "an earlier table\n");
 
     // The data file is read first: a broken one is reported instead.
     write_file(dir.path / "data.hkl", "1 2 3 x\n");
-    const ProcessResult broken = run_process(vantrel, {}, dir.path);
+    const ProcessResult broken = run_process({.program = vantrel, .working_directory = dir.path});
     EXPECT_EQ(broken.exit_status, 1);
     EXPECT_EQ(broken.out.find("laue_class_symbol not valid"), std::string::npos);
   }
@@ -221,7 +222,7 @@ TEST(AnalysisRun, NonPositiveMeanIntensityStopsBeforeAnyIntegral) {
                                               {1, 1, 2, -10, 5, {0}}}, 1));
   write_parameter_files(dir.path, "data.hkl", 'o');
   write_file(dir.path / "table.asc", "an earlier table\n");
-  const ProcessResult run = run_process(vantrel, {}, dir.path);
+  const ProcessResult run = run_process({.program = vantrel, .working_directory = dir.path});
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_NE(run.out.find("ERROR IN INPUT FILE:\n  The mean prior value calculated from the intensities is "),
             std::string::npos)
@@ -252,7 +253,7 @@ TEST(AnalysisRun, ScoresThatAreNotNumbersStopBeforeTheTable) {
     write_file(dir.path / "data.hkl", text);
     write_parameter_files(dir.path, "data.hkl", 'o');
     write_file(dir.path / "table.asc", "an earlier table\n");
-    const ProcessResult run = run_process(vantrel, {}, dir.path);
+    const ProcessResult run = run_process({.program = vantrel, .working_directory = dir.path});
     EXPECT_EQ(run.exit_status, 1) << intensity_scale;
     EXPECT_NE(run.out.find("ERROR IN INPUT FILE:\n  The score of the extinction symbol \""), std::string::npos)
         << run.out;
@@ -269,8 +270,8 @@ TEST(AnalysisRun, SameInputGivesTheSameBytes) {
     write_file(d->path / "data.hkl", hkl_text(lines, 2));
     write_parameter_files(d->path, "data.hkl", 'o');
   }
-  const ProcessResult a = run_process(vantrel, {}, first.path);
-  const ProcessResult b = run_process(vantrel, {}, second.path);
+  const ProcessResult a = run_process({.program = vantrel, .working_directory = first.path});
+  const ProcessResult b = run_process({.program = vantrel, .working_directory = second.path});
   ASSERT_EQ(a.exit_status, 0);
   EXPECT_EQ(a.out, b.out);
   EXPECT_EQ(read_file(first.path / "table.asc"), read_file(second.path / "table.asc"));

@@ -13,7 +13,6 @@
 
 #include "corpus_cases.h"
 #include "replay_checks.h"
-#include "timed_process.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ const FileContents earlier_table = {{"table.asc", "the probability table of an e
 // the run does, are only read.
 void expect_analysis_outcome(const ReplayFolder& folder, const Expected& expected) {
   const FileContents inputs = input_files_in(folder.work, corpus_folders);
-  const TimedResult run = run_with_time_limit(vantrel, {}, folder.work, folder.capture, "", replay_time_limit);
+  const ProcessResult run = replay_run(vantrel, {}, folder.work, "");
   expect_outcome(run, expected, folder.work, earlier_table);
   for (const std::string& name : changed_files(folder.work, inputs)) ADD_FAILURE() << "the run changed its input " << name;
 }

@@ -1,6 +1,6 @@
 #include "corpus_cases.h"
 
-#include "../process_support.h"
+#include "test_files.h"
 
 #include <set>
 #include <stdexcept>

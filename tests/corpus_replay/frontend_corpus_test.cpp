@@ -13,7 +13,6 @@
 
 #include "corpus_cases.h"
 #include "replay_checks.h"
-#include "timed_process.h"
 
 namespace {
 
@@ -55,14 +54,13 @@ FileContents files_after_reading() {
   return files;
 }
 
-TimedResult run_front_end_in(const ReplayFolder& folder, const std::string& answers = standard_answers) {
-  return run_with_time_limit(front_end, {standin_directory}, folder.work, folder.capture, answers,
-                             replay_time_limit);
+ProcessResult run_front_end_in(const ReplayFolder& folder, const std::string& answers = standard_answers) {
+  return replay_run(front_end, {standin_directory}, folder.work, answers);
 }
 
 // The GSAS files are only read, whatever the run does: inputs are the experiment
 // file and the listings the run started with.
-void expect_front_end_outcome(const TimedResult& run, const Expected& expected, const fs::path& work,
+void expect_front_end_outcome(const ProcessResult& run, const Expected& expected, const fs::path& work,
                               const FileContents& earlier, const FileContents& inputs) {
   FileContents must_stay = earlier;
   if (expected.outcome == Outcome::later_stop) must_stay = analysis_files;

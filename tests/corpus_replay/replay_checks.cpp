@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
-ReplayFolder::ReplayFolder() : work(root.path / "work"), capture(root.path / "capture") {
-  std::filesystem::create_directory(work);
-  std::filesystem::create_directory(capture);
+ProcessResult replay_run(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& work, const std::string& input) {
+  return run_process({.program = program,
+                      .arguments = arguments,
+                      .working_directory = work,
+                      .standard_input = input,
+                      .time_limit = replay_time_limit,
+                      .sanitizer_exit_status = sanitizer_exit_status});
 }
+
+ReplayFolder::ReplayFolder() : work(root.path / "work") { std::filesystem::create_directory(work); }
 
 ReplayFolder::~ReplayFolder() {
   // A case may have taken the permissions of a file; the folder goes afterwards.
@@ -20,7 +27,7 @@ std::string base_file(const std::string& name) {
   return read_file(path);
 }
 
-void expect_outcome(const TimedResult& run, const Expected& expected, const std::filesystem::path& work,
+void expect_outcome(const ProcessResult& run, const Expected& expected, const std::filesystem::path& work,
                     const FileContents& must_stay) {
   ASSERT_TRUE(run.started);
   ASSERT_FALSE(run.timed_out) << "no end within " << replay_time_limit.count() << " s; output so far:\n"

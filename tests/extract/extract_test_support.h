@@ -3,10 +3,7 @@
 // test, programs run as processes, files read back, and histograms and reflection
 // tables built by hand.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -21,60 +18,23 @@
 #include <vector>
 
 #include "extract/extraction_containers.h"
+#include "process_runner.h"
+#include "test_files.h"
 
-extern char** environ;
-
-inline std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
+// A run as these tests read it: the console is the program's standard output.
 struct RunResult {
-  int status = -1;
+  int status = -1;      // -1 unless the program exited
   std::string console;  // standard output
   std::string errors;   // standard error
 };
 
-// Starts the program in the working directory with the given standard input, without
-// a shell, and waits for it. An environment entry replaces the variable of that name.
+// Runs the program in the current directory with the given standard input. An
+// environment entry replaces the variable of that name.
 inline RunResult run_program(const std::string& program, const std::vector<std::string>& arguments,
                              const std::string& input, const std::map<std::string, std::string>& environment = {}) {
-  {
-    std::ofstream("run_input.txt", std::ios::binary) << input;
-  }
-  std::vector<std::string> words = {program};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-
-  std::vector<std::string> variables;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    if (environment.count(entry.substr(0, entry.find('='))) == 0) variables.push_back(entry);
-  }
-  for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& v : variables) envp.push_back(v.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "run_input.txt", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "run_console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "run_errors.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  RunResult result;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  result.console = read_file("run_console.txt");
-  result.errors = read_file("run_errors.txt");
-  return result;
+  const ProcessResult run = run_process(
+      {.program = program, .arguments = arguments, .standard_input = input, .environment = environment});
+  return {run.exit_status, run.out, run.err};
 }
 
 // Every test runs in its own empty directory, removed afterwards.

@@ -99,8 +99,8 @@ struct GatherRun : testing::Test {
   void write_experiment(const std::string& name, const std::vector<std::string>& cards) {
     write_text_file(directory.file(name + ".EXP"), joined_lines(cards, "\r\n"));
   }
-  ProcessResult run(const std::string& answers, std::vector<std::string> arguments = {standin_directory}) {
-    return run_process(driver, arguments, directory.path, answers);
+  ConsoleRun run(const std::string& answers, std::vector<std::string> arguments = {standin_directory}) {
+    return run_console(driver, arguments, directory.path, answers);
   }
   std::string file(const std::string& name) { return read_text_file(directory.file(name)); }
   bool exists(const std::string& name) { return path_exists(directory.file(name)); }
@@ -126,7 +126,7 @@ std::string console_until_count(int points, int reflections, int histograms) {
 TEST_F(GatherRun, TimeOfFlightPeakShapeTwo) {
   prepare_listings("tofrun", 2, tof_points, tof_reflections);
   write_experiment("tofrun", tof_cards());
-  const ProcessResult result = run("tofrun\n2\n");
+  const ConsoleRun result = run("tofrun\n2\n");
   ASSERT_EQ(result.exit_status, 0) << result.output;
   EXPECT_EQ(result.output, console_until_count(4, 3, 2) +
                                " Min and max x are 5000.0 23993.68\n"
@@ -181,7 +181,7 @@ TEST_F(GatherRun, ExistingHistogramFileAndListingAreKept) {
   write_experiment("tofrun", tof_cards());
   write_text_file(directory.file("tofrun.P02"), "histogram file\n");
   write_text_file(directory.file("tofrun.LST"), "the user's own listing\n");
-  const ProcessResult result = run("tofrun\n 2\n");
+  const ConsoleRun result = run("tofrun\n 2\n");
   ASSERT_EQ(result.exit_status, 0) << result.output;
   EXPECT_EQ(result.output.substr(0, dialogue_text("0").size()), dialogue_text("0"));
   EXPECT_EQ(file("standin_calls.log"), "hstdmp tofrun\nreflist tofrun\n");
@@ -193,7 +193,7 @@ TEST_F(GatherRun, ExistingHistogramFileAndListingAreKept) {
 TEST_F(GatherRun, NoReflectionsStillEndsTheSubroutine) {
   prepare_listings("tofrun", 2, tof_points, {});
   write_experiment("tofrun", tof_cards());
-  const ProcessResult result = run("tofrun\n2\n");
+  const ConsoleRun result = run("tofrun\n2\n");
   ASSERT_EQ(result.exit_status, 0) << result.output;
   EXPECT_NE(result.output.find(" Number of reflections is 0\n"), std::string::npos);
   EXPECT_NE(result.output.find(" You are using GSAS TOF peakshape 2\n End of vantrel subroutine\n"), std::string::npos);
@@ -228,7 +228,7 @@ TEST_F(GatherRun, OtherTimeOfFlightPeakShapesAreReportedOnly) {
     directory.path.swap(own.path);  // a fresh working directory per case
     prepare_listings("tofrun", 2, tof_points, tof_reflections);
     write_experiment("tofrun", tof_cards(c.shape));
-    const ProcessResult result = run("tofrun\n2\n");
+    const ConsoleRun result = run("tofrun\n2\n");
     ASSERT_EQ(result.exit_status, 0) << result.output;
     const std::string tail = c.console_tail;
     ASSERT_GE(result.output.size(), tail.size());
@@ -248,7 +248,7 @@ TEST_F(GatherRun, XrayWritesFormFactorsAndInstrumentFile) {
   const std::vector<DumpPoint> points = {{1, 0.005, 1.0}, {2, 0.010, 2.0}, {3, 0.150, 3.0}};
   prepare_listings("xrun", 1, points, tof_reflections);
   write_experiment("xrun", xray_experiment_cards());
-  const ProcessResult result = run("xrun\n1\n");
+  const ConsoleRun result = run("xrun\n1\n");
   ASSERT_EQ(result.exit_status, 0) << result.output;
   EXPECT_EQ(result.output, console_until_count(3, 3, 2) +
                                " 2 atom types found\n"
@@ -294,7 +294,7 @@ TEST_F(GatherRun, XrayWritesFormFactorsAndInstrumentFile) {
 TEST_F(GatherRun, XrayWithAnotherPeakShapeListsOnlyInstrumentConstants) {
   prepare_listings("xrun", 2, tof_points, tof_reflections);
   write_experiment("xrun", xray_experiment_cards(3, 3));
-  const ProcessResult result = run("xrun\n2\n");
+  const ConsoleRun result = run("xrun\n2\n");
   ASSERT_EQ(result.exit_status, 0) << result.output;
   const std::string sorry = " Sorry this gsas peakshape is not supported yet\n";
   const std::string tail = " Radation type PXC\n You are using GSAS TOF peakshape 3\n" + sorry +
@@ -312,7 +312,7 @@ TEST_F(GatherRun, RealLeadSulphateExperiment) {
   if (folder.empty()) GTEST_SKIP() << "no shared GSAS examples";
   ASSERT_EQ(symlink((folder + "/PBSO4X.EXP").c_str(), directory.file("PBSO4X.EXP").c_str()), 0);
   prepare_listings("PBSO4X", 1, {{1, 0.010, 100.0}, {2, 0.00999, 50.0}}, tof_reflections);
-  const ProcessResult result = run("PBSO4X\n1\n");
+  const ConsoleRun result = run("PBSO4X\n1\n");
   ASSERT_EQ(result.exit_status, 0) << result.output;
   EXPECT_EQ(file("PBSO4X.xray"),
             "PB   31.0617  0.6902 13.0637  2.3576 18.4420  8.6180  5.9696 47.2579 13.4118\n"
@@ -346,7 +346,7 @@ TEST_F(GatherRun, HistogramReplies) {
   for (const Case& c : cases) {
     ScratchDirectory own;
     directory.path.swap(own.path);
-    const ProcessResult result = run(c.answers);
+    const ConsoleRun result = run(c.answers);
     // No listing is prepared: both programs fail and the reading stops.
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(split_lines(file("standin_calls.log")).back().substr(0, 7), "reflist");
@@ -376,7 +376,7 @@ TEST_F(GatherRun, DialogueStops) {
   for (const Case& c : cases) {
     ScratchDirectory own;
     directory.path.swap(own.path);
-    const ProcessResult result = run(c.answers);
+    const ConsoleRun result = run(c.answers);
     EXPECT_EQ(result.exit_status, 1) << c.answers;
     ASSERT_GE(result.output.size(), c.output_tail.size());
     EXPECT_EQ(result.output.substr(result.output.size() - c.output_tail.size()), c.output_tail);
@@ -386,16 +386,16 @@ TEST_F(GatherRun, DialogueStops) {
 }
 
 TEST_F(GatherRun, GsasDirectoryFromTheArgument) {
-  const ProcessResult none = run("", {});
+  const ConsoleRun none = run("", {});
   EXPECT_EQ(split_lines(none.output).at(0), " The gsas directory is /usr/local/gsas/exe/");
-  const ProcessResult blank = run("", {"   "});
+  const ConsoleRun blank = run("", {"   "});
   EXPECT_EQ(split_lines(blank.output).at(0), " The gsas directory is /usr/local/gsas/exe/");
-  const ProcessResult padded = run("", {standin_directory + "   "});
+  const ConsoleRun padded = run("", {standin_directory + "   "});
   EXPECT_EQ(split_lines(padded.output).at(0), " The gsas directory is " + standin_directory + "/");
 }
 
 TEST_F(GatherRun, ProgramsThatCannotStartAreNamed) {
-  const ProcessResult result = run("tofrun\n2\n", {directory.file("no_gsas_here")});
+  const ConsoleRun result = run("tofrun\n2\n", {directory.file("no_gsas_here")});
   EXPECT_EQ(result.exit_status, 1);
   const std::string base = directory.file("no_gsas_here") + "/";
   for (const char* program : {"powpref", "genles", "hstdmp"})
@@ -408,7 +408,7 @@ TEST_F(GatherRun, ExperimentNameNeverReachesAShell) {
   const std::string name = "odd name;touch injected";
   prepare_listings(name, 2, tof_points, tof_reflections);
   write_experiment(name, tof_cards());
-  const ProcessResult result = run(name + "\n2\n");
+  const ConsoleRun result = run(name + "\n2\n");
   ASSERT_EQ(result.exit_status, 0) << result.output;
   EXPECT_FALSE(exists("injected"));
   EXPECT_FALSE(exists("touch"));
@@ -421,7 +421,7 @@ TEST_F(GatherRun, LongExperimentNameIsCutOnlyInTheBraggTitle) {
   ASSERT_EQ(name.size(), 50u);
   prepare_listings(name, 2, tof_points, tof_reflections);
   write_experiment(name, tof_cards());
-  const ProcessResult result = run(name + "\n2\n");
+  const ConsoleRun result = run(name + "\n2\n");
   ASSERT_EQ(result.exit_status, 0) << result.output;
   EXPECT_EQ(split_lines(file(name + ".bragg")).at(1), "Time I(obs) " + name.substr(0, 40));
 }
@@ -451,7 +451,7 @@ TEST_F(GatherRun, GsasAndFileStops) {
     if (c.dump) write_text_file(directory.file("tofrun_hstdmp_2.lst"), histogram_dump_listing(tof_points));
     if (c.reflist) write_text_file(directory.file("tofrun_reflist_2.lst"), reflection_list_listing(tof_reflections));
     if (c.experiment) write_experiment("tofrun", c.cards);
-    const ProcessResult result = run("tofrun\n2\n");
+    const ConsoleRun result = run("tofrun\n2\n");
     EXPECT_EQ(result.exit_status, 1) << c.what;
     EXPECT_NE(result.output.find(c.message), std::string::npos) << c.what << "\n" << result.output;
     EXPECT_FALSE(exists("tofrun.bragg")) << c.what;
@@ -464,7 +464,7 @@ TEST_F(GatherRun, UnwritableSideFileAndInfinitePeaksStop) {
   prepare_listings("tofrun", 2, tof_points, tof_reflections);
   write_experiment("tofrun", tof_cards());
   ASSERT_EQ(mkdir(directory.file("tofrun.bragg").c_str(), 0755), 0);
-  const ProcessResult unwritable = run("tofrun\n2\n");
+  const ConsoleRun unwritable = run("tofrun\n2\n");
   EXPECT_EQ(unwritable.exit_status, 1);
   EXPECT_NE(unwritable.output.find(" Cannot open file tofrun.bragg for writing"), std::string::npos)
       << unwritable.output;
@@ -474,7 +474,7 @@ TEST_F(GatherRun, UnwritableSideFileAndInfinitePeaksStop) {
   std::vector<std::string> cards = tof_cards();
   cards.push_back("HST  2 ICONS   3.0e38     3.0e38      0.0");  // the later card holds
   write_experiment("tofrun", cards);
-  const ProcessResult infinite = run("tofrun\n2\n");
+  const ConsoleRun infinite = run("tofrun\n2\n");
   EXPECT_EQ(infinite.exit_status, 1);
   EXPECT_NE(infinite.output.find(" The peak of reflection 1 (d = 2.5) is not a finite number:\n"
                                  " check the instrument constants and profile coefficients of histogram 2 in "
@@ -491,7 +491,7 @@ TEST_F(GatherRun, CapacitiesAreFilledExactly) {
   for (int i = 1; i <= 10000; ++i) reflections.push_back({i, i % 20, i % 7, i % 3, 2.0, 0, 1.0 + 0.0001 * i, 3.0});
   prepare_listings("full", 2, points, reflections);
   write_experiment("full", tof_cards());
-  const ProcessResult result = run("full\n2\n");
+  const ConsoleRun result = run("full\n2\n");
   ASSERT_EQ(result.exit_status, 0) << result.output.substr(0, 2000);
   const Gathered g = read_gathered(directory.file("gathered_dataset.txt"));
   EXPECT_EQ(g.points.size(), 15000u);
@@ -499,7 +499,7 @@ TEST_F(GatherRun, CapacitiesAreFilledExactly) {
 
   points.push_back({15001, 20.0, 1.0});
   prepare_listings("full", 2, points, reflections);
-  const ProcessResult too_many_points = run("full\n2\n");
+  const ConsoleRun too_many_points = run("full\n2\n");
   EXPECT_EQ(too_many_points.exit_status, 1);
   EXPECT_NE(too_many_points.output.find(" Sorry maximum number of points exceeded\n"), std::string::npos);
   EXPECT_EQ(too_many_points.output.find("Number of points in Bragg profile"), std::string::npos);
@@ -507,7 +507,7 @@ TEST_F(GatherRun, CapacitiesAreFilledExactly) {
   points.pop_back();
   reflections.push_back({10001, 1, 1, 1, 2.0, 0, 1.0, 3.0});
   prepare_listings("full", 2, points, reflections);
-  const ProcessResult too_many_reflections = run("full\n2\n");
+  const ConsoleRun too_many_reflections = run("full\n2\n");
   EXPECT_EQ(too_many_reflections.exit_status, 1);
   EXPECT_NE(too_many_reflections.output.find(" Number of points in Bragg profile 15000\n"), std::string::npos);
   EXPECT_NE(too_many_reflections.output.find(" Sorry maximum number of points exceeded\n"), std::string::npos);

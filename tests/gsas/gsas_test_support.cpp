@@ -1,8 +1,6 @@
 #include "gsas_test_support.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -11,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "process_runner.h"
 
 ScratchDirectory::ScratchDirectory() {
   std::string pattern = testing::TempDir() + "gsas_test_XXXXXX";
@@ -117,41 +117,14 @@ std::string reflection_list_listing(const std::vector<ListedReflection>& reflect
   return text;
 }
 
-ProcessResult run_process(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::string& directory, const std::string& standard_input) {
-  ProcessResult result;
-  const std::string input_path = directory + "/.process_stdin";
-  const std::string output_path = directory + "/.process_output";
-  write_text_file(input_path, standard_input);
-
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open(input_path.c_str(), O_RDONLY);
-    const int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || chdir(directory.c_str()) != 0) _exit(127);
-    dup2(in, STDIN_FILENO);
-    dup2(out, STDOUT_FILENO);
-    dup2(out, STDERR_FILENO);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  if (pid < 0) {
-    ADD_FAILURE() << "cannot fork";
-    return result;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.output = read_text_file(output_path);
-  std::filesystem::remove(input_path);
-  std::filesystem::remove(output_path);
-  return result;
+ConsoleRun run_console(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& directory, const std::string& standard_input) {
+  const ProcessResult run = run_process({.program = program,
+                                         .arguments = arguments,
+                                         .working_directory = directory,
+                                         .standard_input = standard_input,
+                                         .merge_standard_error = true});
+  return {run.exit_status, run.out};
 }
 
 std::string gsas_examples_directory() {

@@ -52,14 +52,15 @@ struct ListedReflection {
 std::string reflection_list_line(const ListedReflection& r);
 std::string reflection_list_listing(const std::vector<ListedReflection>& reflections);
 
-struct ProcessResult {
-  int exit_status = -1;
-  std::string output;  // standard output and standard error, in order
+// A run as these tests read it: one console of standard output and standard error.
+struct ConsoleRun {
+  int exit_status = -1;  // -1 unless the program exited
+  std::string output;    // standard output and standard error, in order
 };
 
 // Runs the program in the directory with the text as its standard input.
-ProcessResult run_process(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::string& directory, const std::string& standard_input);
+ConsoleRun run_console(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& directory, const std::string& standard_input);
 
 // The shared folder with the real GSAS experiment files, or "" when it is absent.
 std::string gsas_examples_directory();

@@ -7,9 +7,10 @@
 #include <cmath>
 #include <sstream>
 
-#include "../process_support.h"
 #include "gsas_output.h"
+#include "process_runner.h"
 #include "simulation.h"
+#include "test_files.h"
 
 namespace {
 std::vector<std::string> lines_of(const std::string& text) {
@@ -147,7 +148,7 @@ TEST(FortranNumbers, ExponentFormWithTheMantissaBelowOne) {
 struct CommandLine : testing::Test {
   TemporaryDirectory folder;
   ProcessResult run(const std::vector<std::string>& args) {
-    return run_process(VANTREL_SIMULATE, args, folder.path);
+    return run_process({.program = VANTREL_SIMULATE, .arguments = args, .working_directory = folder.path});
   }
 };
 

@@ -11,8 +11,9 @@
 #include <ostream>
 #include <string>
 
-#include "../process_support.h"
+#include "process_runner.h"
 #include "table_file.h"
+#include "test_files.h"
 
 namespace {
 struct ValidationCase {
@@ -66,14 +67,16 @@ struct Outcome {
 
 Outcome run_whole_system(const ValidationCase& c, const TemporaryDirectory& work) {
   Outcome outcome;
-  ProcessResult simulated = run_process(VANTREL_SIMULATE,
-                                        {"--group", c.group, "--seed", std::to_string(c.seed), "--dmin",
-                                         std::to_string(c.d_min), "--dmax", std::to_string(c.d_max), "--histogram",
-                                         std::to_string(c.histogram), "--out", ".", "--experiment", c.name},
-                                        work.path);
+  ProcessResult simulated = run_process({.program = VANTREL_SIMULATE,
+                                         .arguments = {"--group", c.group, "--seed", std::to_string(c.seed), "--dmin",
+                                                       std::to_string(c.d_min), "--dmax", std::to_string(c.d_max),
+                                                       "--histogram", std::to_string(c.histogram), "--out", ".",
+                                                       "--experiment", c.name},
+                                         .working_directory = work.path});
   EXPECT_EQ(simulated.exit_status, 0) << simulated.err;
   std::string answers = std::string(c.name) + "\n" + std::to_string(c.histogram) + "\n" + c.laue_letter + "\n";
-  ProcessResult front_end = run_process(VANTREL_GSAS, {GSAS_STANDIN_DIR}, work.path, answers);
+  ProcessResult front_end = run_process(
+      {.program = VANTREL_GSAS, .arguments = {GSAS_STANDIN_DIR}, .working_directory = work.path, .standard_input = answers});
   EXPECT_EQ(front_end.exit_status, 0) << front_end.out << front_end.err;
   outcome.console = front_end.out + front_end.err;
   outcome.ranking = ranked_symbols(read_file(work.path / "table.asc"));
@@ -133,11 +136,10 @@ namespace {
 // The pattern plot drawn from the files a front-end run leaves behind.
 struct PatternPlot : testing::Test {
   static ProcessResult plot(const std::filesystem::path& run, const std::string& gnuplot) {
-    setenv("GNUPLOT", gnuplot.c_str(), 1);
-    ProcessResult r = run_process("/bin/bash", {std::string(VANTREL_SOURCE_DIR) + "/tools/plot_pattern.sh", ".",
-                                                "picture.png"}, run);
-    unsetenv("GNUPLOT");
-    return r;
+    return run_process({.program = "/bin/bash",
+                        .arguments = {std::string(VANTREL_SOURCE_DIR) + "/tools/plot_pattern.sh", ".", "picture.png"},
+                        .working_directory = run,
+                        .environment = {{"GNUPLOT", gnuplot}}});
   }
 };
 
