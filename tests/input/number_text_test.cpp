@@ -60,7 +60,10 @@ TEST(NumberText, RealsRoundToTheNearestDouble) {
   ASSERT_EQ(parse_real("2.2250738585072014e-308", value), NumberText::valid);
   EXPECT_EQ(value, 2.2250738585072014e-308);
   // A word is read as a whole even when it is longer than any buffer of digits.
-  ASSERT_EQ(parse_real("1" + std::string(400, '0') + "e-400", value), NumberText::valid);
+  std::string long_word(402, '0');
+  long_word[0] = '1';
+  long_word.replace(401, 1, "e-400");
+  ASSERT_EQ(parse_real(long_word, value), NumberText::valid);
   EXPECT_EQ(value, 1.0);
 }
 
