@@ -1,7 +1,6 @@
 #include "driver/probability_table.h"
 
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 #include "driver/fatal_message.h"

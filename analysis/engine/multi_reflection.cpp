@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 #include "driver/analysis_records.h"
@@ -15,9 +14,6 @@ namespace {
 
 // The smallest normal double: a weight sum below it has lost its precision.
 constexpr double smallest_normal = 2.2250738585072014e-308;
-
-// The largest n whose factorial factrl returns (170! is the largest a double holds).
-constexpr int largest_factorial_argument = 170;
 
 // One importance-sampling scheme: samples x ~ N(centre, C), each accepted sample
 // weighted by exp(constant − slope·x)·Π (x_i/m)^k_i/k_i!; the two log-corrections

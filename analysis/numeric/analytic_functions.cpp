@@ -41,10 +41,10 @@ double log_erfcc(double x) {
 // same product chain whatever order the factorials are asked for in. It reaches 170!,
 // the largest factorial a double holds; beyond that there is no finite answer.
 double factrl(int n) {
-  static double table[171] = {1.0, 1.0, 2.0, 6.0, 24.0};
+  static double table[largest_factorial_argument + 1] = {1.0, 1.0, 2.0, 6.0, 24.0};
   static int top = 4;
   if (n < 0) fatal_error("Negative factorial in routine factrl");
-  if (n > 170) fatal_error("Factorial too large for a double in routine factrl");
+  if (n > largest_factorial_argument) fatal_error("Factorial too large for a double in routine factrl");
   while (top < n) {
     ++top;
     table[top] = table[top - 1] * top;

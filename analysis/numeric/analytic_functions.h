@@ -7,8 +7,10 @@
 double erfcc(double x);
 // ln erfc(x) for x >= 0 by the same fit, finite where erfc underflows.
 double log_erfcc(double x);
-// n! from a table that grows as larger n are asked for, for 0 <= n <= 170 (170! is the
-// largest factorial a double holds); any other n ends the program through fatal_error.
+// The largest n whose factorial a double holds.
+constexpr int largest_factorial_argument = 170;
+// n! from a table that grows as larger n are asked for, for 0 <= n <=
+// largest_factorial_argument; any other n ends the program through fatal_error.
 double factrl(int n);
 // Γ(x).
 double th_Gamma(double x);
