@@ -11,7 +11,7 @@
 #include "gsas/experiment_file.h"
 #include "gsas/frontend_dataset.h"
 #include "gsas/peak_shape_step.h"
-#include "gsas/program_exit.h"
+#include "support/program_exit.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "gsas/frontend_dataset.h"
 #include "gsas/gsas_programs.h"
 #include "gsas/listing_readers.h"
-#include "gsas/program_exit.h"
+#include "support/program_exit.h"
 
 #ifndef FUZZ_REFLECTION_LIST
 #error "FUZZ_REFLECTION_LIST must be 0 or 1"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gsas/platform.h"
+#include "support/platform.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "extract/extraction_stop.h"
-#include "gsas/fortran_output.h"
-#include "gsas/platform.h"
+#include "support/fortran_output.h"
+#include "support/platform.h"
 
 namespace {
 

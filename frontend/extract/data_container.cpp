@@ -2,7 +2,7 @@
 
 #include "extract/extraction_containers.h"
 #include "extract/extraction_stop.h"
-#include "gsas/fortran_output.h"
+#include "support/fortran_output.h"
 
 DataContainer make_data_container(int32_t point_count, const OneBased<float>& point_x,
                                   const OneBased<float>& point_y) {

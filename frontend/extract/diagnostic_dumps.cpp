@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "gsas/fortran_output.h"
-#include "gsas/platform.h"
+#include "support/fortran_output.h"
+#include "support/platform.h"
 
 namespace {
 

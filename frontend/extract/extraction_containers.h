@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "gsas/frontend_dataset.h"
-#include "gsas/one_based.h"
+#include "support/one_based.h"
 
 // Profile values held per reflection when the container is made; a wider window makes
 // cal_gaussian_profiles enlarge that reflection's storage.

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "gsas/program_exit.h"
+#include "support/program_exit.h"
 
 void extraction_stop(const char* routine_line, const char* cause_line) {
   std::printf(" %s\n %s\n", routine_line, cause_line);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "gsas/platform.h"
+#include "support/platform.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <iterator>
 
 #include "extract/analysis_launch.h"
-#include "gsas/console.h"
-#include "gsas/platform.h"
-#include "gsas/program_exit.h"
+#include "support/console.h"
+#include "support/platform.h"
+#include "support/program_exit.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "gsas/bragg_file.h"
 
-#include "gsas/fortran_output.h"
-#include "gsas/platform.h"
+#include "support/fortran_output.h"
+#include "support/platform.h"
 
 void write_bragg_file(const std::string& experiment_name, int32_t histogram_number, const ExperimentInfo& info,
                       const HistogramPoints& points) {

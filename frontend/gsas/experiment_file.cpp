@@ -2,11 +2,11 @@
 
 #include <initializer_list>
 
-#include "gsas/fortran_input.h"
-#include "gsas/fortran_output.h"
-#include "gsas/platform.h"
-#include "gsas/program_exit.h"
-#include "gsas/record_file.h"
+#include "support/fortran_input.h"
+#include "support/fortran_output.h"
+#include "support/platform.h"
+#include "support/program_exit.h"
+#include "support/record_file.h"
 
 namespace {
 

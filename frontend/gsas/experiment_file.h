@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gsas/one_based.h"
+#include "support/one_based.h"
 
 // Histograms whose records can be recognised: the key holds the number in one digit.
 constexpr int32_t histograms_with_records = 9;

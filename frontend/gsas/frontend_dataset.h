@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "gsas/one_based.h"
+#include "support/one_based.h"
 
 constexpr int32_t max_points = 15000;
 constexpr int32_t max_reflections = 10000;

@@ -3,7 +3,7 @@
 
 #include "gsas/bragg_file.h"
 #include "gsas/experiment_file.h"
-#include "gsas/fortran_output.h"
+#include "support/fortran_output.h"
 #include "gsas/frontend_dataset.h"
 #include "gsas/gsas_dialogue.h"
 #include "gsas/gsas_programs.h"

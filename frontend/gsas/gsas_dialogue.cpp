@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "gsas/console.h"
-#include "gsas/fortran_input.h"
-#include "gsas/fortran_output.h"
-#include "gsas/program_exit.h"
+#include "support/console.h"
+#include "support/fortran_input.h"
+#include "support/fortran_output.h"
+#include "support/program_exit.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "gsas/fortran_output.h"
-#include "gsas/platform.h"
+#include "support/fortran_output.h"
+#include "support/platform.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "gsas/fortran_output.h"
+#include "support/fortran_output.h"
 #include "gsas/peak_shapes.h"
-#include "gsas/platform.h"
-#include "gsas/program_exit.h"
+#include "support/platform.h"
+#include "support/program_exit.h"
 
 namespace {
 

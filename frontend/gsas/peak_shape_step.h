@@ -9,7 +9,7 @@
 
 #include "gsas/experiment_file.h"
 #include "gsas/frontend_dataset.h"
-#include "gsas/one_based.h"
+#include "support/one_based.h"
 
 // X-ray data: prints the atom types and writes experiment_name + ".xray", one line per
 // form-factor card of each atom type, in the order of the atom types.

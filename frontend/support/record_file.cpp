@@ -1,9 +1,9 @@
-#include "gsas/record_file.h"
+#include "support/record_file.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "gsas/program_exit.h"
+#include "support/program_exit.h"
 
 namespace {
 

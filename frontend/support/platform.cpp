@@ -1,4 +1,4 @@
-#include "gsas/platform.h"
+#include "support/platform.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gsas/program_exit.h"
+#include "support/program_exit.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "gsas/fortran_output.h"
+#include "support/fortran_output.h"
 
 #include <charconv>
 #include <cmath>
