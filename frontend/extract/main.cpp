@@ -1,6 +1,6 @@
 // vantrel_gsas: from a GSAS refinement to the inputs of the analysis, and the analysis
 // itself. One run goes once through a fixed order of work; any fatal condition prints
-// its lines and ends the program at once.
+// its lines and stops the run, and the stop becomes the exit status here.
 
 #include <cstdio>
 #include <limits>
@@ -13,6 +13,7 @@
 #include "extract/peak_profiles.h"
 #include "extract/run_parameter_files.h"
 #include "gsas/frontend_dataset.h"
+#include "support/program_stop.h"
 
 namespace {
 
@@ -63,10 +64,9 @@ int main(int argc, char** argv) {
   // The profile windows grow with the peak widths; widths absurd enough to exhaust the
   // memory end the run with a message rather than a crash.
   try {
-    run_front_end(argc, argv);
+    return exit_status_of([&] { run_front_end(argc, argv); });
   } catch (const std::bad_alloc&) {
     std::printf(" Not enough memory for the peak profiles of this histogram\n");
     return 1;
   }
-  return 0;
 }

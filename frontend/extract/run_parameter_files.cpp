@@ -7,7 +7,7 @@
 #include "extract/analysis_launch.h"
 #include "support/console.h"
 #include "support/platform.h"
-#include "support/program_exit.h"
+#include "support/program_stop.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ char read_laue_class_letter() {
   for (;;) {
     if (!read_console_line(answer)) {
       std::printf(" End of input before a Laue class letter was given\n");
-      end_program(1);
+      stop_program(1);
     }
     const char letter = answer.empty() ? ' ' : answer[0];
     if (letter != '\0' && std::strchr(accepted_letters, letter) != nullptr) return letter;

@@ -5,7 +5,7 @@
 #include "support/fortran_input.h"
 #include "support/fortran_output.h"
 #include "support/platform.h"
-#include "support/program_exit.h"
+#include "support/program_stop.h"
 #include "support/record_file.h"
 
 namespace {
@@ -157,7 +157,7 @@ ExperimentInfo read_experiment_file(const std::string& experiment_name) {
   read_count_and_radiation(path, info);
   if (info.histogram_count < 1) {
     print_free_line("Sorry I cannot find any histograms");
-    end_program(1);
+    stop_program(1);
   }
   std::printf(" There are %s histograms in this file\n", integer_notation(info.histogram_count, 1).c_str());
   std::printf("\n");

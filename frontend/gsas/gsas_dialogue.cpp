@@ -5,7 +5,7 @@
 #include "support/console.h"
 #include "support/fortran_input.h"
 #include "support/fortran_output.h"
-#include "support/program_exit.h"
+#include "support/program_stop.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ const char* const default_gsas_directory = "/usr/local/gsas/exe/";
 // The console input ended before the reply came: there is nobody to ask again.
 [[noreturn]] void stop_on_end_of_input(const char* wanted) {
   print_free_line("End of console input: no reply for the ", wanted);
-  end_program(1);
+  stop_program(1);
 }
 
 std::string without_trailing_blanks(const std::string& text) {
@@ -49,7 +49,7 @@ int32_t ask_histogram_number() {
     if (read == FreeRead::bad) {
       print_free_line("Sorry entry is of the wrong type,");
       print_free_line("please try again");
-      end_program(1);
+      stop_program(1);
     }
     return histogram_number;
   }

@@ -6,7 +6,7 @@
 #include "support/fortran_output.h"
 #include "gsas/peak_shapes.h"
 #include "support/platform.h"
-#include "support/program_exit.h"
+#include "support/program_stop.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ void compute_tof_peaks(const std::string& experiment_name, int32_t histogram_num
       std::printf(" The peak of reflection %d (d = %s) is not a finite number:\n", n, free_format_real(d).c_str());
       std::printf(" check the instrument constants and profile coefficients of histogram %d in %s.EXP\n",
                   histogram_number, trim_blanks(experiment_name).c_str());
-      end_program(1);
+      stop_program(1);
     }
   }
 }

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "support/program_exit.h"
+#include "support/program_stop.h"
 
 extern char** environ;
 
@@ -65,7 +65,7 @@ std::FILE* open_output_file(const std::string& name, const std::string& suffix) 
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (file == nullptr) {
     std::printf(" Cannot open file %s for writing: %s\n", path.c_str(), std::strerror(errno));
-    end_program(1);
+    stop_program(1);
   }
   return file;
 }
@@ -74,6 +74,6 @@ void close_output_file(std::FILE* file, const std::string& name) {
   const bool failed = std::ferror(file) != 0;
   if (std::fclose(file) != 0 || failed) {
     std::printf(" Cannot write file %s\n", name.c_str());
-    end_program(1);
+    stop_program(1);
   }
 }
