@@ -6,8 +6,9 @@
 
 #include "extract/analysis_launch.h"
 #include "support/console.h"
-#include "support/platform.h"
+#include "support/files.h"
 #include "support/program_stop.h"
+#include "support/text.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ char read_laue_class_letter() {
 
 void write_parameter_input(const std::string& data_file_name, char laue_class) {
   const std::string dashes(86, '-');
-  std::FILE* file = open_output_file("parameter_input.asc", "");
-  std::fprintf(file,
+  OutputFile file = open_output_file("parameter_input.asc", "");
+  std::fprintf(file.get(),
                "\n"
                "Below simply specify the input data file name and the Laue class of the data.\n"
                "\n"
@@ -66,13 +67,13 @@ void write_parameter_input(const std::string& data_file_name, char laue_class) {
                " The possible Laue class symbols which can be used above are:\n"
                "\n",
                trim_blanks(data_file_name).c_str(), laue_class, dashes.c_str());
-  put_lines(file, laue_class_lines, std::size(laue_class_lines));
-  close_output_file(file, "parameter_input.asc");
+  put_lines(file.get(), laue_class_lines, std::size(laue_class_lines));
+  close_output_file(file);
 }
 
 void write_advanced(double error_rescale_factor) {
-  std::FILE* file = open_output_file("advanced.asc", "");
-  std::fprintf(file,
+  OutputFile file = open_output_file("advanced.asc", "");
+  std::fprintf(file.get(),
                "\n"
                "The parameters below can be used to affect the execution time of the program (with a\n"
                "corresponding effect on the accuracy of the calculated numbers) and to modify the\n"
@@ -110,7 +111,7 @@ void write_advanced(double error_rescale_factor) {
                "      cutoff parameter the tolerance represents a percentage value.\n",
                std::string(22, '-').c_str(), error_rescale_factor, std::string(56, '-').c_str(),
                std::string(86, '-').c_str());
-  close_output_file(file, "advanced.asc");
+  close_output_file(file);
 }
 
 void write_run_parameter_files(const std::string& data_file_name, double error_rescale_factor) {

@@ -4,9 +4,9 @@
 
 #include "support/fortran_input.h"
 #include "support/fortran_output.h"
-#include "support/platform.h"
 #include "support/program_stop.h"
 #include "support/record_file.h"
+#include "support/text.h"
 
 namespace {
 

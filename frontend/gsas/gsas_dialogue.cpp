@@ -6,6 +6,7 @@
 #include "support/fortran_input.h"
 #include "support/fortran_output.h"
 #include "support/program_stop.h"
+#include "support/text.h"
 
 namespace {
 
@@ -15,11 +16,6 @@ const char* const default_gsas_directory = "/usr/local/gsas/exe/";
 [[noreturn]] void stop_on_end_of_input(const char* wanted) {
   print_free_line("End of console input: no reply for the ", wanted);
   stop_program(1);
-}
-
-std::string without_trailing_blanks(const std::string& text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "support/files.h"
 #include "support/fortran_input.h"
 #include "support/fortran_output.h"
-#include "support/platform.h"
 #include "support/program_stop.h"
 #include "support/record_file.h"
 

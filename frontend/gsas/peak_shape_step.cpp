@@ -3,10 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "support/fortran_output.h"
 #include "gsas/peak_shapes.h"
-#include "support/platform.h"
+#include "support/files.h"
+#include "support/fortran_output.h"
 #include "support/program_stop.h"
+#include "support/text.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::string exponent_line(const std::vector<float>& values) {
 
 void write_inst_file(const std::string& experiment_name, int32_t peak_shape, const ExperimentInfo& info) {
   const std::string name = trim_blanks(experiment_name) + ".inst";
-  std::FILE* file = open_output_file(name, "");
+  OutputFile file = open_output_file(name, "");
   write_text_line(file, free_format_line(info.histogram_count));
   for (int32_t i = 1; i <= info.histogram_count; ++i) {
     const HistogramSettings& h = histogram_settings(info, i);
@@ -47,13 +48,13 @@ void write_inst_file(const std::string& experiment_name, int32_t peak_shape, con
       print_free_line(not_supported);
     }
   }
-  close_output_file(file, name);
+  close_output_file(file);
 }
 
 // Time-of-flight peak shapes 1 and 3: their coefficients, for other programs.
 void write_profile_listing(const std::string& experiment_name, int32_t peak_shape, const OneBased<float>& p) {
   const std::string name = trim_blanks(experiment_name) + ".profile";
-  std::FILE* file = open_output_file(name, "");
+  OutputFile file = open_output_file(name, "");
   if (peak_shape == 1) {
     write_text_line(file, exponent_line({p[1], p[2], p[3], p[4]}));
     write_text_line(file, exponent_line({p[5], p[6], p[7]}));
@@ -63,7 +64,7 @@ void write_profile_listing(const std::string& experiment_name, int32_t peak_shap
     write_text_line(file, exponent_line({p[4], p[5], p[6]}));
     write_text_line(file, exponent_line({p[7], p[8], p[9], p[10], 0.0f}));
   }
-  close_output_file(file, name);
+  close_output_file(file);
 }
 
 void compute_tof_peaks(const std::string& experiment_name, int32_t histogram_number, const HistogramSettings& h,
@@ -92,7 +93,7 @@ void compute_tof_peaks(const std::string& experiment_name, int32_t histogram_num
 
 void write_form_factor_file(const std::string& experiment_name, const ExperimentInfo& info) {
   const std::string name = trim_blanks(experiment_name) + ".xray";
-  std::FILE* file = open_output_file(name, "");
+  OutputFile file = open_output_file(name, "");
   const int32_t found = info.atom_types.size();
   if (found != info.declared_atom_types) print_free_line("No. of atom types found not the same as no. of types used");
   print_free_line(found, " atom types found");
@@ -105,7 +106,7 @@ void write_form_factor_file(const std::string& experiment_name, const Experiment
       write_text_line(file, text);
     }
   }
-  close_output_file(file, name);
+  close_output_file(file);
 }
 
 void apply_peak_shape(const std::string& experiment_name, int32_t histogram_number, const ExperimentInfo& info,

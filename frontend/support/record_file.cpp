@@ -1,6 +1,7 @@
 #include "support/record_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "support/program_stop.h"

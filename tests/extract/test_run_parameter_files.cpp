@@ -11,6 +11,7 @@
 #include "extract/analysis_launch.h"
 #include "extract/run_parameter_files.h"
 #include "extract_test_support.h"
+#include "support/programs.h"
 
 namespace {
 
