@@ -11,6 +11,7 @@
 #include "gsas/experiment_file.h"
 #include "gsas/frontend_dataset.h"
 #include "gsas/peak_shape_step.h"
+#include "gsas/side_files.h"
 #include "support/program_stop.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "extract/hkl_weight_file.h"
 #include "extract/peak_profiles.h"
 #include "extract/run_parameter_files.h"
-#include "gsas/frontend_dataset.h"
+#include "gsas/gather_from_gsas.h"
 #include "support/program_stop.h"
 
 namespace {

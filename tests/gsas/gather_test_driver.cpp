@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "gsas/frontend_dataset.h"
+#include "gsas/gather_from_gsas.h"
 #include "support/program_stop.h"
 
 namespace {
