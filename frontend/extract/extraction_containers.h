@@ -48,6 +48,18 @@ struct ReflectionContainer {
 DataContainer make_data_container(int32_t point_count, const OneBased<float>& point_x,
                                   const OneBased<float>& point_y);
 
+// The smallest and the largest of values 1 to count; with no values the largest float
+// and its negative, so that nothing lies between them.
+struct ValueRange {
+  float low;
+  float high;
+};
+ValueRange value_range(const OneBased<float>& values, int32_t count);
+
+// How far the band of the weight matrix reaches: 14 reflections ahead, or every other
+// reflection of a table of 14 or fewer (-1 for an empty table: no band at all).
+int32_t band_half_width(int32_t reflection_count);
+
 // Keeps the reflections with x_min < position < x_max, in ascending position.
 ReflectionContainer make_reflection_container(const ReflectionTable& table, float x_min, float x_max,
                                               int32_t profile_points, int32_t max_neighbours);

@@ -1,52 +1,10 @@
 #include "extract/run_parameter_files.h"
 
 #include <cstdio>
-#include <cstring>
-#include <iterator>
 
-#include "extract/analysis_launch.h"
-#include "support/console.h"
+#include "extract/laue_classes.h"
 #include "support/files.h"
-#include "support/program_stop.h"
 #include "support/text.h"
-
-namespace {
-
-// The letters the analysis knows, as the menu and parameter_input.asc list them.
-const char* const laue_class_lines[] = {
-    "\t\t\to - orthorhombic ",
-    "\t\t\tb - monoclinic (unique axis b)",
-    "\t\t\tc - monoclinic (unique axis c)",
-    "\t\t\ta - monoclinic (unique axis a)",
-    "\t\t\tt - tetragonal",
-    "\t\t\tr - trigonal (hexagonal axis settings assumed)",
-    "\t\t\th - hexagonal",
-    "     x - trigonal and hexagonal together",
-    "\t\t\td - cubic",
-};
-
-const char* const accepted_letters = "obcatrhxd";
-
-void put_lines(std::FILE* file, const char* const* lines, size_t count) {
-  for (size_t i = 0; i < count; ++i) std::fprintf(file, "%s\n", lines[i]);
-}
-
-}  // namespace
-
-char read_laue_class_letter() {
-  std::printf("\n Please enter the code letters for the Laue class symbols:\n\n");
-  put_lines(stdout, laue_class_lines, std::size(laue_class_lines));
-  std::string answer;
-  for (;;) {
-    if (!read_console_line(answer)) {
-      std::printf(" End of input before a Laue class letter was given\n");
-      stop_program(1);
-    }
-    const char letter = answer.empty() ? ' ' : answer[0];
-    if (letter != '\0' && std::strchr(accepted_letters, letter) != nullptr) return letter;
-    std::printf(" Unrecognised codeword - please retype\n");
-  }
-}
 
 void write_parameter_input(const std::string& data_file_name, char laue_class) {
   const std::string dashes(86, '-');
@@ -67,7 +25,7 @@ void write_parameter_input(const std::string& data_file_name, char laue_class) {
                " The possible Laue class symbols which can be used above are:\n"
                "\n",
                trim_blanks(data_file_name).c_str(), laue_class, dashes.c_str());
-  put_lines(file.get(), laue_class_lines, std::size(laue_class_lines));
+  put_laue_class_lines(file.get());
   close_output_file(file);
 }
 
@@ -114,9 +72,7 @@ void write_advanced(double error_rescale_factor) {
   close_output_file(file);
 }
 
-void write_run_parameter_files(const std::string& data_file_name, double error_rescale_factor) {
-  const char letter = read_laue_class_letter();
-  write_parameter_input(data_file_name, letter);
+void write_run_parameter_files(const std::string& data_file_name, char laue_class, double error_rescale_factor) {
+  write_parameter_input(data_file_name, laue_class);
   write_advanced(error_rescale_factor);
-  run_analysis();
 }
