@@ -43,7 +43,7 @@ struct ReflectionContainer {
 };
 
 // Scales the first point_count points to a largest value of 100 and stores them in
-// ascending abscissa. Prints the "scale = " line; ends the program when a variance is
+// ascending abscissa. Prints the "scale = " line; stops the program when a variance is
 // zero or negative, or when no point has a positive observed value.
 DataContainer make_data_container(int32_t point_count, const OneBased<float>& point_x,
                                   const OneBased<float>& point_y);
@@ -64,5 +64,5 @@ int32_t band_half_width(int32_t reflection_count);
 ReflectionContainer make_reflection_container(const ReflectionTable& table, float x_min, float x_max,
                                               int32_t profile_points, int32_t max_neighbours);
 
-// Ends the program when no reflection was kept: nothing could be extracted.
+// Stops the program when no reflection was kept: nothing could be extracted.
 void require_kept_reflections(const ReflectionContainer& reflections);

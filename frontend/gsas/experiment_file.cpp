@@ -15,7 +15,7 @@ bool has_key(const std::string& record, size_t first, std::string_view key) {
 }
 
 // Reads free-format reals from column 13 on into the targets, in order; fewer values,
-// or values of another kind, end the program.
+// or values of another kind, stop the program.
 void read_reals(const RecordFile& file, const std::string& record, std::initializer_list<float*> targets,
                 const char* wanted) {
   FreeFormatCursor cursor = free_format_cursor(columns(record, 13, 80));

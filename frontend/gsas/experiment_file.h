@@ -46,7 +46,7 @@ struct ExperimentInfo {
 };
 
 // Reads trimmed experiment_name + ".EXP". Prints the histogram-count line; a file
-// without histograms, a missing file and an unreadable record end the program.
+// without histograms, a missing file and an unreadable record stop the program.
 ExperimentInfo read_experiment_file(const std::string& experiment_name);
 
 bool is_xray(const ExperimentInfo& info);
