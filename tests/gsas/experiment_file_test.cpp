@@ -230,6 +230,22 @@ TEST(ExperimentFileErrors, MissingFileIsNamed) {
       testing::ExitedWithCode(1), "Cannot read file .*/folder.EXP after record 0");
 }
 
+TEST(ExperimentFileErrors, AStopReturnsToTheCallerWithItsStatus) {
+  // The stop unwinds to the caller instead of ending the process, so that main, the
+  // tests and the fuzz targets all see it as an exit status.
+  ScratchDirectory directory;
+  testing::internal::CaptureStdout();
+  const int status = exit_status_of([&] { read_experiment_file(directory.file("absent")); });
+  const std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(console.find(" Cannot open file " + directory.file("absent.EXP") + " for reading"), std::string::npos)
+      << console;
+  write_text_file(directory.file("one.EXP"), " EXPR  NHST     1\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(exit_status_of([&] { read_experiment_file(directory.file("one")); }), 0);
+  testing::internal::GetCapturedStdout();
+}
+
 TEST(ExperimentFileErrors, AnotherHistogramsUnreadableRecordDoesNoHarm) {
   ScratchDirectory directory;
   const std::string name = directory.file("sample");
