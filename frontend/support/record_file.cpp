@@ -1,16 +1,17 @@
-#include "gsas/record_file.h"
+#include "support/record_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
-#include "gsas/program_exit.h"
+#include "support/program_stop.h"
 
 namespace {
 
 [[noreturn]] void stop_on_failed_read(const RecordFile& file) {
   std::printf(" Cannot read file %s after record %lld: %s\n", file.name.c_str(),
               static_cast<long long>(file.record_number), std::strerror(errno));
-  end_program(1);
+  stop_program(1);
 }
 
 }  // namespace
@@ -21,7 +22,7 @@ RecordFile open_record_file(const std::string& name) {
   file.file.reset(std::fopen(name.c_str(), "r"));
   if (file.file == nullptr) {
     std::printf(" Cannot open file %s for reading: %s\n", name.c_str(), std::strerror(errno));
-    end_program(1);
+    stop_program(1);
   }
   return file;
 }
@@ -52,11 +53,11 @@ void stop_on_bad_record(const RecordFile& file, const std::string& record, const
   std::printf(" Read error in file %s, record %lld: cannot read %s from\n", file.name.c_str(),
               static_cast<long long>(file.record_number), wanted);
   std::printf(" %s\n", shown.c_str());
-  end_program(1);
+  stop_program(1);
 }
 
 void stop_on_early_end(const RecordFile& file, const char* missing_line) {
   std::printf(" End of file %s after record %lld: no line %s\n", file.name.c_str(),
               static_cast<long long>(file.record_number), missing_line);
-  end_program(1);
+  stop_program(1);
 }

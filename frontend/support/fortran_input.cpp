@@ -1,4 +1,4 @@
-#include "gsas/fortran_input.h"
+#include "support/fortran_input.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "gsas/fortran_output.h"
+#include "support/fortran_output.h"
 
 #include <charconv>
 #include <cmath>
@@ -46,7 +46,7 @@ void append_item(std::string& line, int32_t value) { append_number(line, std::to
 
 void append_item(std::string& line, float value) { append_number(line, free_format_real(value)); }
 
-void write_text_line(std::FILE* file, const std::string& line) { std::fprintf(file, "%s\n", line.c_str()); }
+void write_text_line(const OutputFile& file, const std::string& line) { std::fprintf(file.get(), "%s\n", line.c_str()); }
 
 std::string free_format_real(float value) { return shortest_real(value); }
 std::string free_format_real(double value) { return shortest_real(value); }

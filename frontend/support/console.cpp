@@ -1,4 +1,4 @@
-#include "gsas/console.h"
+#include "support/console.h"
 
 #include <cstdio>
 

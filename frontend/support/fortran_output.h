@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/files.h"
+
 void append_item(std::string& line, std::string_view text);
 void append_item(std::string& line, int32_t value);
 void append_item(std::string& line, float value);
@@ -33,8 +35,8 @@ void print_free_line(const Items&... items) {
   std::printf("%s\n", free_format_line(items...).c_str());
 }
 
-// Writes a line and its line end to a side file.
-void write_text_line(std::FILE* file, const std::string& line);
+// Writes a line and its line end to an output file.
+void write_text_line(const OutputFile& file, const std::string& line);
 
 // A real in the free-format layout, without the leading blank: the fewest digits that
 // give the value back exactly ("0.0", "12.5", "1.0e+20").

@@ -1,35 +1,31 @@
 #pragma once
-// GSAS files read as 80-character records: every line is padded with blanks or cut to
-// exactly 80 characters (a line end of CR LF counts as a line end), so that fixed
-// columns can be taken without bounds checks. Each record is numbered, so that a read
+// Text files read as 80-character records, the way GSAS writes its files and listings:
+// every line is padded with blanks or cut to exactly 80 characters (a line end of
+// CR LF counts as a line end), so that fixed columns can be taken without bounds checks. Each record is numbered, so that a read
 // error can name the file and the record.
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "support/files.h"
+
 constexpr size_t record_length = 80;
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// The file closes itself, also when a stop ends the reading early (the fuzz build
-// turns stops into exceptions).
+// The file closes itself, also when a stop ends the reading early.
 struct RecordFile {
-  std::unique_ptr<std::FILE, FileCloser> file;
+  FileHandle file;
   std::string name;
   int64_t record_number = 0;  // records read so far
 };
 
-// Opens the file for reading; a file that cannot be opened ends the program with a
+// Opens the file for reading; a file that cannot be opened stops the program with a
 // message naming it.
 RecordFile open_record_file(const std::string& name);
 
 // The next record into record (always 80 characters). False at the end of the file;
-// a failing read ends the program with a message naming the file.
+// a failing read stops the program with a message naming the file.
 bool next_record(RecordFile& file, std::string& record);
 
 void close_record_file(RecordFile& file);
@@ -40,7 +36,7 @@ inline std::string_view columns(const std::string& record, size_t first, size_t 
 }
 
 // A record that is recognised but cannot be read: names the file, the record and
-// what was wanted from it, shows the record, and ends the program.
+// what was wanted from it, shows the record, and stops the program.
 [[noreturn]] void stop_on_bad_record(const RecordFile& file, const std::string& record, const char* wanted);
 
 // The file ended before the line that had to come.
