@@ -2,7 +2,7 @@
 #   bin/                                  vantrel, vantrel_gsas
 #   share/doc/vantrel/                    README.md and the picture it shows
 #   share/vantrel/examples/               the bundled inputs (pbca_weight, tof_orthorhombic)
-#   share/vantrel/tools/                  plot_pattern.sh
+#   share/vantrel/tools/                  run_batch.sh, plot_pattern.sh
 #   libexec/vantrel/gsas_standins/        the programs that play GSAS for the bundled
 #                                         simulated refinement (off the PATH: they carry
 #                                         the names of the GSAS programs)
@@ -15,7 +15,7 @@ install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES docs/demo_pattern.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME}/examples)
-install(PROGRAMS tools/plot_pattern.sh
+install(PROGRAMS tools/run_batch.sh tools/plot_pattern.sh
   DESTINATION ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME}/tools)
 
 if(TARGET gsas_standins)

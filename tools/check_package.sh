@@ -5,7 +5,7 @@
 # that the programs it installs run: unpacked into a scratch root whose usr/bin is put
 # first on the PATH, `vantrel` ranks P b c a first on the bundled weight-form example,
 # and `vantrel_gsas`, with the packaged stand-ins for GSAS, does the same on the bundled
-# simulated time-of-flight refinement.
+# simulated time-of-flight refinement, and so does the packaged run_batch.sh.
 #
 #   tools/check_package.sh BUILD_FOLDER [VERSION]
 #
@@ -107,6 +107,15 @@ if (cd "$front" && printf 'PBCA\n1\no\n' | vantrel_gsas "$root/usr/libexec/vantr
 else
   fail "installed vantrel_gsas wrote no table.asc: $(tail -n 5 "$front/console.txt")"
 fi
+
+batch=$scratch/patterns
+mkdir -p "$batch"
+cp -r "$root/usr/share/vantrel/examples/tof_orthorhombic" "$batch/pbca"
+line=$(bash "$root/usr/share/vantrel/tools/run_batch.sh" --gsas "$root/usr/libexec/vantrel/gsas_standins" \
+  --laue o "$batch" 2>/dev/null | tail -n 1)
+[ "$(printf '%s' "$line" | cut -f1,2,6)" = "$(printf 'pbca\tP b  c  a\t0')" ] &&
+  pass "the installed run_batch.sh finds vantrel_gsas on the PATH and ranks P b  c  a first" ||
+  fail "the installed run_batch.sh printed '$line'"
 
 if [ "$failures" -eq 0 ]; then
   echo "package check passed: $expected_name"
