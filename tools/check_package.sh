@@ -29,8 +29,15 @@ done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+# expect DESCRIPTION ACTUAL EXPECTED: one check, reported on a line of its own.
+expect() {
+  if [ "$2" = "$3" ]; then
+    echo "ok: $1: $2"
+  else
+    echo "FAIL: $1: '$2', not '$3'"
+    failures=$((failures + 1))
+  fi
+}
 
 (cd "$build" && cpack -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1) || {
   cat "$scratch/cpack.log"
@@ -46,42 +53,35 @@ fi
 deb=${packages[0]}
 architecture=$(dpkg --print-architecture)
 expected_name="vantrel_${version}_${architecture}.deb"
-[ "$(basename "$deb")" = "$expected_name" ] && pass "package file $expected_name" ||
-  fail "package file is $(basename "$deb"), not $expected_name"
-
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = vantrel ] && pass "Package: vantrel" || fail "Package: $(field Package)"
-[ "$(field Version)" = "$version" ] && pass "Version: $version" || fail "Version: $(field Version), not $version"
-[ "$(field Architecture)" = "$architecture" ] && pass "Architecture: $architecture" ||
-  fail "Architecture: $(field Architecture), not $architecture"
+expect "package file" "$(basename "$deb")" "$expected_name"
+expect "Package" "$(dpkg-deb -f "$deb" Package)" vantrel
+expect "Version" "$(dpkg-deb -f "$deb" Version)" "$version"
+expect "Architecture" "$(dpkg-deb -f "$deb" Architecture)" "$architecture"
 if command -v dpkg-shlibdeps >/dev/null 2>&1; then
-  depends=$(field Depends)
-  case "$depends" in
-    *libc6*libstdc++6* | *libstdc++6*libc6*) pass "Depends: $depends" ;;
-    *) fail "Depends does not name the C and C++ libraries: '$depends'" ;;
-  esac
+  depends=$(dpkg-deb -f "$deb" Depends)
+  names=$(printf '%s' "$depends" | tr ',' '\n' | awk '{ print $1 }' | grep -E '^(libc6|libstdc\+\+6)$' | sort | tr '\n' ' ')
+  expect "Depends ($depends) names the C and C++ libraries" "$names" "libc6 libstdc++6 "
 fi
 
 # What it holds: both programs and nothing else on the PATH, and the documentation,
 # examples and stand-ins where the README says.
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$scratch/contents"
-programs=$(grep -E '^/usr/bin/.' "$scratch/contents" | sort | tr '\n' ' ')
-[ "$programs" = "/usr/bin/vantrel /usr/bin/vantrel_gsas " ] && pass "/usr/bin holds vantrel and vantrel_gsas" ||
-  fail "/usr/bin holds: $programs"
+expect "programs in /usr/bin" "$(grep -E '^/usr/bin/.' "$scratch/contents" | sort | tr '\n' ' ')" \
+  "/usr/bin/vantrel /usr/bin/vantrel_gsas "
 for file in /usr/share/doc/vantrel/README.md \
   /usr/share/vantrel/examples/pbca_weight/pbca.hkl_weight \
   /usr/share/vantrel/examples/tof_orthorhombic/PBCA.EXP \
+  /usr/share/vantrel/tools/run_batch.sh \
   /usr/libexec/vantrel/gsas_standins/hstdmp \
   /usr/libexec/vantrel/gsas_standins/reflist; do
-  grep -qx "$file" "$scratch/contents" && pass "holds $file" || fail "does not hold $file"
+  expect "holds $file" "$(grep -cx "$file" "$scratch/contents")" 1
 done
 
 # The installed programs at work, found through the PATH.
 root=$scratch/root
 dpkg -x "$deb" "$root"
 export PATH="$root/usr/bin:$PATH"
-[ "$(command -v vantrel)" = "$root/usr/bin/vantrel" ] && pass "vantrel is found on the PATH" ||
-  fail "the PATH finds vantrel at '$(command -v vantrel || true)'"
+expect "vantrel found on the PATH" "$(command -v vantrel || true)" "$root/usr/bin/vantrel"
 
 best_symbol() {  # the first symbol of the ranked column of table.asc
   sed -n '4p' "$1/table.asc" | cut -d'|' -f2 | sed -E 's/^ +//; s/ +[^ ]+$//'
@@ -89,33 +89,24 @@ best_symbol() {  # the first symbol of the ranked column of table.asc
 
 alone=$scratch/analysis
 cp -r "$root/usr/share/vantrel/examples/pbca_weight" "$alone"
-if (cd "$alone" && vantrel </dev/null >console.txt 2>&1); then
-  best=$(best_symbol "$alone")
-  [ "$best" = "P b  c  a" ] && pass "installed vantrel ranks P b  c  a first" ||
-    fail "installed vantrel ranks '$best' first"
-else
-  fail "installed vantrel ended with status $?: $(tail -n 5 "$alone/console.txt")"
-fi
+(cd "$alone" && vantrel </dev/null >console.txt 2>&1) && status=0 || status=$?
+expect "exit status of the installed vantrel" "$status" 0
+expect "best symbol of the installed vantrel" "$(best_symbol "$alone")" "P b  c  a"
 
 front=$scratch/front_end
 cp -r "$root/usr/share/vantrel/examples/tof_orthorhombic" "$front"
-if (cd "$front" && printf 'PBCA\n1\no\n' | vantrel_gsas "$root/usr/libexec/vantrel/gsas_standins" >console.txt 2>&1) &&
-  [ -f "$front/table.asc" ]; then
-  best=$(best_symbol "$front")
-  [ "$best" = "P b  c  a" ] && pass "installed vantrel_gsas with the packaged stand-ins ranks P b  c  a first" ||
-    fail "installed vantrel_gsas ranks '$best' first"
-else
-  fail "installed vantrel_gsas wrote no table.asc: $(tail -n 5 "$front/console.txt")"
-fi
+(cd "$front" && printf 'PBCA\n1\no\n' | vantrel_gsas "$root/usr/libexec/vantrel/gsas_standins" >console.txt 2>&1) &&
+  status=0 || status=$?
+expect "exit status of the installed vantrel_gsas" "$status" 0
+expect "best symbol of the installed vantrel_gsas with the packaged stand-ins" "$(best_symbol "$front")" "P b  c  a"
 
 batch=$scratch/patterns
 mkdir -p "$batch"
 cp -r "$root/usr/share/vantrel/examples/tof_orthorhombic" "$batch/pbca"
 line=$(bash "$root/usr/share/vantrel/tools/run_batch.sh" --gsas "$root/usr/libexec/vantrel/gsas_standins" \
   --laue o "$batch" 2>/dev/null | tail -n 1)
-[ "$(printf '%s' "$line" | cut -f1,2,6)" = "$(printf 'pbca\tP b  c  a\t0')" ] &&
-  pass "the installed run_batch.sh finds vantrel_gsas on the PATH and ranks P b  c  a first" ||
-  fail "the installed run_batch.sh printed '$line'"
+expect "folder, best symbol and status from the installed run_batch.sh" "$(printf '%s' "$line" | cut -f1,2,6)" \
+  "$(printf 'pbca\tP b  c  a\t0')"
 
 if [ "$failures" -eq 0 ]; then
   echo "package check passed: $expected_name"

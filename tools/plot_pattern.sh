@@ -81,8 +81,13 @@ trap 'rm -rf "$scratch"' EXIT
 plain() { printf '%s' "$1" | tr -c 'A-Za-z0-9 ._/+=:,()-' '?'; }
 
 # The experiment and histogram of the run: the newest NAME.bragg other than testout.bragg.
-experiment= histogram=
-bragg=$(ls -t "$run"/*.bragg 2>/dev/null | grep -v '/testout\.bragg$' | head -n 1 || true)
+experiment='' histogram=''
+bragg=
+for f in "$run"/*.bragg; do
+  if [ -f "$f" ] && [ "$(basename "$f")" != testout.bragg ] && { [ -z "$bragg" ] || [ "$f" -nt "$bragg" ]; }; then
+    bragg=$f
+  fi
+done
 if [ -n "$bragg" ]; then
   experiment=$(basename "$bragg" .bragg)
   histogram=$(awk 'NR == 1 { print $2 + 0; exit }' "$bragg")

@@ -93,8 +93,8 @@ done
 # from the environment, so that nothing that came from outside passes through the
 # shell that GNU parallel runs its commands with.
 if [ -n "$worker" ]; then
-  patterns=$RUN_BATCH_PATTERNS gsas=$RUN_BATCH_GSAS front_end=$RUN_BATCH_FRONT_END
-  experiment=$RUN_BATCH_EXPERIMENT histogram=$RUN_BATCH_HISTOGRAM laue=$RUN_BATCH_LAUE
+  patterns=${RUN_BATCH_PATTERNS:-} gsas=${RUN_BATCH_GSAS:-} front_end=${RUN_BATCH_FRONT_END:-}
+  experiment=${RUN_BATCH_EXPERIMENT:-} histogram=${RUN_BATCH_HISTOGRAM:-1} laue=${RUN_BATCH_LAUE:-}
   task=$worker
 fi
 
