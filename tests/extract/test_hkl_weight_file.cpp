@@ -26,10 +26,14 @@ ReflectionContainer with_band(const std::vector<PeakSpec>& peaks, const std::vec
   return r;
 }
 
+// For a band set by hand, with no two peaks coinciding: the writer takes the band as it
+// is and needs no histogram.
+const DataContainer no_histogram;
+
 TEST_F(HklWeightFile, FixedColumns) {
   const ReflectionContainer r = with_band({{10, 1, 12.5f, 2.0f, 1, -2, 3}, {11, 1, 3.0f, 0.5f, -10, 0, 120}},
                                           {{4.0, 1.0, 0.0}, {9.0, 0.0, 0.0}});
-  write_hkl_weight("somename.hkl_weight  ", r, 2.0);
+  write_hkl_weight("somename.hkl_weight  ", r, no_histogram, 2.0);
   EXPECT_EQ(read_file("somename.hkl_weight"),
             //   h    k    l             I             s     group  correlations
             "    1   -2    3      25.00000      4.000000     1   16.7    0.0\n"
@@ -38,13 +42,13 @@ TEST_F(HklWeightFile, FixedColumns) {
 
 TEST_F(HklWeightFile, NoNeighboursEndsTheLineAfterTheGroupNumber) {
   const ReflectionContainer r = with_band({{10, 1, 1.0f, 1.0f}}, {{1.0}});
-  write_hkl_weight("somename.hkl_weight", r, 1.0);
+  write_hkl_weight("somename.hkl_weight", r, no_histogram, 1.0);
   EXPECT_EQ(read_file("somename.hkl_weight"), "    1    0    0       1.00000      1.000000     1\n");
 }
 
 TEST_F(HklWeightFile, NoKeptReflectionGivesAnEmptyFile) {
   const ReflectionContainer r = kept_reflections({}, -1);
-  write_hkl_weight("somename.hkl_weight", r, 1.0);
+  write_hkl_weight("somename.hkl_weight", r, no_histogram, 1.0);
   ASSERT_TRUE(std::filesystem::exists("somename.hkl_weight"));
   EXPECT_EQ(read_file("somename.hkl_weight"), "");
 }
@@ -78,18 +82,27 @@ ReadBack read_back(const std::string& name) {
   return b;
 }
 
+// Reflections with their profiles and weight band on the histogram they were sampled on.
+struct Profiled {
+  DataContainer data;
+  ReflectionContainer reflections;
+};
+
+Profiled profiled(const std::vector<PeakSpec>& peaks, int32_t max_neighbours, const DataContainer& data) {
+  Profiled p{data, kept_reflections(peaks, max_neighbours)};
+  cal_gaussian_profiles(p.reflections, p.data);
+  cal_weight_band(p.reflections, p.data);
+  return p;
+}
+
 // Overlapping peaks with different Lorentz factors, profiled on a histogram.
-ReflectionContainer overlapping_reflections() {
+Profiled overlapping_reflections() {
   std::vector<PeakSpec> peaks;
   for (int32_t i = 0; i < 20; ++i) {
     const float f = static_cast<float>(i);
     peaks.push_back({20.0f + 1.2f * f, 1.5f + 0.02f * f, 30.0f + 3.0f * f, 0.7f + 0.1f * f, i, i % 3, -i});
   }
-  const DataContainer data = even_histogram(0.0f, 0.25f, 400, 3.0f);
-  ReflectionContainer r = kept_reflections(peaks, 14);
-  cal_gaussian_profiles(r, data);
-  cal_weight_band(r, data);
-  return r;
+  return profiled(peaks, 14, even_histogram(0.0f, 0.25f, 400, 3.0f));
 }
 
 // W'(i,j) = L_i L_j W(i,j), the weight matrix of the intensities I = J / L.
@@ -105,9 +118,10 @@ double correlation_step(const ReflectionContainer& r, int32_t i, int32_t j) {
 }
 
 TEST_F(HklWeightFile, ReadsBackAsTheWeightMatrixOfTheScaledIntensities) {
-  const ReflectionContainer r = overlapping_reflections();
+  const Profiled p = overlapping_reflections();
+  const ReflectionContainer& r = p.reflections;
   const double scale = 0.37;
-  write_hkl_weight("somename.hkl_weight", r, scale);
+  write_hkl_weight("somename.hkl_weight", r, p.data, scale);
 
   const ReadBack b = read_back("somename.hkl_weight");
   ASSERT_EQ(b.h.size(), 20u);
@@ -141,7 +155,8 @@ TEST_F(HklWeightFile, ReadsBackAsTheWeightMatrixOfTheScaledIntensities) {
 
 // One block as the analysis program's reader formed it.
 struct Block {
-  std::vector<std::vector<int32_t>> hkl;
+  std::vector<std::vector<int32_t>> hkl;                   // first reflection of each group
+  std::vector<std::vector<std::vector<int32_t>>> members;  // further members of each group
   std::vector<double> intensity;
   std::vector<std::vector<double>> weight;
 };
@@ -161,8 +176,13 @@ std::vector<Block> analysis_blocks(const std::string& file, const std::string& c
     for (int32_t i = 0; i < n; ++i) {
       std::vector<int32_t> hkl(3);
       double intensity = 0.0;
-      in >> word >> hkl[0] >> hkl[1] >> hkl[2] >> intensity;
+      int32_t further = 0;
+      in >> word >> hkl[0] >> hkl[1] >> hkl[2] >> intensity >> further;
+      std::vector<std::vector<int32_t>> members(static_cast<size_t>(further > 0 ? further : 0),
+                                                std::vector<int32_t>(3));
+      for (std::vector<int32_t>& member : members) in >> member[0] >> member[1] >> member[2];
       block.hkl.push_back(hkl);
+      block.members.push_back(members);
       block.intensity.push_back(intensity);
     }
     block.weight.assign(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(n)));
@@ -173,9 +193,10 @@ std::vector<Block> analysis_blocks(const std::string& file, const std::string& c
 }
 
 TEST_F(HklWeightFile, TheAnalysisReaderGetsTheWeightMatrixBack) {
-  const ReflectionContainer r = overlapping_reflections();
+  const Profiled p = overlapping_reflections();
+  const ReflectionContainer& r = p.reflections;
   const double scale = 2.5;
-  write_hkl_weight("somename.hkl_weight", r, scale);
+  write_hkl_weight("somename.hkl_weight", r, p.data, scale);
   // Cutoff 0: every correlation written links its groups, so the reader rebuilds the
   // whole band; a cutoff of 100 leaves every reflection a block of its own.
   for (const char* cutoff : {"0", "100"}) {
@@ -206,7 +227,7 @@ TEST_F(HklWeightFile, ZeroDiagonalWritesZeroCorrelationsAndNoNotANumber) {
   // Reflection 2 has an empty window: its diagonal is 0 and so are its couplings.
   const ReflectionContainer r =
       with_band({{10, 1}, {11, 1}, {12, 1}}, {{4.0, 0.0, 1.0}, {0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}});
-  write_hkl_weight("somename.hkl_weight", r, 1.0);
+  write_hkl_weight("somename.hkl_weight", r, no_histogram, 1.0);
   const std::string text = read_file("somename.hkl_weight");
   EXPECT_EQ(text.find("nan"), std::string::npos) << text;
   const ReadBack b = read_back("somename.hkl_weight");
@@ -241,7 +262,7 @@ TEST_F(HklWeightFile, ValuesTooWideForTheirColumnsStaySeparated) {
   for (const Case& c : cases) {
     const ReflectionContainer r = with_band({{10, 1, c.intensity, 1.0f, -999, -99, -99}, {11, 1, 1.0f, 1.0f}},
                                             {{c.weight, c.coupling}, {c.weight, 0.0}});
-    write_hkl_weight("somename.hkl_weight", r, c.scale);
+    write_hkl_weight("somename.hkl_weight", r, no_histogram, c.scale);
     const ReadBack b = read_back("somename.hkl_weight");
     ASSERT_EQ(b.h.size(), 2u);
     EXPECT_EQ(b.h[0], -999);
