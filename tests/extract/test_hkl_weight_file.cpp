@@ -223,6 +223,90 @@ TEST_F(HklWeightFile, TheAnalysisReaderGetsTheWeightMatrixBack) {
   }
 }
 
+TEST_F(HklWeightFile, CoincidentReflectionsReadBackAsOneGroupOfOneIntensity) {
+  struct Case {
+    const char* what;
+    std::vector<PeakSpec> peaks;  // members of a group share position, width and Lorentz factor
+    int32_t max_neighbours;
+    std::vector<int32_t> sizes;  // members of each group, in file order
+  };
+  // Neighbouring groups overlap, so with cutoff 0 the reader makes one block of all of
+  // them, and its matrix shows every coupling the file carries.
+  const Case cases[] = {
+      {"a pair", {{20, 1.5f, 30, 0.8f, 1, 2, 3}, {20, 1.5f, 10, 0.8f, 2, 1, 3}}, 1, {2}},
+      {"a pair, then two reflections on their own",
+       {{20, 1.5f, 30, 0.8f, 1, 2, 3}, {20, 1.5f, 10, 0.8f, 2, 1, 3}, {21, 1.5f, 12, 0.9f, 0, 0, 4},
+        {21.7f, 1.6f, 40, 1.0f, 1, 1, 4}},
+       3,
+       {2, 1, 1}},
+      {"a triple between reflections on their own",
+       {{19, 1.5f, 5, 0.7f, 1, 0, 0}, {20, 1.5f, 30, 0.8f, 3, 3, 3}, {20, 1.5f, 10, 0.8f, 5, 1, 1},
+        {20, 1.5f, 7, 0.8f, 1, 1, 5}, {21, 1.5f, 12, 0.9f, 0, 0, 4}},
+       4,
+       {1, 3, 1}},
+      // The band of the reflections reaches 2 ahead; group 3 lies 3 reflections after
+      // the last member of group 1.
+      {"two pairs and a reflection, a band of two",
+       {{20, 1.5f, 30, 0.8f, 1, 2, 3}, {20, 1.5f, 10, 0.8f, 2, 1, 3}, {21, 1.5f, 12, 0.9f, 1, 4, 0},
+        {21, 1.5f, 3, 0.9f, 4, 1, 0}, {22, 1.5f, 40, 1.0f, 2, 2, 2}},
+       2,
+       {2, 2, 1}},
+  };
+  const double scale = 0.5;
+  for (const Case& c : cases) {
+    const Profiled p = profiled(c.peaks, c.max_neighbours, rising_variance_histogram());
+    const ReflectionContainer& r = p.reflections;
+    write_hkl_weight("somename.hkl_weight", r, p.data, scale);
+    auto hkl = [&](int32_t i) { return std::vector<int32_t>{r.h[i], r.k[i], r.l[i]}; };
+
+    // One line per reflection; the lines of a group carry one group number and the
+    // group's values, and differ only in their Miller indices.
+    const std::vector<std::string> lines = read_lines("somename.hkl_weight");
+    ASSERT_EQ(lines.size(), c.peaks.size()) << c.what;
+    std::vector<int32_t> firsts;  // reflection number of each group's first member
+    for (int32_t g = 0, first = 1; g < static_cast<int32_t>(c.sizes.size()); first += c.sizes[static_cast<size_t>(g)], ++g) {
+      firsts.push_back(first);
+      for (int32_t i = first; i < first + c.sizes[static_cast<size_t>(g)]; ++i) {
+        const std::string& line = lines[static_cast<size_t>(i - 1)];
+        const std::vector<std::string> fields = split_fields(line);
+        ASSERT_EQ(fields.size(), 6u + static_cast<size_t>(c.max_neighbours)) << c.what;
+        EXPECT_EQ(fields[5], std::to_string(g + 1)) << c.what;
+        EXPECT_EQ(line.substr(15), lines[static_cast<size_t>(first - 1)].substr(15)) << c.what;
+      }
+    }
+
+    const std::vector<Block> blocks = analysis_blocks("somename.hkl_weight", "0");
+    ASSERT_EQ(blocks.size(), 1u) << c.what;
+    const Block& block = blocks[0];
+    ASSERT_EQ(block.hkl.size(), c.sizes.size()) << c.what;
+    // W'(a,b) = L_a L_b W(a,b) between the groups of the first members a and b.
+    auto group_weight = [&](size_t a, size_t b) {
+      const int32_t i = firsts[a], j = firsts[b];
+      return static_cast<double>(r.lorentz[i]) * r.lorentz[j] *
+             reference_weight(p.data, r.position[i], r.fwhm[i], r.position[j], r.fwhm[j]);
+    };
+    for (size_t g = 0; g < c.sizes.size(); ++g) {
+      const int32_t first = firsts[g];
+      const int32_t last = first + c.sizes[g] - 1;
+      EXPECT_EQ(block.hkl[g], hkl(first)) << c.what;
+      std::vector<std::vector<int32_t>> further;
+      for (int32_t i = first + 1; i <= last; ++i) further.push_back(hkl(i));
+      EXPECT_EQ(block.members[g], further) << c.what;
+      double intensity = 0.0;
+      for (int32_t i = first; i <= last; ++i) intensity += static_cast<double>(r.intensity[i]);
+      EXPECT_NEAR(block.intensity[g], intensity * scale, 5e-6) << c.what;
+      // Couplings reach max_neighbours groups ahead, however many reflections that is.
+      for (size_t h = 0; h < c.sizes.size(); ++h) {
+        const size_t apart = g > h ? g - h : h - g;
+        const double expected = apart <= static_cast<size_t>(c.max_neighbours) ? group_weight(g, h) : 0.0;
+        const double tolerance =
+            g == h ? 1e-5 * expected : 0.0006 * std::sqrt(group_weight(g, g) * group_weight(h, h));
+        EXPECT_NEAR(block.weight[g][h], expected, tolerance) << c.what << ": groups " << g + 1 << " " << h + 1;
+      }
+    }
+  }
+}
+
 TEST_F(HklWeightFile, ZeroDiagonalWritesZeroCorrelationsAndNoNotANumber) {
   // Reflection 2 has an empty window: its diagonal is 0 and so are its couplings.
   const ReflectionContainer r =
