@@ -1,5 +1,6 @@
-// vantrel_simulate: writes a simulated GSAS time-of-flight refinement (experiment file
-// and the listings the stand-in GSAS programs hand out) for a chosen space group.
+// vantrel_simulate: writes a simulated GSAS refinement (experiment file and the listings
+// the stand-in GSAS programs hand out) for a chosen space group: time-of-flight neutron,
+// or constant-wavelength lab X-ray, synchrotron X-ray or neutron with profile type 2 or 3.
 
 #include <cctype>
 #include <cerrno>
@@ -16,6 +17,7 @@ const char* usage =
     "usage: vantrel_simulate --group SYMBOL --out FOLDER --experiment NAME [--seed N]\n"
     "         [--histogram N] [--atoms N] [--dmin D] [--dmax D] [--peak-counts C]\n"
     "         [--background C] [--points-per-fwhm P]\n"
+    "         [--radiation tof|lab-xray|synchrotron|cw-neutron] [--profile-type 2|3]\n"
     "       vantrel_simulate --list-groups\n";
 
 [[noreturn]] void fail(const std::string& message) {
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
   SimulationSettings settings;
   std::string folder, experiment;
   int histogram = 1;
+  int profile_type = 2;
+  Radiation radiation = Radiation::tof_neutron;
   bool group_given = false;
   for (int i = 1; i < argc; ++i) {
     std::string option = argv[i];
@@ -79,21 +83,31 @@ int main(int argc, char** argv) {
     else if (option == "--peak-counts") settings.peak_counts = real_value(option, value);
     else if (option == "--background") settings.background_counts = real_value(option, value);
     else if (option == "--points-per-fwhm") settings.points_per_fwhm = real_value(option, value);
+    else if (option == "--radiation") {
+      if (!parse_radiation(value, radiation))
+        fail(std::string("--radiation is tof, lab-xray, synchrotron or cw-neutron, not \"") + value + "\"");
+    } else if (option == "--profile-type")
+      profile_type = static_cast<int>(integer_value(option, value, 2, 3));
     else fail("unknown option " + option + "\n" + usage);
   }
   if (!group_given || folder.empty() || experiment.empty()) fail(std::string("missing --group, --out or --experiment\n") + usage);
   if (!plain_name(experiment)) fail("the experiment name must be 1 to 24 letters, digits, '_' or '-'");
   if (settings.d_min < 0.3 || settings.d_max > 50.0) fail("the d-range must lie within 0.3 to 50 Å");
   if (settings.peak_counts > 1e9 || settings.background_counts > 1e9) fail("counts above 1e9 are not sensible");
+  std::string message;
+  if (radiation != Radiation::tof_neutron) {
+    if (!use_cw_preset(settings, radiation, profile_type, message)) fail(message);
+  } else if (profile_type != 2) {
+    fail("time-of-flight refinements have profile type 2");
+  }
 
   SimulatedRefinement refinement;
-  std::string message;
   if (!simulate_refinement(settings, refinement, message)) fail(message);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) fail("cannot create folder " + folder + ": " + error.message());
   if (!write_refinement_files(refinement, folder, experiment, histogram, message)) fail(message);
   std::printf("%s: %zu reflections, %zu points, %s written to %s\n", refinement.group->name,
-              refinement.reflections.size(), refinement.tof.size(), experiment.c_str(), folder.c_str());
+              refinement.reflections.size(), refinement.abscissa.size(), experiment.c_str(), folder.c_str());
   return 0;
 }
