@@ -80,7 +80,9 @@ double axial_ratio_of_asym(double asym) { return asym > 0.0 ? std::sqrt(asym * p
 
 double pseudo_voigt(double offset, double fwhm, double eta) {
   const double u = 2.0 * offset / fwhm;
-  const double gauss = 2.0 * std::sqrt(ln2 / pi) / fwhm * std::exp(-ln2 * u * u);
+  // Beyond 31.6 half widths the Gaussian is below 10⁻³⁰⁰ of its height: taken as 0
+  // rather than left to the slow underflow of exp.
+  const double gauss = u * u < 1000.0 ? 2.0 * std::sqrt(ln2 / pi) / fwhm * std::exp(-ln2 * u * u) : 0.0;
   const double lorentz = 2.0 / (pi * fwhm) / (1.0 + u * u);
   return eta * lorentz + (1.0 - eta) * gauss;
 }
@@ -109,21 +111,35 @@ AxialNodes axial_divergence_nodes(double two_theta, double fwhm, double s_l, dou
     const double q = s * s - c * c * delta * delta;
     return (std::atan2(std::sqrt(std::max(q, 0.0)), c * std::sqrt(1.0 + delta * delta)) / degree) - two_theta;
   };
+  // Four-point Gauss-Legendre rules on equal panels of δ, a panel boundary at the
+  // kink of the trapezoid, and enough panels that the offsets of one panel span less
+  // than a width (they grow as δ², so the last panel spans the most).
   const double extent = std::fabs(offset_at(delta_max));
-  const int n = std::min(4000, 4 + static_cast<int>(std::ceil(8.0 * extent / fwhm)));
+  const int panels = std::min(1000, 1 + static_cast<int>(std::ceil(2.0 * extent / fwhm)));
+  std::vector<double> edges;
+  for (int k = 0; k <= panels; ++k) edges.push_back(delta_max * k / panels);
+  if (diff > 0.0 && diff < delta_max) {
+    edges.push_back(diff);
+    std::sort(edges.begin(), edges.end());
+  }
+  constexpr double node[4] = {-0.8611363115940526, -0.3399810435848563, 0.3399810435848563, 0.8611363115940526};
+  constexpr double node_weight[4] = {0.3478548451374538, 0.6521451548625461, 0.6521451548625461, 0.3478548451374538};
   AxialNodes nodes;
   double total = 0.0;
-  for (int k = 0; k < n; ++k) {
-    const double delta = (k + 0.5) / n * delta_max;
-    const double q = s * s - c * c * delta * delta;
-    if (!(q > 0.0)) continue;
-    // The density of δ for uniform heights over ±S and ±H (a trapezoid), carried to 2φ
-    // with the factor of Finger, Cox & Jephcoat: W dδ ∝ F(δ)/((1 + δ²)·sin 2φ) dδ.
-    const double density = delta < diff ? 2.0 * smaller : sum - delta;
-    const double weight = density / ((1.0 + delta * delta) * std::sqrt(q));
-    nodes.offset.push_back(offset_at(delta));
-    nodes.weight.push_back(weight);
-    total += weight;
+  for (size_t e = 0; e + 1 < edges.size(); ++e) {
+    const double mid = 0.5 * (edges[e] + edges[e + 1]), half = 0.5 * (edges[e + 1] - edges[e]);
+    for (int k = 0; k < 4; ++k) {
+      const double delta = mid + half * node[k];
+      const double q = s * s - c * c * delta * delta;
+      if (!(q > 0.0)) continue;
+      // The density of δ for uniform heights over ±S and ±H (a trapezoid), carried to
+      // 2φ with the factor of Finger, Cox & Jephcoat: W dδ ∝ F(δ)/((1 + δ²)·sin 2φ) dδ.
+      const double density = delta < diff ? 2.0 * smaller : sum - delta;
+      const double weight = half * node_weight[k] * density / ((1.0 + delta * delta) * std::sqrt(q));
+      nodes.offset.push_back(offset_at(delta));
+      nodes.weight.push_back(weight);
+      total += weight;
+    }
   }
   if (!(total > 0.0)) return AxialNodes{{0.0}, {1.0}};
   for (double& w : nodes.weight) w /= total;

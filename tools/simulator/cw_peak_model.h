@@ -94,8 +94,9 @@ double tch_eta(double fwhm_lorentz, double fwhm_total);
 // The axial-divergence convolution of one line at Bragg angle two_theta (degrees): the
 // symmetric profile is placed at each offset (degrees from the Bragg angle) with its
 // weight (the weights sum to 1). One node of offset 0 where S/L and H/L are 0. The
-// nodes are midpoints in the height difference δ of the rays, dense enough that
-// neighbouring offsets lie well within a width of each other.
+// nodes are those of Gauss-Legendre rules in the height difference δ of the rays, on
+// panels whose offsets span less than a width each, so that the profile is smooth in
+// the angle and in S/L and H/L.
 struct AxialNodes {
   std::vector<double> offset, weight;
 };

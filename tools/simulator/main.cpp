@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <string>
 
+#include "experiment_reader.h"
 #include "gsas_output.h"
+#include "raw_fit_output.h"
 #include "simulation.h"
 
 namespace {
@@ -18,6 +20,8 @@ const char* usage =
     "         [--histogram N] [--atoms N] [--dmin D] [--dmax D] [--peak-counts C]\n"
     "         [--background C] [--points-per-fwhm P]\n"
     "         [--radiation tof|lab-xray|synchrotron|cw-neutron] [--profile-type 2|3]\n"
+    "       vantrel_simulate --fit-raw EXPERIMENT.EXP PATTERN --out FOLDER [--histogram N]\n"
+    "         [--background-terms K] [--fixed-asymmetry]\n"
     "       vantrel_simulate --list-groups\n";
 
 [[noreturn]] void fail(const std::string& message) {
@@ -50,9 +54,53 @@ bool plain_name(const std::string& name) {
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
   return true;
 }
+// --fit-raw: the intensity fit of a measured pattern, written as the listings of
+// <experiment>, the experiment file's name without its extension.
+int fit_raw(int argc, char** argv) {
+  if (argc < 4) fail(std::string("--fit-raw needs an experiment file and a raw pattern\n") + usage);
+  const std::string experiment_path = argv[2], pattern_path = argv[3];
+  std::string folder;
+  int histogram = 1;
+  RawFitSettings settings;
+  for (int i = 4; i < argc; ++i) {
+    std::string option = argv[i];
+    if (option == "--fixed-asymmetry") {
+      settings.refine_axial = false;
+      continue;
+    }
+    if (i + 1 >= argc) fail(option + " needs a value\n" + usage);
+    const char* value = argv[++i];
+    if (option == "--out") folder = value;
+    else if (option == "--histogram") histogram = static_cast<int>(integer_value(option, value, 1, 99));
+    else if (option == "--background-terms") settings.background_terms = static_cast<int>(integer_value(option, value, 1, 60));
+    else fail("unknown option " + option + "\n" + usage);
+  }
+  if (folder.empty()) fail(std::string("missing --out\n") + usage);
+  const std::string experiment = std::filesystem::path(experiment_path).stem().string();
+  if (!plain_name(experiment)) fail("the experiment file's name must be 1 to 24 letters, digits, '_' or '-' before .EXP");
+  std::string message;
+  std::vector<std::string> records;
+  CwHistogramSetup setup;
+  PhaseCell phase;
+  RawPattern pattern;
+  RawFitResult fit;
+  if (!read_experiment_records(experiment_path, records, message) ||
+      !read_cw_histogram(records, histogram, setup, message) || !read_phase_cell(records, phase, message) ||
+      !read_raw_pattern(pattern_path, pattern, message) || !fit_raw_pattern(pattern, setup, phase, settings, fit, message))
+    fail(message);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) fail("cannot create folder " + folder + ": " + error.message());
+  if (!write_raw_fit_files(pattern, setup, fit, folder, experiment, histogram, message)) fail(message);
+  std::printf("%s: %zu reflections fitted on %zu points, zero %.4f centidegrees, Rp %.4f, Rwp %.4f; %s written to %s\n",
+              phase.space_group.c_str(), fit.reflections.size(), fit.two_theta.size(), fit.zero, fit.rp, fit.rwp,
+              experiment.c_str(), folder.c_str());
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--fit-raw") return fit_raw(argc, argv);
   SimulationSettings settings;
   std::string folder, experiment;
   int histogram = 1;
