@@ -122,6 +122,11 @@ bool read_cw_histogram(const std::vector<std::string>& records, int histogram, C
   if (!types) return false;
   const std::string code = types->substr(key_length + 2 + 5 * static_cast<size_t>(slot), 4);
   setup.type_code = trimmed(code);
+  if (setup.type_code.empty()) {
+    message = "the experiment file has no histogram " + std::to_string(histogram) + " (its slot of \"" +
+              trimmed(types->substr(0, key_length)) + "\" is blank)";
+    return false;
+  }
   if (code != "PXC " && code != "PNC ") {
     message = name + " is of type \"" + trimmed(code) + "\", not a constant-wavelength powder histogram (PXC or PNC)";
     return false;

@@ -15,7 +15,6 @@ constexpr double pi = 3.14159265358979323846;
 // steps: the zero point (centidegrees) and S/L = H/L.
 enum Shape : size_t { zero_point, axial_ratio, shape_count };
 using ShapeParameters = std::array<double, shape_count>;
-const char* const shape_names[shape_count] = {"zero", "S/L = H/L"};
 
 // Steps of the central differences of the pattern (a hundredth of a centidegree of
 // zero point, 10⁻⁵ of S/L: far below a width, far above rounding), and the changes
@@ -319,7 +318,7 @@ bool fit_raw_pattern(const RawPattern& pattern, const CwHistogramSetup& setup, c
   std::vector<CwPeak> peaks;
   if (!solve(columns, weight, f.yo, amplitudes, factor, message) || !peaks_at(f, q, peaks, message)) return false;
 
-  for (size_t i : refined) result.refined.push_back({shape_names[i], q[i]});
+  result.axial_refined = settings.refine_axial;
   result.zero = q[zero_point];
   result.axial = q[axial_ratio];
   result.background.assign(amplitudes.begin() + static_cast<std::ptrdiff_t>(f.members.size()), amplitudes.end());

@@ -14,7 +14,6 @@
 // fell low are not favoured and weak peaks are not biased downwards.
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "cw_peak_model.h"
@@ -47,7 +46,7 @@ struct FittedReflection {
 struct RawFitResult {
   double zero = 0;                  // centidegrees, refined
   double axial = 0;                 // S/L = H/L used
-  std::vector<std::pair<std::string, double>> refined;  // every refined shape parameter and its value
+  bool axial_refined = false;
   std::vector<double> background;   // Chebyshev coefficients, counts
   double rp = 0, rwp = 0;           // Σ|yo − yc|/Σyo and √(Σw(yo − yc)²/Σw·yo²) with w = 1/max(yo, 1)
   double reduced_chi_squared = 0;   // with the final weights

@@ -19,11 +19,8 @@ std::string raw_fit_report(const CwHistogramSetup& setup, const RawFitResult& fi
   out += line("# Intensity fit of %zu points from %.5f to %.5f degrees, %zu reflections in %zu areas (%zu shared)\n",
               fit.two_theta.size(), fit.two_theta.front(), fit.two_theta.back(), fit.reflections.size(),
               fit.reflections.empty() ? size_t{0} : fit.reflections.back().group + 1, fit.shared_groups);
-  out += line("# zero point %.5f centidegrees (%.5f in the experiment file); S/L = H/L = %.6f; %d cycles\n", fit.zero,
-              setup.instrument.zero, fit.axial, fit.cycles);
-  out += "# refined:";
-  for (const auto& [name, value] : fit.refined) out += line(" %s %.6g;", name.c_str(), value);
-  out += "\n";
+  out += line("# zero point %.5f centidegrees, refined (%.5f in the experiment file); S/L = H/L = %.6f, %s; %d cycles\n",
+              fit.zero, setup.instrument.zero, fit.axial, fit.axial_refined ? "refined" : "from the profile", fit.cycles);
   out += line("# Rp %.5f  Rwp %.5f (weights 1/counts); reduced chi-squared %.4f (weights 1/calculated)\n", fit.rp,
               fit.rwp, fit.reduced_chi_squared);
   out += "# background, Chebyshev coefficients of T0 ... over the fitted range, counts:\n#";
