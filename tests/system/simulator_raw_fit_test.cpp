@@ -358,6 +358,12 @@ TEST(RawFit, TheCommandLineRefusesWhatItCannotFit) {
   TemporaryDirectory folder;
   write_file(folder.path / "TOF.EXP", read_file(std::filesystem::path(VANTREL_SOURCE_DIR) / "examples" /
                                                 "tof_orthorhombic" / "PBCA.EXP"));
+  const std::string lead_sulphate = read_file(example / "PBSO4X.EXP");
+  write_file(folder.path / "BIG.EXP", replaced(lead_sulphate, "CRS1  ABC     8.482371", "CRS1  ABC   900.000000"));
+  // 160,000 points from 10° in steps of 0.0009°, all in the data range.
+  std::string fine = "a title\nBANK 1 160000 16000 CONST 1000 0.09 0 0 STD\n";
+  for (int r = 0; r < 16000; ++r) fine += "     100     100     100     100     100     100     100     100     100     100\n";
+  write_file(folder.path / "FINE.XRA", fine);
   struct Case {
     std::vector<std::string> args;
     const char* message;
@@ -370,6 +376,8 @@ TEST(RawFit, TheCommandLineRefusesWhatItCannotFit) {
       {{"--fit-raw", "TOF.EXP", raw, "--out", "x"}, "histogram 1 is of type \"PNT\""},
       {{"--fit-raw", exp, raw, "--out", "x", "--histogram", "2"}, "has no histogram 2"},
       {{"--fit-raw", exp, raw, "--out", "x", "--background-terms", "0"}, "--background-terms needs a whole number"},
+      {{"--fit-raw", "BIG.EXP", raw, "--out", "x"}, "a cell edge of 900.000000 Å down to d = 0.782"},
+      {{"--fit-raw", exp, "FINE.XRA", "--out", "x"}, "160000 points of the pattern lie in the data range; the fit takes 2 to 150000"},
   };
   for (const Case& c : cases) {
     ProcessResult r = run_process({.program = VANTREL_SIMULATE, .arguments = c.args, .working_directory = folder.path});

@@ -1,6 +1,8 @@
 // vantrel_simulate: writes a simulated GSAS refinement (experiment file and the listings
 // the stand-in GSAS programs hand out) for a chosen space group: time-of-flight neutron,
 // or constant-wavelength lab X-ray, synchrotron X-ray or neutron with profile type 2 or 3.
+// With --fit-raw it fits the intensities of a measured constant-wavelength pattern
+// instead and writes the listings of that fit for the real experiment file.
 
 #include <cctype>
 #include <cerrno>

@@ -22,6 +22,11 @@ using ShapeParameters = std::array<double, shape_count>;
 constexpr double difference_step[shape_count] = {0.01, 1e-5};
 constexpr double tolerance[shape_count] = {1e-5, 1e-8};
 
+// The largest cube of h k l searched for reflections (a cell edge of about 135 Å at
+// d = 0.5 Å), and the most points fitted: beyond the largest measured patterns.
+constexpr double most_index_triples = 2e7;
+constexpr size_t most_points = 150000;
+
 // The listed |F|² are Kα1 areas in counts·centidegrees over multiplicity·Lp: GSAS
 // integrates its profiles in centidegrees.
 constexpr double centidegrees_per_degree = 100.0;
@@ -127,20 +132,30 @@ bool select_points(const RawPattern& pattern, const CwHistogramSetup& setup, Fit
       f.yo.push_back(pattern.counts[i]);
     }
   }
-  if (f.x.size() < 2) {
-    message = "fewer than two points of the pattern lie in the data range";
+  if (f.x.size() < 2 || f.x.size() > most_points) {
+    message = std::to_string(f.x.size()) + " points of the pattern lie in the data range; the fit takes 2 to " +
+              std::to_string(most_points);
     return false;
   }
   return true;
 }
 
 // Every reflection of the group whose Kα1 line lies in the data range at the file's
-// zero point, and the groups of unresolved ones.
+// zero point, and the groups of unresolved ones. The search runs over a cube of
+// indices up to the longest edge over d-min, which a cell of many thousand Å³ at a
+// short wavelength would make too large to go through: such a range is refused.
 bool select_reflections(const PhaseCell& phase, const std::vector<SymmetryOperator>& group,
                         const CwHistogramSetup& setup, FitData& f, std::string& message) {
   const double lambda = f.instrument.lambda1;
   const double d_max = lambda / (2.0 * std::sin(std::max(setup.range_low, 1.0) * pi / 360.0));
   const double d_min = lambda / (2.0 * std::sin(setup.range_high * pi / 360.0));
+  const double edge = std::max({phase.cell.a, phase.cell.b, phase.cell.c});
+  const double indices = 2.0 * std::ceil(edge / (0.98 * d_min)) + 3.0;
+  if (!(indices * indices * indices <= most_index_triples)) {
+    message = "a cell edge of " + std::to_string(edge) + " Å down to d = " + std::to_string(d_min) +
+              " Å is more reflections than the fit goes through";
+    return false;
+  }
   std::vector<Reflection> candidates = list_reflections(phase.cell, group, {}, 0.98 * d_min, 1.02 * d_max);
   std::erase_if(candidates, [&](const Reflection& r) { return !(lambda / (2.0 * r.d) < 1.0); });
   std::vector<double> d;
