@@ -77,12 +77,13 @@ TEST(CwFiles, ExperimentRecordsHoldTheSimulatedValuesInGsasColumns) {
     for (size_t slot = 0; slot < 3; ++slot) EXPECT_EQ(types.substr(12 + 2 + 5 * slot, 4), kind.code);
     const CwInstrument& in = r.settings.cw.instrument;
     const std::string icons = records_with_key(lines, "HST  3 ICONS").at(0);
-    EXPECT_NEAR(field(icons, 1, 10), in.lambda1, 1e-6);
-    EXPECT_NEAR(field(icons, 11, 20), in.lambda2, 1e-6);
-    EXPECT_NEAR(field(icons, 21, 30), in.zero, 1e-4);  // centidegrees
-    EXPECT_NEAR(field(icons, 41, 50), in.pola, 1e-5);
+    // The file holds what was simulated, to the last digit.
+    EXPECT_EQ(field(icons, 1, 10), in.lambda1);
+    EXPECT_EQ(field(icons, 11, 20), in.lambda2);
+    EXPECT_EQ(field(icons, 21, 30), in.zero);  // centidegrees
+    EXPECT_EQ(field(icons, 41, 50), in.pola);
     EXPECT_EQ(field(icons, 51, 55), in.ipola);
-    EXPECT_NEAR(field(icons, 56, 65), in.kratio, 1e-5);
+    EXPECT_EQ(field(icons, 56, 65), in.kratio);
     EXPECT_NE(field(records_with_key(lines, "HST  1 ICONS").at(0), 1, 10), field(icons, 1, 10));  // decoy
     const std::string header = records_with_key(lines, "HAP1 3PRCF  ").at(0);
     EXPECT_EQ(field(header, 1, 5), kind.type);
@@ -109,7 +110,8 @@ TEST(CwFiles, ExperimentRecordsHoldTheSimulatedValuesInGsasColumns) {
     ASSERT_TRUE(read_experiment_records((folder.path / "CW.EXP").string(), records, message)) << message;
     ASSERT_TRUE(read_cw_histogram(records, 3, setup, message)) << message;
     EXPECT_EQ(setup.profile.terms.size(), kind.terms);
-    EXPECT_NEAR(setup.instrument.zero, in.zero, 1e-4);
+    EXPECT_EQ(setup.instrument.zero, in.zero);
+    EXPECT_EQ(setup.profile.terms, r.settings.cw.profile.terms);
   }
 }
 

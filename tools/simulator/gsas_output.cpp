@@ -87,7 +87,7 @@ std::string cw_histogram_records(int v, const CwSetup& setup, double low, double
     out += record(text);
   }
   out += record(hst + "  HNAM  Simulated " + setup.description + " histogram " + std::to_string(v));
-  out += record(hst + format(" ICONS%10.6f%10.6f%10.4f         0%10.5f%5d%10.5f", in.lambda1, in.lambda2, in.zero,
+  out += record(hst + format(" ICONS%10.6f%10.6f%10.5f         0%10.5f%5d%10.5f", in.lambda1, in.lambda2, in.zero,
                              in.pola, in.ipola, in.kratio));
   if (in.radiation == CwRadiation::xray) out += record(hst + format(" IRAD %5d", setup.irad));
   out += record(hst + format(" NREF %5d%10.4f    Y    Y", reflection_count, d_min));

@@ -1,5 +1,8 @@
 #include "instrument_presets.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 struct RadiationName {
   Radiation radiation;
@@ -26,9 +29,17 @@ const std::vector<double> synchrotron_type3{1.163, -0.126, 0.063, 0.0, 0.0599917
 const CwInstrument neutron{CwRadiation::neutron, 1.909, 0.0, -2.04189, 0.0, 0, 0.5};
 const std::vector<double> neutron_type2{232.295, -659.301, 754.334, 0.0, 0.0, 0.0, 29.4778, 0.0, 0.0, 0.0, 0.0, 0.0};
 
+// A converted term to the six significant digits the profile records hold, so that the
+// experiment file holds exactly what is simulated.
+double six_digits(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.5e", value);
+  return std::strtod(text, nullptr);
+}
+
 // Type 3 from type 2: the same widths and shifts, S/L = H/L from asym.
 std::vector<double> type3_of_type2(const std::vector<double>& t) {
-  const double axial = axial_ratio_of_asym(t[6]);
+  const double axial = six_digits(axial_ratio_of_asym(t[6]));
   std::vector<double> out(19, 0.0);
   out[0] = t[0], out[1] = t[1], out[2] = t[2], out[3] = t.size() > 8 ? t[8] : 0.0;  // GU GV GW GP
   out[4] = t[3], out[5] = t[4];                                                     // LX LY
@@ -44,7 +55,7 @@ std::vector<double> type2_of_type3(const std::vector<double>& t) {
   out[0] = t[0], out[1] = t[1], out[2] = t[2], out[8] = t[3];  // GU GV GW GP
   out[3] = t[4], out[4] = t[5];                                // LX LY
   out[5] = t[8], out[7] = t[9];                                // trns shft
-  out[6] = axial * axial * 36000.0 / 3.14159265358979323846;   // asym
+  out[6] = six_digits(axial * axial * 36000.0 / 3.14159265358979323846);  // asym
   return out;
 }
 }  // namespace
