@@ -24,8 +24,9 @@ TEST(CoincidentGroups, RunsOfPeaksAtOnePositionWithOneWidth) {
   };
   const Case cases[] = {
       {"an equal pair, then a peak on its own", {{10, 2}, {10, 2}, {13, 2}}, {2, 1}},
-      {"within the tolerance", {{10, 2}, {10.0001f, 2}}, {2}},
+      {"positions within the tolerance", {{10, 2}, {10.0001f, 2}}, {2}},
       {"close but resolvable: separate", {{10, 2}, {10.001f, 2}}, {1, 1}},
+      {"widths within the tolerance", {{10, 2}, {10, 2.0001f}}, {2}},
       {"one position, other widths: other profiles", {{10, 2}, {10, 2.01f}}, {1, 1}},
       {"a peak on its own, a triple, a pair", {{9, 2}, {10, 2}, {10, 2}, {10, 2}, {11, 2}, {11, 2}}, {1, 3, 2}},
       // Each peak lies within the tolerance of the one before, the third not of the first.

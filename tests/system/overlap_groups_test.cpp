@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "process_runner.h"
-#include "table_file.h"
 #include "test_files.h"
 
 namespace {
@@ -28,24 +27,23 @@ struct OverlapCase {
   unsigned seed;
   double d_min, d_max;  // Å
   char laue_letter;
-  const char* true_symbol;  // 11 characters as in table.asc
-  int most_ignored;         // base integrals left out, at most
+  int most_ignored;  // base integrals left out, at most
 };
 
 void PrintTo(const OverlapCase& c, std::ostream* out) { *out << c.name << " (" << c.group << ")"; }
 
 // With every reflection a group of its own these runs left out 43 of 85, 25 of 55,
-// 7 of 54 and 5 of 62 base integrals; grouped, 11 of 86, and none in the others.
+// 7 of 54 and 5 of 62 base integrals; grouped, 11 of 86, and none in the others. The
+// same crystals are among the whole-system cases, where their true symbols rank first.
 const OverlapCase cases[] = {
-    {"I41a", "I 41/a", 4, 1.1, 2.2, 't', "I 41/a - - ", 15},
-    {"Ia3", "I a -3", 8, 1.0, 2.0, 'd', "I a  -  -  ", 3},
-    {"Fd3m", "F d -3 m", 2, 0.9, 1.8, 'd', "F d  -  -  ", 2},
-    {"R3c", "R -3 c", 3, 1.0, 2.0, 'r', "R -  -  c  ", 2},
+    {"I41a", "I 41/a", 4, 1.1, 2.2, 't', 15},
+    {"Ia3", "I a -3", 8, 1.0, 2.0, 'd', 3},
+    {"Fd3m", "F d -3 m", 2, 0.9, 1.8, 'd', 2},
+    {"R3c", "R -3 c", 3, 1.0, 2.0, 'r', 2},
 };
 
 struct RefinementRun {
   ProcessResult front_end;
-  std::vector<RankedSymbol> ranking;
   std::string listing;      // the reflection list the front end read
   std::string weight_file;  // somename.hkl_weight
 };
@@ -63,7 +61,6 @@ RefinementRun run_simulated_refinement(const OverlapCase& c) {
                                .arguments = {GSAS_STANDIN_DIR},
                                .working_directory = work.path,
                                .standard_input = std::string(c.name) + "\n1\n" + c.laue_letter + "\n"});
-  run.ranking = ranked_symbols(read_file(work.path / "table.asc"));
   run.listing = read_file(work.path / (std::string(c.name) + "_reflist_1.lst"));
   run.weight_file = read_file(work.path / "somename.hkl_weight");
   return run;
@@ -137,15 +134,9 @@ TEST_P(OverlapGroups, ReflectionsOfOneDSpacingShareAGroupAndTheBlocksAreKept) {
   const long ignored = diagnosis_number(console, "and these ");
   ASSERT_GT(base, 0) << console;
   ASSERT_GE(ignored, 0) << console;
-  ASSERT_FALSE(run.ranking.empty()) << console;
-  const int rank = rank_of(run.ranking, c.true_symbol);
-  const RankedSymbol& best_other = run.ranking[rank == 1 ? 1 : 0];
-  std::printf("%-5s %-9s %zu lines in %zu groups; %ld base integrals, %ld ignored; \"%s\" rank %d score %.6g; "
-              "best other \"%s\" %.6g\n",
-              c.name, c.group, group_of.size(), d_of_group.size(), base, ignored, c.true_symbol, rank,
-              score_of(run.ranking, c.true_symbol), best_other.symbol.c_str(), best_other.score);
+  std::printf("%-5s %-9s %zu lines in %zu groups; %ld base integrals, %ld ignored\n", c.name, c.group,
+              group_of.size(), d_of_group.size(), base, ignored);
   EXPECT_LE(ignored, c.most_ignored);
-  EXPECT_EQ(rank, 1) << "ranked first: \"" << run.ranking[0].symbol << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(SimulatedRefinements, OverlapGroups, testing::ValuesIn(cases),
