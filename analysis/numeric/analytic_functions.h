@@ -10,7 +10,7 @@ double log_erfcc(double x);
 // The largest n whose factorial a double holds.
 constexpr int largest_factorial_argument = 170;
 // n! from a table that grows as larger n are asked for, for 0 <= n <=
-// largest_factorial_argument; any other n ends the program through fatal_error.
+// largest_factorial_argument; any other n stops the program through fatal_error.
 double factrl(int n);
 // Γ(x).
 double th_Gamma(double x);

@@ -180,7 +180,7 @@ TEST_F(CorrelationBlocks, AStandardDeviationWhoseSquareOverflowsStops) {
 TEST_F(CorrelationBlocks, TheSymbolRecordAndCacheEntryMatchTheirBlock) {
   ASSERT_EQ(load("1 0 0 5 1 1 50\n0 1 0 5 1 2 0\n0 1 0 5 1 2 0\n"), 1);
   const SymbolIntegral& symbol = records.symbol[1];
-  const IntegralCacheEntry& entry = records.cache[1];
+  IntegralCacheEntry& entry = records.cache[1];
   EXPECT_EQ(symbol.member_columns, 1);
   EXPECT_EQ(entry.n, 2);
   EXPECT_EQ(entry.stored, 0);

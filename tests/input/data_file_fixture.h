@@ -8,11 +8,6 @@
 
 class DataFile : public ScratchDirectory {
  protected:
-  void TearDown() override {
-    release_block_records(records);
-    ScratchDirectory::TearDown();
-  }
-
   RunParameters params(const std::string& name, double sigma_multiply = 1.0, double cutoff = 40.0) const {
     RunParameters p;
     p.data_file_name = name;

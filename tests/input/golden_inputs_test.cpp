@@ -49,7 +49,6 @@ TEST(GoldenInputs, LoadWithTheReportedNumberOfBaseIntegrals) {
       const RunParameters params = read_run_parameters();
       BlockRecords records;
       EXPECT_EQ(get_data(params, records), nbase) << entry.path();
-      release_block_records(records);
     }
     std::filesystem::current_path(previous);
   }

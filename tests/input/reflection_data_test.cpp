@@ -54,8 +54,8 @@ TEST_F(ReflectionData, SixFieldsGiveOneBaseIntegralPerGroup) {
     EXPECT_EQ(records.cache[r].stored, 0);
     EXPECT_EQ(records.cache[r].n, 1);
   }
-  EXPECT_EQ(records.symbol.count(), 3);
-  EXPECT_EQ(records.cache.count(), 3);
+  EXPECT_EQ(records.symbol.size(), 3);
+  EXPECT_EQ(records.cache.size(), 3);
 }
 
 TEST_F(ReflectionData, EqualConsecutiveGroupNumbersFormOneGroup) {

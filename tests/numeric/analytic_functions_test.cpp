@@ -11,6 +11,7 @@
 #include <string>
 
 #include "numeric/analytic_functions.h"
+#include "numeric/program_stop.h"
 #include "stream_capture.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST(LogErfcc, NegativeArgumentStopsWithItsMessageOnStandardOutput) {
   EXPECT_EXIT(
       {
         show_only_stdout_to_death_test();
-        log_erfcc(-0.5);
+        std::exit(exit_status_of([] { log_erfcc(-0.5); }));
       },
       testing::ExitedWithCode(1), exactly("\nNegative argument in log_erfcc()\nNow exiting program....\n\n"));
 }
@@ -85,10 +86,10 @@ TEST(Factrl, TableGrowsInAnyOrderOfCalls) {
 }
 
 TEST(Factrl, ArgumentsWithoutAFiniteFactorialAreFatal) {
-  EXPECT_EXIT(factrl(-1), testing::ExitedWithCode(1),
+  EXPECT_EXIT(std::exit(exit_status_of([] { factrl(-1); })), testing::ExitedWithCode(1),
               exactly("Numerical Recipes run-time error...\nNegative factorial in routine factrl\n"
                       "...now exiting to system...\n"));
-  EXPECT_EXIT(factrl(171), testing::ExitedWithCode(1),
+  EXPECT_EXIT(std::exit(exit_status_of([] { factrl(171); })), testing::ExitedWithCode(1),
               exactly("Numerical Recipes run-time error...\nFactorial too large for a double in routine factrl\n"
                       "...now exiting to system...\n"));
 }

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "numeric/analytic_functions.h"
+#include "numeric/program_stop.h"
 #include "stream_capture.h"
 #include "weber_reference.h"
 
@@ -95,7 +97,7 @@ TEST(LogWeberU, OrderOneOrBelowStopsOutsideTheQuadrature) {
     EXPECT_EXIT(
         {
           show_only_stdout_to_death_test();
-          log_weber_u(1.0, z, evidence_tol);
+          std::exit(exit_status_of([&] { log_weber_u(1.0, z, evidence_tol); }));
         },
         testing::ExitedWithCode(1), exactly(message))
         << "z = " << z;
@@ -103,7 +105,7 @@ TEST(LogWeberU, OrderOneOrBelowStopsOutsideTheQuadrature) {
   EXPECT_EXIT(
       {
         show_only_stdout_to_death_test();
-        log_weber_u(0.75, -2.0, evidence_tol);
+        std::exit(exit_status_of([] { log_weber_u(0.75, -2.0, evidence_tol); }));
       },
       testing::ExitedWithCode(1), exactly(message));
 }
