@@ -1,7 +1,6 @@
 #include "engine/base_integrals.h"
 
 #include <cmath>
-
 #include <cstdio>
 
 #include "engine/block_classification.h"
@@ -62,7 +61,7 @@ struct CacheSlot {
 // error, the name of the scheme, and the scheme's centre and slope over the groups of
 // the block sampled.
 template <class Record>
-double keep_report(SampledIntegral&& sampled, int count, Record& record) {
+double keep_report(const SampledIntegral& sampled, int count, Record& record) {
   record.relative_error = sampled.relative_error;
   std::snprintf(record.method, method_text_size, "%s", sampled.method);
   for (int i = 1; i <= count; ++i) {
