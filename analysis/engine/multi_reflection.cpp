@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "engine/sampling_schemes.h"
 #include "numeric/analytic_functions.h"
@@ -92,15 +91,6 @@ void rewind_to_used(const DeviateQueue& q, EngineRun& run, int32_t& seed) {
   for (int64_t i = mark.drawn; i < used; ++i) normal_deviate(run.random, seed);
 }
 
-// k_i! for the groups with further members, looked up once; 0 where k_i is 0 or
-// beyond the table of factrl, which is then asked (and stops the program) as it
-// would be without this table.
-DVector overlap_factorials(int n, const IVector& k) {
-  DVector f = dvector(n);
-  for (int i = 1; i <= n; ++i) f[i] = k[i] >= 1 && k[i] <= largest_factorial_argument ? factrl(k[i]) : 0.0;
-  return f;
-}
-
 // The rows of the lower triangle of L one after the other, row i (i entries) from
 // position i(i-1)/2 counted from 0: the product L·ε then reads memory in order.
 DVector packed_lower_triangle(int n, const DMatrix& L) {
@@ -132,19 +122,6 @@ inline int draw_sample(int n, const double* centre, const double* slope, const d
   return 0;
 }
 
-// The convergence test √V <= TOL holds for exactly the V from 0 to the largest double
-// whose square root, correctly rounded and so monotonic, is still within TOL: one
-// comparison in place of a square root per sample. A V below 0 has no square root
-// and never passes; NaN when no V passes.
-double largest_converged_variance(double tol) {
-  if (!(tol >= 0.0)) return std::nan("");
-  const double infinity = std::numeric_limits<double>::infinity();
-  double v = tol * tol;
-  while (!(std::sqrt(v) <= tol)) v = std::nextafter(v, 0.0);
-  while (v < infinity && std::sqrt(std::nextafter(v, infinity)) <= tol) v = std::nextafter(v, infinity);
-  return v;
-}
-
 // Iteration after iteration, one sample of every scheme in scheme order, until a
 // scheme has converged or the iteration limit is reached. Every scheme draws from the
 // one stream, restarted at the same seed for every block so that a run is
@@ -156,19 +133,16 @@ SamplingOutcome run_sampling(EngineRun& run, const FactoredBlock& block, const S
   DeviateQueue queue = new_deviate_queue(run, seed, n);
   const DVector lower = packed_lower_triangle(n, block.factor);
   DVector x = dvector(n);
-  const DVector factorial = overlap_factorials(n, block.further);
-  const double variance_limit = largest_converged_variance(run.tol);
+  const double tol = run.tol;
   const int32_t limit = run.max_monte_iteration;
   // The loop reads every vector from 0.
   double* const xs = x.data();
   const int* const further = block.further.data();
-  const double* const factorials = factorial.data();
-  SamplingOutcome out;
-  SchemeSums* const sums = out.sums;
+  SchemeSums sums[3];
+  int chosen = 0;
   int32_t iteration = 0;
   for (bool finished = false; !finished;) {
     ++iteration;
-    const double inverse_iteration = 1.0 / iteration;
     for (int j = 0; j < schemes.count && !finished; ++j) {
       const SamplingScheme& s = schemes.scheme[j];
       SchemeSums& sum = sums[j];
@@ -186,15 +160,15 @@ SamplingOutcome run_sampling(EngineRun& run, const FactoredBlock& block, const S
           if (further[i] == 1)
             w = w * (xs[i] / m);
           else if (further[i] >= 2)
-            w = w * std::pow(xs[i] / m, further[i]) / (factorials[i] > 0.0 ? factorials[i] : factrl(further[i]));
+            w = w * std::pow(xs[i] / m, further[i]) / factrl(further[i]);
         }
         sum.weight_sum += w;
         sum.weight_square_sum += w * w;
       }
       const bool usable = sum.accepted && sum.weight_sum >= smallest_normal;
-      if (usable) sum.variance = sum.weight_square_sum / (sum.weight_sum * sum.weight_sum) - inverse_iteration;
-      if (iteration >= 1000 && usable && sum.variance >= 0.0 && sum.variance <= variance_limit) {
-        out.chosen = j;
+      if (usable) sum.variance = sum.weight_square_sum / (sum.weight_sum * sum.weight_sum) - 1.0 / iteration;
+      if (iteration >= 1000 && usable && std::sqrt(sum.variance) <= tol) {
+        chosen = j;
         finished = true;
       } else if (iteration == limit) {
         if (!sum.accepted)
@@ -202,15 +176,18 @@ SamplingOutcome run_sampling(EngineRun& run, const FactoredBlock& block, const S
         else if (sum.weight_sum < smallest_normal)
           sum.variance = 400.0;
         if (j == schemes.count - 1) {
-          out.chosen = 0;
+          chosen = 0;
           for (int t = 1; t < schemes.count; ++t)
-            if (sums[t].variance < sums[out.chosen].variance) out.chosen = t;
+            if (sums[t].variance < sums[chosen].variance) chosen = t;
           finished = true;
         }
       }
     }
   }
   rewind_to_used(queue, run, seed);
+  SamplingOutcome out;
+  for (int j = 0; j < schemes.count; ++j) out.sums[j] = sums[j];
+  out.chosen = chosen;
   out.iterations = iteration;
   return out;
 }
