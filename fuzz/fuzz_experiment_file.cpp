@@ -11,7 +11,8 @@
 #include "gsas/experiment_file.h"
 #include "gsas/frontend_dataset.h"
 #include "gsas/peak_shape_step.h"
-#include "gsas/program_exit.h"
+#include "gsas/side_files.h"
+#include "support/program_stop.h"
 
 namespace {
 
@@ -47,14 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const InScratchDirectory here;
   write_input_file("FZ.EXP", data, size);
   const int32_t histogram_number = 1;
-  try {
+  // A clean stop on bad input is an expected outcome.
+  exit_status_of([&] {
     const ExperimentInfo info = read_experiment_file("FZ");
     OneBased<float> refl_d;
     FrontEndDataset dataset = small_dataset(refl_d);
     if (is_xray(info)) write_form_factor_file("FZ", info);
     write_bragg_file("FZ", histogram_number, info, dataset.points);
     apply_peak_shape("FZ", histogram_number, info, refl_d, dataset.reflections);
-  } catch (const ProgramStop&) {
-  }
+  });
   return 0;
 }

@@ -10,7 +10,7 @@
 #include "gsas/frontend_dataset.h"
 #include "gsas/gsas_programs.h"
 #include "gsas/listing_readers.h"
-#include "gsas/program_exit.h"
+#include "support/program_stop.h"
 
 #ifndef FUZZ_REFLECTION_LIST
 #error "FUZZ_REFLECTION_LIST must be 0 or 1"
@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const InScratchDirectory here;
   const char* listing = FUZZ_REFLECTION_LIST ? reflection_listing : histogram_listing;
   write_input_file(listing, data, size);
-  try {
+  // A clean stop on bad input is an expected outcome.
+  exit_status_of([&] {
     if (FUZZ_REFLECTION_LIST) {
       ReflectionTable table;
       OneBased<float> refl_d;
@@ -36,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int32_t j = 1; j <= points.point_count; ++j)
         if (!std::isfinite(points.point_x[j]) || !std::isfinite(points.point_y[j])) __builtin_trap();
     }
-  } catch (const ProgramStop&) {
-  }
+  });
   return 0;
 }

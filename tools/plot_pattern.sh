@@ -1,31 +1,70 @@
 #!/usr/bin/env bash
-# Draws the pattern of a front-end run into a PNG: the scaled observed histogram, the
-# calculated pattern the front end fitted to it, their difference, and a tick mark at
-# every reflection it kept.
+# Draws the profile fit of a front-end run into a PNG, as a powder-diffraction fit is
+# read: the observed points, the calculated pattern on the same baseline, the
+# difference curve in a panel of its own below with its zero line, and a tick mark at
+# every reflection the front end kept, against the histogram's abscissa in its units.
 #
-#   tools/plot_pattern.sh [RUN_FOLDER [PICTURE.png]]
+#   tools/plot_pattern.sh [--units tof|2theta] [--data FILE] [RUN_FOLDER [PICTURE.png]]
 #
 # RUN_FOLDER is the working directory of a vantrel_gsas run (default: the current
-# one); the picture goes to RUN_FOLDER/pattern.png unless named. Needs gnuplot (or the
-# program named by $GNUPLOT); without it the script says so and ends with status 0,
-# since the picture is optional.
+# one); the picture goes to RUN_FOLDER/pattern.png unless named. --data also writes the
+# plotted curves as a table (one point a line: abscissa, observed, calculated plus
+# background, background, difference). Needs gnuplot (or the program named by
+# $GNUPLOT); without it the script says so and ends with status 0, since the picture
+# is optional (a table asked for with --data is still written).
 #
 # What it reads, all written by the front end into its working directory:
 #   testout.bragg           the histogram as read from GSAS, unscaled, in listed order;
 #   calculated_pattern.txt  the calculated pattern, already on the observed scale, in
-#                           ascending time of flight;
-#   testout.hkl             every reflection with its peak position.
+#                           ascending abscissa;
+#   testout.hkl             every reflection with its peak position;
+#   NAME.bragg, NAME.EXP    the histogram number (line 1 of the .bragg file) and its
+#                           type on the experiment file's " EXPR  HTYP1" record (HTYP2
+#                           for histograms 13 to 24, and so on).
+# The front end holds the abscissa of the GSAS listing times 1000: time of flight in
+# microseconds for a time-of-flight histogram (type letter T), 2θ in millidegrees for a
+# constant-wavelength one (letter C), drawn here in degrees. --units says which when
+# the run folder cannot tell (no single NAME.bragg with its NAME.EXP); without either
+# the abscissa is drawn as held, and labelled so.
+#
 # The scaled observed pattern is not written by the front end. It is derived here as
 # the front end derives it: every observed value times 100 divided by the largest one
 # (the factor the front end prints as "scale = "), with the points sorted by ascending
 # abscissa as the front end stores them. The calculated pattern then lies on the same
-# points, so the two files can be paired line by line.
-# The kept reflections are those whose position lies strictly inside the abscissa
-# range of the histogram, the rule by which the front end keeps them.
+# points, so the two files can be paired line by line. The kept reflections are those
+# whose position lies strictly inside the abscissa range of the histogram, the rule by
+# which the front end keeps them.
+#
+# The front end models the peaks only: its calculated pattern has no background and
+# falls to zero between peaks. For the picture a background is estimated from
+# observed − calculated, which is background plus noise where the peaks are fitted:
+# the median of blocks of consecutive points (1/40 of the pattern, 50 to 400 points),
+# taken again without the points more than 2.5 robust standard deviations (1.4826 ×
+# the median absolute deviation in the block) from the first estimate, smoothed over
+# neighbouring blocks (weights 1, 2, 1) and joined linearly between block centres.
+# It is drawn under the calculated pattern and subtracted from the difference; the
+# legend says that it is an estimate of the plot, not part of the front end's fit.
 set -euo pipefail
 
+units=
+data=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --units)
+      [ $# -ge 2 ] || { echo "plot_pattern: --units needs tof or 2theta" >&2; exit 2; }
+      case "$2" in tof | 2theta) units=$2 ;; *) echo "plot_pattern: --units $2: tof or 2theta" >&2; exit 2 ;; esac
+      shift 2 ;;
+    --data)
+      [ $# -ge 2 ] || { echo "plot_pattern: --data needs a file name" >&2; exit 2; }
+      data=$2
+      shift 2 ;;
+    -*) echo "plot_pattern: unknown option $1" >&2; exit 2 ;;
+    *) break ;;
+  esac
+done
 run=${1:-.}
 picture=${2:-$run/pattern.png}
+export LC_ALL=C
 
 for f in testout.bragg calculated_pattern.txt testout.hkl; do
   if [ ! -r "$run/$f" ]; then
@@ -33,52 +72,176 @@ for f in testout.bragg calculated_pattern.txt testout.hkl; do
     exit 1
   fi
 done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# Text that goes into the gnuplot commands: the characters of names and paths only,
+# so that nothing in a folder or experiment name is read as a gnuplot command.
+plain() { printf '%s' "$1" | tr -c 'A-Za-z0-9 ._/+=:,()-' '?'; }
+
+# The experiment and histogram of the run: the newest NAME.bragg other than testout.bragg.
+experiment='' histogram=''
+bragg=
+for f in "$run"/*.bragg; do
+  if [ -f "$f" ] && [ "$(basename "$f")" != testout.bragg ] && { [ -z "$bragg" ] || [ "$f" -nt "$bragg" ]; }; then
+    bragg=$f
+  fi
+done
+if [ -n "$bragg" ]; then
+  experiment=$(basename "$bragg" .bragg)
+  histogram=$(awk 'NR == 1 { print $2 + 0; exit }' "$bragg")
+fi
+
+# The histogram's type letter of the method (T, C, E) from the experiment file.
+method=
+if [ -n "$histogram" ] && [ "$histogram" -ge 1 ] && [ -r "$run/$experiment.EXP" ]; then
+  method=$(tr -d '\r' <"$run/$experiment.EXP" | awk -v h="$histogram" '
+    BEGIN { key = sprintf(" EXPR  HTYP%d", int((h - 1) / 12) + 1); slot = (h - 1) % 12 }
+    substr($0, 1, length(key)) == key && substr($0, length(key) + 1, 1) == " " {
+      code = substr(substr($0, 13), 3 + 5 * slot, 4)
+      if (substr(code, 1, 1) == "P") print substr(code, 3, 1)
+      exit }')
+fi
+case "$units:$method" in
+  tof:* | :T) xlabel="time of flight (µs)"; xfactor=1; unit_source=${units:+--units}; unit_text="time of flight in µs" ;;
+  2theta:* | :C) xlabel="2θ (degrees)"; xfactor=0.001; unit_source=${units:+--units}; unit_text="2θ in degrees" ;;
+  *) xlabel="abscissa as the front end holds it (1000 × that of the GSAS listing)"; xfactor=1; unit_text=""
+     echo "plot_pattern: the histogram type is not known from $run (no NAME.bragg with its NAME.EXP, or no time-of-flight or constant-wavelength powder histogram there): give --units tof or --units 2theta" >&2 ;;
+esac
+[ -n "${unit_source:-}" ] || unit_source="the experiment file's HTYP record"
+
+# Observed points after the count line, sorted by abscissa, scaled to a largest value of 100.
+tail -n +2 "$run/testout.bragg" | sort -g -k1,1 >"$scratch/observed"
+tail -n +2 "$run/calculated_pattern.txt" >"$scratch/calculated"
+if [ "$(wc -l <"$scratch/observed")" -ne "$(wc -l <"$scratch/calculated")" ] || [ ! -s "$scratch/observed" ]; then
+  echo "plot_pattern: testout.bragg and calculated_pattern.txt do not hold the same points" >&2
+  exit 1
+fi
+awk 'NR == FNR { if (NR == 1 || $2 > top) top = $2; next }
+     FNR == 1 { scale = top > 0 ? 100.0 / top : 0 }
+     { print $1, $2 * scale }' "$scratch/observed" "$scratch/observed" >"$scratch/scaled"
+
+# The curves: abscissa (in the drawn unit), observed, calculated + background,
+# background, observed − (calculated + background).
+paste -d ' ' "$scratch/scaled" "$scratch/calculated" | awk -v f="$xfactor" '
+  function magnitude(v) { return v < 0 ? -v : v }
+  function median(m,   i, j, v) {  # of w[1..m], sorted in place
+    for (i = 2; i <= m; i++) { v = w[i]; for (j = i - 1; j >= 1 && w[j] > v; j--) w[j + 1] = w[j]; w[j + 1] = v }
+    return m % 2 ? w[(m + 1) / 2] : (w[m / 2] + w[m / 2 + 1]) / 2
+  }
+  function block_start(b) { return (b - 1) * size + 1 }
+  function block_end(b) { return b == blocks ? n : b * size }
+  function estimate(   b, i, m, t) {
+    for (b = 1; b <= blocks; b++) {
+      m = 0
+      for (i = block_start(b); i <= block_end(b); i++) if (keep[i]) w[++m] = r[i]
+      if (m == 0) for (i = block_start(b); i <= block_end(b); i++) w[++m] = r[i]
+      level[b] = median(m)
+      centre[b] = (x[block_start(b)] + x[block_end(b)]) / 2
+    }
+    for (b = 1; b <= blocks; b++) {
+      if (blocks == 1) smooth[b] = level[1]
+      else if (b == 1) smooth[b] = (2 * level[1] + level[2]) / 3
+      else if (b == blocks) smooth[b] = (level[b - 1] + 2 * level[b]) / 3
+      else smooth[b] = (level[b - 1] + 2 * level[b] + level[b + 1]) / 4
+    }
+    b = 1
+    for (i = 1; i <= n; i++) {
+      while (b < blocks && x[i] > centre[b + 1]) b++
+      if (x[i] <= centre[1]) bg[i] = smooth[1]
+      else if (b == blocks) bg[i] = smooth[blocks]
+      else { t = (x[i] - centre[b]) / (centre[b + 1] - centre[b]); bg[i] = smooth[b] + t * (smooth[b + 1] - smooth[b]) }
+    }
+  }
+  { n++; x[n] = $1; observed[n] = $2; calculated[n] = $4; r[n] = $2 - $4; keep[n] = 1 }
+  END {
+    size = int(n / 40); if (size < 50) size = 50; if (size > 400) size = 400
+    blocks = int(n / size); if (blocks < 1) blocks = 1
+    estimate()
+    for (b = 1; b <= blocks; b++) {
+      m = 0
+      for (i = block_start(b); i <= block_end(b); i++) w[++m] = magnitude(r[i] - bg[i])
+      spread[b] = 1.4826 * median(m)
+    }
+    for (i = 1; i <= n; i++) {
+      b = int((i - 1) / size) + 1; if (b > blocks) b = blocks
+      keep[i] = magnitude(r[i] - bg[i]) <= 2.5 * spread[b]
+    }
+    estimate()
+    for (i = 1; i <= n; i++)
+      printf "%.9g %.9g %.9g %.9g %.9g\n", x[i] * f, observed[i], calculated[i] + bg[i], bg[i], r[i] - bg[i]
+  }' >"$scratch/curves"
+if [ -n "$data" ]; then
+  { printf '# abscissa (%s) observed calculated+background background difference\n' "${unit_text:-as held by the front end}"
+    cat "$scratch/curves"; } >"$data"
+fi
+
+# Reflection positions (columns from 18 on: intensity, position, width, Lorentz factor),
+# kept when strictly inside the histogram's range.
+read -r low high < <(awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo, hi }' "$scratch/calculated")
+tail -n +2 "$run/testout.hkl" |
+  awk -v low="$low" -v high="$high" -v f="$xfactor" '{
+      split(substr($0, 18), v, " "); x = v[2] + 0
+      if (x > low && x < high) print x * f }' >"$scratch/ticks"
+kept=$(wc -l <"$scratch/ticks")
+
 gnuplot=${GNUPLOT:-gnuplot}
 if ! command -v "$gnuplot" >/dev/null 2>&1; then
   echo "plot_pattern: gnuplot is not installed, no picture drawn (on Debian: apt-get install gnuplot-nox)"
   exit 0
 fi
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# Ranges: the pattern panel from a strip of reflection ticks below zero to above the
+# highest point; the difference panel symmetric about its zero line.
+read -r xlow xhigh top dmax < <(awk '
+  NR == 1 { lo = $1; top = $2 } { hi = $1; if ($2 > top) top = $2; if ($3 > top) top = $3
+  d = $5 < 0 ? -$5 : $5; if (d > dmax) dmax = d }
+  END { if (dmax <= 0) dmax = 1; printf "%.9g %.9g %.9g %.9g\n", lo, hi, top, dmax }' "$scratch/curves")
+terminal="pngcairo size 1600,1000 font 'DejaVu Sans,12'"
+"$gnuplot" -e "set terminal pngcairo" >/dev/null 2>&1 || terminal="png size 1600,1000"
+title=$(plain "vantrel_gsas run in $run${experiment:+: experiment $experiment, histogram $histogram}")
 
-# Observed points after the count line, sorted by abscissa, scaled to a largest value of 100.
-tail -n +2 "$run/testout.bragg" | LC_ALL=C sort -g -k1,1 >"$scratch/observed"
-tail -n +2 "$run/calculated_pattern.txt" >"$scratch/calculated"
-if [ "$(wc -l <"$scratch/observed")" -ne "$(wc -l <"$scratch/calculated")" ] || [ ! -s "$scratch/observed" ]; then
-  echo "plot_pattern: testout.bragg and calculated_pattern.txt do not hold the same points" >&2
-  exit 1
-fi
-LC_ALL=C awk 'NR == FNR { if (NR == 1 || $2 > top) top = $2; next }
-              FNR == 1 { scale = top > 0 ? 100.0 / top : 0 }
-              { print $1, $2 * scale }' "$scratch/observed" "$scratch/observed" >"$scratch/scaled"
-paste -d ' ' "$scratch/scaled" "$scratch/calculated" |
-  LC_ALL=C awk '{ print $1, $2, $4, $2 - $4 }' >"$scratch/pattern"
+# gnuplot reads its commands as UTF-8 (µ, θ, −), which the C locale of the script cannot convert.
+LC_ALL=C.UTF-8 "$gnuplot" <<GNUPLOT
+set encoding utf8
+set terminal $terminal noenhanced
+set output "$scratch/picture.png"
+set multiplot
+set lmargin at screen 0.08
+set rmargin at screen 0.98
+set xrange [$xlow:$xhigh]
 
-# Reflection positions (columns from 18 on: intensity, position, width, Lorentz factor),
-# kept when strictly inside the histogram's range.
-read -r low high < <(LC_ALL=C awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo, hi }' "$scratch/pattern")
-tail -n +2 "$run/testout.hkl" |
-  LC_ALL=C awk -v low="$low" -v high="$high" '{
-      split(substr($0, 18), v, " "); x = v[2] + 0
-      if (x > low && x < high) print x, substr($0, 6, 3) + 0, substr($0, 10, 3) + 0, substr($0, 14, 3) + 0 }' \
-  >"$scratch/ticks"
+# The pattern, with the reflection ticks in a strip below its zero; title and legend above.
+set tmargin at screen 0.87
+set bmargin at screen 0.34
+set label 1 '$title' at screen 0.53, 0.975 center
+unset xlabel
+set format x ""
+set ylabel "intensity (largest observed count = 100)"
+set yrange [-0.09 * $top : 1.05 * $top]
+set ytics 0, 20
+set key at screen 0.53, 0.955 center top horizontal reverse Left samplen 3
+plot "$scratch/curves" using 1:2 with points pointtype 7 pointsize 0.35 linecolor rgb "#1f4e9e" title "observed", \
+     "$scratch/curves" using 1:3 with lines linewidth 1.3 linecolor rgb "#d62728" title "calculated + background", \
+     "$scratch/curves" using 1:4 with lines dashtype 2 linewidth 1.2 linecolor rgb "#7f7f7f" \
+       title "background (not fitted: estimated for this plot from observed − calculated)", \
+     "$scratch/ticks" using 1:(-0.075 * $top):(0):(0.05 * $top) with vectors nohead linecolor rgb "#2ca02c" \
+       title "reflections kept ($kept)"
 
-# Difference curve and ticks below the pattern, as in a Rietveld plot.
-offset=$(LC_ALL=C awk '{ if (NR == 1 || $4 < m) m = $4 } END { printf "%.6g", (m < 0 ? m : 0) - 8 }' "$scratch/pattern")
-tick=$(LC_ALL=C awk -v o="$offset" 'BEGIN { printf "%.6g", o / 2 }')
-
-"$gnuplot" <<GNUPLOT
-set terminal png size 1600,900 font ",12" noenhanced
-set output "$picture"
-set title "vantrel_gsas run in $run: observed (scaled to 100), calculated, difference and kept reflections"
-set xlabel "time of flight (microseconds)"
-set ylabel "scaled intensity"
-set key top left
-set xrange [$low:$high]
-plot "$scratch/pattern" using 1:2 with points pointtype 7 pointsize 0.3 linecolor rgb "#1f4e9e" title "observed", \
-     "$scratch/pattern" using 1:3 with lines linewidth 1.2 linecolor rgb "#d62728" title "calculated", \
-     "$scratch/pattern" using 1:(\$4 + $offset) with lines linecolor rgb "#555555" title "observed - calculated", \
-     "$scratch/ticks" using 1:($tick):(0):(2) with vectors nohead linecolor rgb "#2ca02c" title "reflections"
+# The difference, observed − (calculated + background), about its zero line.
+set tmargin at screen 0.32
+set bmargin at screen 0.08
+unset label 1
+set format x "% g"
+set xlabel "$xlabel"
+set ylabel "obs − (calc + bkg)"
+set yrange [-1.1 * $dmax : 1.1 * $dmax]
+set ytics autofreq
+unset key
+plot 0 with lines linewidth 1 linecolor rgb "#000000", \
+     "$scratch/curves" using 1:5 with lines linewidth 1 linecolor rgb "#555555"
+unset multiplot
 GNUPLOT
-echo "plot_pattern: wrote $picture"
+mv -f "$scratch/picture.png" "$picture"
+echo "plot_pattern: wrote $picture (abscissa: ${unit_text:-as held by the front end}${unit_text:+, from $unit_source})"

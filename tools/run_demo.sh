@@ -3,12 +3,19 @@
 # a time-of-flight histogram of an orthorhombic crystal whose true space group is
 # P b c a, refined in P m m m. Stand-in programs play the part of GSAS. The run happens
 # in out/demo/; the top of the ranked table is shown, and the pattern is drawn into
-# out/demo/pattern.png when gnuplot is installed.
+# out/demo/pattern.png when gnuplot is installed. It needs only CMake and a C++
+# compiler: a build folder it configures itself is made without the tests (GoogleTest
+# and Google Benchmark are not needed); one that tools/run_tests.sh configured keeps
+# its tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${VANTREL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+if [ -f build/release/CMakeCache.txt ]; then
+  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+else
+  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+fi
 cmake --build build/release -j "$jobs" --target vantrel vantrel_gsas gsas_standin_powpref gsas_standin_genles gsas_standin_hstdmp gsas_standin_reflist >/dev/null
 
 work=out/demo

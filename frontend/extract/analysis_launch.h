@@ -10,9 +10,6 @@
 // working directory); empty when there is none.
 std::string find_analysis_program(const std::string& own_directory, const char* search_path);
 
-// Directory of the running executable; empty when it cannot be told.
-std::string own_executable_directory();
-
 // Runs vantrel and waits for it. Its exit status is not examined: the front end carries
 // on either way, and only an analysis program that cannot be found is reported.
 void run_analysis();

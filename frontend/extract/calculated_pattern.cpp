@@ -4,8 +4,9 @@
 #include <cstdio>
 
 #include "extract/extraction_stop.h"
-#include "gsas/fortran_output.h"
-#include "gsas/platform.h"
+#include "support/files.h"
+#include "support/fortran_output.h"
+#include "support/text.h"
 
 namespace {
 
@@ -39,12 +40,12 @@ float cal_pattern(const ReflectionContainer& r, const DataContainer& data, const
     extraction_stop(pattern_routine, "the scale of the calculated pattern is not a finite number");
 
   const std::string name = trim_blanks(file_name);
-  std::FILE* file = open_output_file(name, "");
+  OutputFile file = open_output_file(name, "");
   write_text_line(file, free_format_line(n));
   for (int32_t p = 1; p <= n; ++p) {
     const double scaled = static_cast<double>(calc[p]) * static_cast<double>(pattern_scale);
     write_text_line(file, free_format_line(data.x[p], " ", free_format_real(scaled)));
   }
-  close_output_file(file, name);
+  close_output_file(file);
   return pattern_scale;
 }

@@ -2,7 +2,16 @@
 
 #include "extract/extraction_containers.h"
 #include "extract/extraction_stop.h"
-#include "gsas/fortran_output.h"
+#include "support/fortran_output.h"
+
+ValueRange value_range(const OneBased<float>& values, int32_t count) {
+  ValueRange range{std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+  for (int32_t j = 1; j <= count; ++j) {
+    if (values[j] < range.low) range.low = values[j];
+    if (values[j] > range.high) range.high = values[j];
+  }
+  return range;
+}
 
 DataContainer make_data_container(int32_t point_count, const OneBased<float>& point_x,
                                   const OneBased<float>& point_y) {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "gsas/fortran_output.h"
-#include "gsas/platform.h"
+#include "support/files.h"
+#include "support/fortran_output.h"
 
 namespace {
 
@@ -17,24 +17,22 @@ std::string dump_real(float value) { return exponent_notation(value, std::signbi
 }  // namespace
 
 void write_reflection_dump(const ReflectionTable& t) {
-  const char* const name = "testout.hkl";
-  std::FILE* file = open_output_file("testout", ".hkl");
+  OutputFile file = open_output_file("testout", ".hkl");
   write_text_line(file, free_format_line(t.reflection_count));
   for (int32_t i = 1; i <= t.reflection_count; ++i) {
     // The counter runs down, so the last reflection of the table is number 1.
-    std::fprintf(file, "%5d%3d %3d %3d %s %s %s %s\n", t.reflection_count + 1 - i, t.refl_h[i], t.refl_k[i],
+    std::fprintf(file.get(), "%5d%3d %3d %3d %s %s %s %s\n", t.reflection_count + 1 - i, t.refl_h[i], t.refl_k[i],
                  t.refl_l[i], dump_real(t.refl_intensity[i]).c_str(),
                  dump_real(t.refl_position[i]).c_str(), dump_real(t.refl_fwhm[i]).c_str(),
                  dump_real(t.refl_lorentz[i]).c_str());
   }
-  close_output_file(file, name);
+  close_output_file(file);
 }
 
 void write_histogram_dump(const HistogramPoints& points) {
-  const char* const name = "testout.bragg";
-  std::FILE* file = open_output_file("testout", ".bragg");
+  OutputFile file = open_output_file("testout", ".bragg");
   write_text_line(file, free_format_line(points.point_count));
   for (int32_t j = 1; j <= points.point_count; ++j)
     write_text_line(file, free_format_line(points.point_x[j], points.point_y[j]));
-  close_output_file(file, name);
+  close_output_file(file);
 }

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "gsas/frontend_dataset.h"
-#include "gsas/one_based.h"
+#include "support/one_based.h"
 
 // Profile values held per reflection when the container is made; a wider window makes
 // cal_gaussian_profiles enlarge that reflection's storage.
@@ -43,14 +43,26 @@ struct ReflectionContainer {
 };
 
 // Scales the first point_count points to a largest value of 100 and stores them in
-// ascending abscissa. Prints the "scale = " line; ends the program when a variance is
+// ascending abscissa. Prints the "scale = " line; stops the program when a variance is
 // zero or negative, or when no point has a positive observed value.
 DataContainer make_data_container(int32_t point_count, const OneBased<float>& point_x,
                                   const OneBased<float>& point_y);
+
+// The smallest and the largest of values 1 to count; with no values the largest float
+// and its negative, so that nothing lies between them.
+struct ValueRange {
+  float low;
+  float high;
+};
+ValueRange value_range(const OneBased<float>& values, int32_t count);
+
+// How far the band of the weight matrix reaches: 14 reflections ahead, or every other
+// reflection of a table of 14 or fewer (-1 for an empty table: no band at all).
+int32_t band_half_width(int32_t reflection_count);
 
 // Keeps the reflections with x_min < position < x_max, in ascending position.
 ReflectionContainer make_reflection_container(const ReflectionTable& table, float x_min, float x_max,
                                               int32_t profile_points, int32_t max_neighbours);
 
-// Ends the program when no reflection was kept: nothing could be extracted.
+// Stops the program when no reflection was kept: nothing could be extracted.
 void require_kept_reflections(const ReflectionContainer& reflections);

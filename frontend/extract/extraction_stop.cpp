@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "gsas/program_exit.h"
+#include "support/program_stop.h"
 
 void extraction_stop(const char* routine_line, const char* cause_line) {
   std::printf(" %s\n %s\n", routine_line, cause_line);
-  end_program(1);
+  stop_program(1);
 }

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "gsas/platform.h"
+#include "support/files.h"
+#include "support/text.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ double weight_correlation(const ReflectionContainer& r, int32_t i, int32_t m) {
 
 void write_hkl_weight(const std::string& file_name, const ReflectionContainer& r, double pattern_scale) {
   const std::string name = trim_blanks(file_name);
-  std::FILE* file = open_output_file(name, "");
+  OutputFile file = open_output_file(name, "");
   std::string line;
   for (int32_t i = 1; i <= r.kept_count; ++i) {
     line.clear();
@@ -48,7 +49,7 @@ void write_hkl_weight(const std::string& file_name, const ReflectionContainer& r
       append_field(line, "%6.1f", weight_correlation(r, i, m));
     }
     line.push_back('\n');
-    std::fputs(line.c_str(), file);
+    std::fputs(line.c_str(), file.get());
   }
-  close_output_file(file, name);
+  close_output_file(file);
 }

@@ -1,7 +1,6 @@
 #include "extract/peak_profiles.h"
 
 #include <cmath>
-#include <limits>
 
 #include "extract/extraction_stop.h"
 
@@ -28,12 +27,9 @@ int32_t first_point_above(const DataContainer& data, int32_t start, float edge) 
 
 void cal_gaussian_profiles(ReflectionContainer& r, const DataContainer& data) {
   const int32_t n = data.point_count;
-  float x_lo = std::numeric_limits<float>::max();
-  float x_hi = -std::numeric_limits<float>::max();
-  for (int32_t p = 1; p <= n; ++p) {
-    if (data.x[p] < x_lo) x_lo = data.x[p];
-    if (data.x[p] > x_hi) x_hi = data.x[p];
-  }
+  const ValueRange x_range = value_range(data.x, n);
+  const float x_lo = x_range.low;
+  const float x_hi = x_range.high;
 
   for (int32_t k = 1; k <= r.kept_count; ++k) {
     r.window_low[k] = r.position[k] - window_half_width * r.fwhm[k];

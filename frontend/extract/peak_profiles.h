@@ -12,7 +12,7 @@ constexpr float window_half_width = 4.0f;
 float gaussian_profile(float d, float w);
 
 // Fills the windows, their first and last points and the profile values of every kept
-// reflection. Ends the program when a window misses the data altogether or a peak
+// reflection. Stops the program when a window misses the data altogether or a peak
 // width is not a positive number.
 void cal_gaussian_profiles(ReflectionContainer& reflections, const DataContainer& data);
 

@@ -7,6 +7,11 @@ bool inside_range(float position, float x_min, float x_max) { return x_min < pos
 
 }  // namespace
 
+int32_t band_half_width(int32_t reflection_count) {
+  const int32_t widest = 14;
+  return reflection_count <= widest ? reflection_count - 1 : widest;
+}
+
 ReflectionContainer make_reflection_container(const ReflectionTable& table, float x_min, float x_max,
                                               int32_t profile_points, int32_t max_neighbours) {
   const int32_t count = table.reflection_count;

@@ -1,7 +1,8 @@
 #include "gsas/bragg_file.h"
 
-#include "gsas/fortran_output.h"
-#include "gsas/platform.h"
+#include "support/files.h"
+#include "support/fortran_output.h"
+#include "support/text.h"
 
 void write_bragg_file(const std::string& experiment_name, int32_t histogram_number, const ExperimentInfo& info,
                       const HistogramPoints& points) {
@@ -14,7 +15,7 @@ void write_bragg_file(const std::string& experiment_name, int32_t histogram_numb
   print_free_line(used, " points used");
 
   const std::string name = trim_blanks(experiment_name) + ".bragg";
-  std::FILE* file = open_output_file(name, "");
+  OutputFile file = open_output_file(name, "");
   write_text_line(file, free_format_line(used, histogram_number, settings.scale, info.cell_volume));
   // A file format: the label and a 40-character name field, cut or padded.
   std::string title = experiment_name.substr(0, 40);
@@ -23,5 +24,5 @@ void write_bragg_file(const std::string& experiment_name, int32_t histogram_numb
   for (int32_t j = 1; j <= points.point_count; ++j)
     if (points.point_x[j] >= settings.range_low)
       write_text_line(file, free_format_line(points.point_x[j], points.point_y[j]));
-  close_output_file(file, name);
+  close_output_file(file);
 }

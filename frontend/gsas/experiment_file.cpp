@@ -2,11 +2,11 @@
 
 #include <initializer_list>
 
-#include "gsas/fortran_input.h"
-#include "gsas/fortran_output.h"
-#include "gsas/platform.h"
-#include "gsas/program_exit.h"
-#include "gsas/record_file.h"
+#include "support/fortran_input.h"
+#include "support/fortran_output.h"
+#include "support/program_stop.h"
+#include "support/record_file.h"
+#include "support/text.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ bool has_key(const std::string& record, size_t first, std::string_view key) {
 }
 
 // Reads free-format reals from column 13 on into the targets, in order; fewer values,
-// or values of another kind, end the program.
+// or values of another kind, stop the program.
 void read_reals(const RecordFile& file, const std::string& record, std::initializer_list<float*> targets,
                 const char* wanted) {
   FreeFormatCursor cursor = free_format_cursor(columns(record, 13, 80));
@@ -157,7 +157,7 @@ ExperimentInfo read_experiment_file(const std::string& experiment_name) {
   read_count_and_radiation(path, info);
   if (info.histogram_count < 1) {
     print_free_line("Sorry I cannot find any histograms");
-    end_program(1);
+    stop_program(1);
   }
   std::printf(" There are %s histograms in this file\n", integer_notation(info.histogram_count, 1).c_str());
   std::printf("\n");

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gsas/one_based.h"
+#include "support/one_based.h"
 
 // Histograms whose records can be recognised: the key holds the number in one digit.
 constexpr int32_t histograms_with_records = 9;
@@ -46,7 +46,7 @@ struct ExperimentInfo {
 };
 
 // Reads trimmed experiment_name + ".EXP". Prints the histogram-count line; a file
-// without histograms, a missing file and an unreadable record end the program.
+// without histograms, a missing file and an unreadable record stop the program.
 ExperimentInfo read_experiment_file(const std::string& experiment_name);
 
 bool is_xray(const ExperimentInfo& info);

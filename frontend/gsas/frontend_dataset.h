@@ -2,10 +2,11 @@
 // What the GSAS interface hands to the intensity extraction: the observed histogram of
 // the chosen GSAS histogram and the table of its Bragg reflections with the peak
 // quantities the profiles need. Filled once by gather_from_gsas, only read afterwards.
+// Its capacities are the largest histogram and reflection list the front end takes.
 
 #include <cstdint>
 
-#include "gsas/one_based.h"
+#include "support/one_based.h"
 
 constexpr int32_t max_points = 15000;
 constexpr int32_t max_reflections = 10000;
@@ -34,9 +35,3 @@ struct FrontEndDataset {
 
 // A dataset with room for the given capacities, every value zero.
 FrontEndDataset make_empty_dataset(int32_t point_capacity, int32_t reflection_capacity);
-
-// Asks for the experiment and the histogram, runs the GSAS programs, reads their
-// listings and the experiment file, computes the peak quantities and fills the dataset.
-// argv[1], when present, is the GSAS program directory. Returns, or ends the program.
-void gather_from_gsas(int argc, const char* const* argv, int32_t point_capacity, int32_t reflection_capacity,
-                      FrontEndDataset& dataset);

@@ -1,14 +1,13 @@
-// The GSAS interface from start to end: the dialogue, the GSAS programs, the two
-// listings, the experiment file, the side files and the peak shapes, in this order.
+#include "gsas/gather_from_gsas.h"
 
 #include "gsas/bragg_file.h"
 #include "gsas/experiment_file.h"
-#include "gsas/fortran_output.h"
-#include "gsas/frontend_dataset.h"
 #include "gsas/gsas_dialogue.h"
 #include "gsas/gsas_programs.h"
 #include "gsas/listing_readers.h"
 #include "gsas/peak_shape_step.h"
+#include "gsas/side_files.h"
+#include "support/fortran_output.h"
 
 void gather_from_gsas(int argc, const char* const* argv, int32_t point_capacity, int32_t reflection_capacity,
                       FrontEndDataset& dataset) {

@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
-#include "gsas/console.h"
-#include "gsas/fortran_input.h"
-#include "gsas/fortran_output.h"
-#include "gsas/program_exit.h"
+#include "support/console.h"
+#include "support/fortran_input.h"
+#include "support/fortran_output.h"
+#include "support/program_stop.h"
+#include "support/text.h"
 
 namespace {
 
@@ -14,12 +15,7 @@ const char* const default_gsas_directory = "/usr/local/gsas/exe/";
 // The console input ended before the reply came: there is nobody to ask again.
 [[noreturn]] void stop_on_end_of_input(const char* wanted) {
   print_free_line("End of console input: no reply for the ", wanted);
-  end_program(1);
-}
-
-std::string without_trailing_blanks(const std::string& text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+  stop_program(1);
 }
 
 }  // namespace
@@ -49,7 +45,7 @@ int32_t ask_histogram_number() {
     if (read == FreeRead::bad) {
       print_free_line("Sorry entry is of the wrong type,");
       print_free_line("please try again");
-      end_program(1);
+      stop_program(1);
     }
     return histogram_number;
   }

@@ -13,5 +13,5 @@ std::string gsas_directory(int argc, const char* const* argv);
 std::string ask_experiment_name();
 
 // Asks for the histogram number, read free-format: blank lines are passed over, a
-// reply without a value ("," or "/") keeps 2, anything but an integer ends the program.
+// reply without a value ("," or "/") keeps 2, anything but an integer stops the program.
 int32_t ask_histogram_number();

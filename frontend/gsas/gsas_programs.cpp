@@ -2,8 +2,10 @@
 
 #include <vector>
 
-#include "gsas/fortran_output.h"
-#include "gsas/platform.h"
+#include "support/files.h"
+#include "support/fortran_output.h"
+#include "support/programs.h"
+#include "support/text.h"
 
 namespace {
 
@@ -12,17 +14,17 @@ namespace {
 // GSAS directory, which is worth saying.
 void run_gsas_program(const std::string& gsas_dir, const char* program, const std::string& experiment_name,
                       const std::string& standard_input) {
-  CommandLine command;
+  ProgramInvocation command;
   command.program = trim_blanks(gsas_dir) + program;
   command.arguments.push_back(trim_blanks(experiment_name));
   command.standard_input = standard_input;
-  if (run_shell_command(command) == -1) print_free_line("Could not run ", command.program);
+  if (run_program(command) == -1) print_free_line("Could not run ", command.program);
 }
 
 void write_response_file(const std::vector<std::string>& answers) {
-  std::FILE* file = open_output_file(response_file, "");
+  OutputFile file = open_output_file(response_file, "");
   for (const std::string& answer : answers) write_text_line(file, answer);
-  close_output_file(file, response_file);
+  close_output_file(file);
 }
 
 // The answers are fed on standard input; an existing .LST waits in the keep file

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "gsas/fortran_input.h"
-#include "gsas/fortran_output.h"
-#include "gsas/platform.h"
-#include "gsas/program_exit.h"
-#include "gsas/record_file.h"
+#include "support/files.h"
+#include "support/fortran_input.h"
+#include "support/fortran_output.h"
+#include "support/program_stop.h"
+#include "support/record_file.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ bool starts_with_number(std::string_view text, int32_t& number) {
 
 void stop_on_capacity() {
   print_free_line("Sorry maximum number of points exceeded");
-  end_program(1);
+  stop_program(1);
 }
 
 template <class T>

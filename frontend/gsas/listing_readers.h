@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gsas/frontend_dataset.h"
-#include "gsas/one_based.h"
+#include "support/one_based.h"
 
 // The histogram dump: after the line starting " RecNo", every line whose record
 // number (columns 1-8) is one more than the points taken so far gives a point from

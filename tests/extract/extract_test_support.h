@@ -19,6 +19,7 @@
 
 #include "extract/extraction_containers.h"
 #include "process_runner.h"
+#include "support/program_stop.h"
 #include "test_files.h"
 
 // A run as these tests read it: the console is the program's standard output.
@@ -73,7 +74,7 @@ inline std::vector<std::string> split_fields(const std::string& line) {
 // Runs a step in a death-test child whose standard input is the given text, expects
 // it to end with the given status, and returns what the child printed on the console
 // (death tests themselves see only standard error). A step that returns ends the
-// child with status 0.
+// child with status 0, a step that stops with the status of its stop.
 template <class Step>
 std::string console_of_child(const std::string& input, int expected_status, Step step) {
   // Named after this process: tests run in parallel, each in a process of its own.
@@ -89,9 +90,9 @@ std::string console_of_child(const std::string& input, int expected_status, Step
       {
         std::freopen(in_path.c_str(), "r", stdin);
         std::freopen(out_path.c_str(), "w", stdout);
-        step();
+        const int status = exit_status_of(step);
         std::fflush(stdout);
-        std::_Exit(0);
+        std::_Exit(status);
       },
       testing::ExitedWithCode(expected_status), "");
   const std::string console = read_file(out_path);

@@ -9,8 +9,10 @@
 #include <fstream>
 
 #include "extract/analysis_launch.h"
+#include "extract/laue_class_dialogue.h"
 #include "extract/run_parameter_files.h"
 #include "extract_test_support.h"
+#include "support/programs.h"
 
 namespace {
 

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "gsas/experiment_file.h"
 #include "gsas_test_support.h"
+#include "support/program_stop.h"
 
 namespace {
 
@@ -204,7 +206,7 @@ TEST(ExperimentFileErrors, StopNamingTheFileAndTheRecord) {
     EXPECT_EXIT(
         {
           send_stdout_to_stderr();
-          read_experiment_file(name);
+          std::exit(exit_status_of([&] { read_experiment_file(name); }));
         },
         testing::ExitedWithCode(1), c.message)
         << c.cards.back();
@@ -216,16 +218,32 @@ TEST(ExperimentFileErrors, MissingFileIsNamed) {
   EXPECT_EXIT(
       {
         send_stdout_to_stderr();
-        read_experiment_file("  " + directory.file("absent") + "  ");
+        std::exit(exit_status_of([&] { read_experiment_file("  " + directory.file("absent") + "  "); }));
       },
       testing::ExitedWithCode(1), "Cannot open file .*/absent.EXP for reading");
   ASSERT_EQ(mkdir(directory.file("folder.EXP").c_str(), 0755), 0);
   EXPECT_EXIT(
       {
         send_stdout_to_stderr();
-        read_experiment_file(directory.file("folder"));
+        std::exit(exit_status_of([&] { read_experiment_file(directory.file("folder")); }));
       },
       testing::ExitedWithCode(1), "Cannot read file .*/folder.EXP after record 0");
+}
+
+TEST(ExperimentFileErrors, AStopReturnsToTheCallerWithItsStatus) {
+  // The stop unwinds to the caller instead of ending the process, so that main, the
+  // tests and the fuzz targets all see it as an exit status.
+  ScratchDirectory directory;
+  testing::internal::CaptureStdout();
+  const int status = exit_status_of([&] { read_experiment_file(directory.file("absent")); });
+  const std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(console.find(" Cannot open file " + directory.file("absent.EXP") + " for reading"), std::string::npos)
+      << console;
+  write_text_file(directory.file("one.EXP"), " EXPR  NHST     1\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(exit_status_of([&] { read_experiment_file(directory.file("one")); }), 0);
+  testing::internal::GetCapturedStdout();
 }
 
 TEST(ExperimentFileErrors, AnotherHistogramsUnreadableRecordDoesNoHarm) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "gsas/fortran_input.h"
-#include "gsas/fortran_output.h"
+#include "support/fortran_input.h"
+#include "support/fortran_output.h"
 #include "gsas/gsas_programs.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "gsas/fortran_output.h"
+#include "support/fortran_output.h"
 #include "gsas_test_support.h"
 
 namespace {

@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-#include "gsas/frontend_dataset.h"
+#include "gsas/gather_from_gsas.h"
+#include "support/program_stop.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ int nonzero_past(const OneBased<T>& array, int32_t count) {
 
 int main(int argc, char** argv) {
   FrontEndDataset dataset = make_empty_dataset(max_points, max_reflections);
-  gather_from_gsas(argc, argv, max_points, max_reflections, dataset);
+  const int status = exit_status_of([&] { gather_from_gsas(argc, argv, max_points, max_reflections, dataset); });
+  if (status != 0) return status;
 
   std::FILE* out = std::fopen("gathered_dataset.txt", "w");
   if (out == nullptr) return 2;

@@ -128,7 +128,7 @@ ConsoleRun run_console(const std::string& program, const std::vector<std::string
 }
 
 std::string gsas_examples_directory() {
-  const std::string folder = std::string(VANTREL_SHARED_DIR) + "/gsas-examples";
+  const std::string folder = std::string(VANTREL_TEST_DATA_DIR) + "/gsas-examples";
   return path_exists(folder + "/PBSO4X.EXP") ? folder : std::string();
 }
 

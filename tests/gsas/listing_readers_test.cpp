@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "gsas/listing_readers.h"
 #include "gsas_test_support.h"
+#include "support/program_stop.h"
 
 namespace {
 
@@ -88,7 +90,7 @@ TEST_F(ListingFixture, DumpFillsItsCapacityExactly) {
   EXPECT_EXIT(
       {
         send_stdout_to_stderr();
-        read_dump_uncaptured(over, 3);
+        std::exit(exit_status_of([&] { read_dump_uncaptured(over, 3); }));
       },
       testing::ExitedWithCode(1), "Sorry maximum number of points exceeded");
 }
@@ -98,7 +100,7 @@ TEST_F(ListingFixture, MissingListingIsCreatedEmptyAndReported) {
   EXPECT_EXIT(
       {
         send_stdout_to_stderr();
-        read_reflection_list(absent, 4, dataset.reflections, refl_d);
+        std::exit(exit_status_of([&] { read_reflection_list(absent, 4, dataset.reflections, refl_d); }));
       },
       testing::ExitedWithCode(1), "End of file .*get_bragg_tempy.ref after record 0: no line starting \"  Iref\"");
   EXPECT_TRUE(path_exists(absent));
@@ -141,7 +143,7 @@ TEST_F(ListingFixture, ReflectionListFillsItsCapacityExactly) {
   EXPECT_EXIT(
       {
         send_stdout_to_stderr();
-        read_reflections_uncaptured(over);
+        std::exit(exit_status_of([&] { read_reflections_uncaptured(over); }));
       },
       testing::ExitedWithCode(1), "Sorry maximum number of points exceeded");
 }
@@ -175,8 +177,10 @@ TEST_F(ListingFixture, ErrorsNameTheFileAndTheRecord) {
     EXPECT_EXIT(
         {
           send_stdout_to_stderr();
-          if (c.reflection_list) read_reflections_uncaptured(c.text);
-          else read_dump_uncaptured(c.text);
+          std::exit(exit_status_of([&] {
+            if (c.reflection_list) read_reflections_uncaptured(c.text);
+            else read_dump_uncaptured(c.text);
+          }));
         },
         testing::ExitedWithCode(1), c.message);
 }

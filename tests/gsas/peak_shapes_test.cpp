@@ -1,10 +1,10 @@
-// Time-of-flight peak position and pseudo-Voigt width.
+// Time-of-flight peak position, pseudo-Voigt width and Lorentz factor.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "gsas/peak_shapes.h"
+#include "peaks/tof_peak_shape.h"
 #include "gsas_test_support.h"
 
 namespace {
@@ -49,6 +49,34 @@ TEST(TofPosition, QuadraticInD) {
   EXPECT_EQ(tof_position(1.0f, 5074.11f, 0.0f, 0.0f), 5074.11f);
   EXPECT_EQ(tof_position(0.5f, 0.0f, 8.0f, 0.0f), 2.0f);
   EXPECT_EQ(tof_position(0.0f, 5074.11f, -2.1f, 3.29f), 3.29f);
+}
+
+TEST(TofPeak, EachConstantAndCoefficientHasItsPlace) {
+  // Distinct values everywhere, so that two constants or coefficients swapped show.
+  TofPeakModel model;
+  model.c1 = 10000.0f;
+  model.c2 = -5.0f;
+  model.c3 = 3.0f;
+  model.g0 = 4.0f;
+  model.g1 = 72.0f;
+  model.g2 = 0.5f;
+  model.l0 = 1.0f;
+  model.l1 = 2.0f;
+  model.l2 = 0.25f;
+  for (const double two_theta : {90.0, 150.0}) {
+    model.sin_theta = bank_sin_theta(static_cast<float>(two_theta));
+    const double sin_theta = std::sin(two_theta / 2.0 * M_PI / 180.0);
+    EXPECT_NEAR(model.sin_theta, sin_theta, 1e-7);
+    for (const double d : {0.5, 1.25, 3.0}) {
+      const ReflectionPeak peak = tof_peak(model, static_cast<float>(d));
+      const double position = -5.0 * d * d + 10000.0 * d + 3.0;
+      const double fwhm = reference_fwhm(d, 4.0, 72.0, 0.5, 1.0, 2.0, 0.25);
+      const double lorentz = std::pow(d, 4) * sin_theta;
+      EXPECT_NEAR(peak.position, position, 1e-6 * position) << d;
+      EXPECT_NEAR(peak.fwhm, fwhm, 2e-6 * fwhm) << d;
+      EXPECT_NEAR(peak.lorentz, lorentz, 2e-6 * lorentz) << d << " at 2θ = " << two_theta;
+    }
+  }
 }
 
 }  // namespace

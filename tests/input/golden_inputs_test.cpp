@@ -30,7 +30,7 @@ int reported_nbase(const std::string& stdout_text) {
 }
 
 TEST(GoldenInputs, LoadWithTheReportedNumberOfBaseIntegrals) {
-  const std::filesystem::path golden = std::filesystem::path(VANTREL_SHARED_DIR) / "golden";
+  const std::filesystem::path golden = std::filesystem::path(VANTREL_TEST_DATA_DIR) / "golden";
   if (!std::filesystem::is_directory(golden)) GTEST_SKIP() << "no golden runs at " << golden;
   const std::filesystem::path previous = std::filesystem::current_path();
   int cases = 0;

@@ -1,0 +1,75 @@
+// vantrel_gsas: from a GSAS refinement to the inputs of the analysis, and the analysis
+// itself. One run goes once through the order of work below; a fatal condition prints
+// its lines where it is found and stops the run, and the stop becomes the exit status
+// here.
+
+#include <cstdio>
+#include <new>
+
+#include "extract/analysis_launch.h"
+#include "extract/calculated_pattern.h"
+#include "extract/diagnostic_dumps.h"
+#include "extract/extraction_containers.h"
+#include "extract/hkl_weight_file.h"
+#include "extract/laue_class_dialogue.h"
+#include "extract/peak_profiles.h"
+#include "extract/run_parameter_files.h"
+#include "gsas/gather_from_gsas.h"
+#include "support/program_stop.h"
+
+namespace {
+
+const char* const data_file_name = "somename.hkl_weight";
+
+// sigma_multiply of the analysis: the standard deviations of the extracted intensities
+// are taken five times as large as the counting statistics alone make them.
+constexpr double error_rescale_factor = 5.0;
+
+void run_front_end(int argc, const char* const* argv) {
+  // The observed histogram and the reflections with their peaks, from GSAS.
+  FrontEndDataset dataset = make_empty_dataset(max_points, max_reflections);
+  gather_from_gsas(argc, argv, max_points, max_reflections, dataset);
+  const HistogramPoints& points = dataset.points;
+  const ReflectionTable& table = dataset.reflections;
+
+  // The histogram scaled to 100 in ascending abscissa, and the reflections inside it.
+  const DataContainer data = make_data_container(points.point_count, points.point_x, points.point_y);
+  const ValueRange x_range = value_range(points.point_x, points.point_count);
+  ReflectionContainer reflections = make_reflection_container(table, x_range.low, x_range.high, max_profile_points,
+                                                              band_half_width(table.reflection_count));
+  require_kept_reflections(reflections);
+
+  // The profiles of the peaks and the band of the weight matrix of their areas.
+  cal_gaussian_profiles(reflections, data);
+  cal_weight_band(reflections, data);
+
+  // The calculated pattern and its scale onto the observed one.
+  const float pattern_scale = cal_pattern(reflections, data, "calculated_pattern.txt");
+
+  // The intensities with their weights and correlations, for the analysis.
+  write_hkl_weight(data_file_name, reflections, static_cast<double>(pattern_scale));
+
+  // The Laue class and the parameter files of the analysis.
+  const char laue_class = read_laue_class_letter();
+  write_run_parameter_files(data_file_name, laue_class, error_rescale_factor);
+
+  // The analysis itself; the front end goes on whatever its outcome.
+  run_analysis();
+
+  // What GSAS delivered, for checking by eye.
+  write_reflection_dump(table);
+  write_histogram_dump(points);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The profile windows grow with the peak widths; widths absurd enough to exhaust the
+  // memory end the run with a message rather than a crash.
+  try {
+    return exit_status_of([&] { run_front_end(argc, argv); });
+  } catch (const std::bad_alloc&) {
+    std::printf(" Not enough memory for the peak profiles of this histogram\n");
+    return 1;
+  }
+}

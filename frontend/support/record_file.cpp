@@ -1,0 +1,63 @@
+#include "support/record_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "support/program_stop.h"
+
+namespace {
+
+[[noreturn]] void stop_on_failed_read(const RecordFile& file) {
+  std::printf(" Cannot read file %s after record %lld: %s\n", file.name.c_str(),
+              static_cast<long long>(file.record_number), std::strerror(errno));
+  stop_program(1);
+}
+
+}  // namespace
+
+RecordFile open_record_file(const std::string& name) {
+  RecordFile file;
+  file.name = name;
+  file.file.reset(std::fopen(name.c_str(), "r"));
+  if (file.file == nullptr) {
+    std::printf(" Cannot open file %s for reading: %s\n", name.c_str(), std::strerror(errno));
+    stop_program(1);
+  }
+  return file;
+}
+
+bool next_record(RecordFile& file, std::string& record) {
+  record.clear();
+  int c = std::getc(file.file.get());
+  if (c == EOF) {
+    if (std::ferror(file.file.get())) stop_on_failed_read(file);
+    return false;
+  }
+  // Keep one character beyond the record, to tell a CR before the line end from a
+  // character of the record; the rest of a long line is passed over.
+  for (; c != EOF && c != '\n'; c = std::getc(file.file.get()))
+    if (record.size() <= record_length) record.push_back(static_cast<char>(c));
+  if (c == EOF && std::ferror(file.file.get())) stop_on_failed_read(file);
+  if (!record.empty() && record.back() == '\r') record.pop_back();
+  record.resize(record_length, ' ');
+  ++file.record_number;
+  return true;
+}
+
+void close_record_file(RecordFile& file) { file.file.reset(); }
+
+void stop_on_bad_record(const RecordFile& file, const std::string& record, const char* wanted) {
+  const size_t end = record.find_last_not_of(' ');
+  const std::string shown = end == std::string::npos ? std::string() : record.substr(0, end + 1);
+  std::printf(" Read error in file %s, record %lld: cannot read %s from\n", file.name.c_str(),
+              static_cast<long long>(file.record_number), wanted);
+  std::printf(" %s\n", shown.c_str());
+  stop_program(1);
+}
+
+void stop_on_early_end(const RecordFile& file, const char* missing_line) {
+  std::printf(" End of file %s after record %lld: no line %s\n", file.name.c_str(),
+              static_cast<long long>(file.record_number), missing_line);
+  stop_program(1);
+}

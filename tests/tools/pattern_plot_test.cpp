@@ -1,0 +1,198 @@
+// tools/plot_pattern.sh on a front-end run of the bundled simulated P b c a
+// refinement: the background it estimates for the picture must be the one the
+// simulator put under the peaks, the calculated curve it draws must be the front end's
+// pattern lifted by that background and no more, and the abscissa must be labelled in
+// the units of the histogram type that the experiment file gives for the run's
+// histogram.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "process_runner.h"
+#include "test_files.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const std::string plot_script = std::string(VANTREL_SOURCE_DIR) + "/tools/plot_pattern.sh";
+
+struct CurvePoint {
+  double x, observed, calculated_with_background, background, difference;
+};
+
+struct PlotData {
+  std::string heading;  // the comment line naming the abscissa's unit
+  std::vector<CurvePoint> points;
+};
+
+PlotData read_plot_data(const fs::path& file) {
+  PlotData data;
+  std::istringstream in(read_file(file));
+  std::getline(in, data.heading);
+  for (CurvePoint p; in >> p.x >> p.observed >> p.calculated_with_background >> p.background >> p.difference;)
+    data.points.push_back(p);
+  return data;
+}
+
+// A pattern as the front end writes calculated_pattern.txt: a count line, then x and y.
+std::vector<std::pair<double, double>> read_pattern(const fs::path& file) {
+  std::istringstream in(read_file(file));
+  int count = 0;
+  in >> count;
+  std::vector<std::pair<double, double>> points;
+  for (double x, y; in >> x >> y;) points.emplace_back(x, y);
+  return points;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+struct PatternPlotOfARun : testing::Test {
+  // One front-end run, shared: every test plots from a copy of its folder.
+  static std::unique_ptr<TemporaryDirectory> run;
+
+  static void SetUpTestSuite() {
+    run = std::make_unique<TemporaryDirectory>();
+    const fs::path example = fs::path(VANTREL_SOURCE_DIR) / "examples" / "tof_orthorhombic";
+    for (const char* file : {"PBCA.EXP", "PBCA_hstdmp_1.lst", "PBCA_reflist_1.lst"})
+      fs::copy_file(example / file, run->path / file);
+    const ProcessResult front_end = run_process({.program = VANTREL_GSAS,
+                                                 .arguments = {GSAS_STANDIN_DIR},
+                                                 .working_directory = run->path,
+                                                 .standard_input = "PBCA\n1\no\n"});
+    ASSERT_EQ(front_end.exit_status, 0) << front_end.out << front_end.err;
+  }
+  static void TearDownTestSuite() { run.reset(); }
+
+  TemporaryDirectory copy;
+
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(run->path / "calculated_pattern.txt")) << "the front end's run failed";
+    fs::copy(run->path, copy.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+
+  ProcessResult plot(const std::vector<std::string>& options) {
+    std::vector<std::string> arguments = {plot_script};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.insert(arguments.end(), {"--data", "curves.txt", ".", "picture.png"});
+    return run_process({.program = "/bin/bash", .arguments = arguments, .working_directory = copy.path});
+  }
+};
+std::unique_ptr<TemporaryDirectory> PatternPlotOfARun::run;
+
+TEST_F(PatternPlotOfARun, TheEstimatedBackgroundIsTheSimulatedOneAndTheFitSitsOnIt) {
+  const ProcessResult r = plot({});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const PlotData data = read_plot_data(copy.path / "curves.txt");
+  const auto calculated = read_pattern(copy.path / "calculated_pattern.txt");
+  ASSERT_EQ(data.points.size(), calculated.size());
+  ASSERT_GT(data.points.size(), 1000u);
+
+  // The simulator's background under the bundled pattern: 300 counts at the first
+  // point, falling as 0.7 + 0.3 exp(-(t - t0) / (0.4 span)); on the plot's scale the
+  // largest observed count (20184 here) is 100.
+  const double t0 = data.points.front().x, span = data.points.back().x - t0;
+  const double scale = 100.0 / 20184.0;
+  double worst_background = 0, worst_lift = 0, worst_difference = 0;
+  std::vector<double> differences;
+  for (size_t i = 0; i < data.points.size(); ++i) {
+    const CurvePoint& p = data.points[i];
+    const double simulated = 300.0 * (0.7 + 0.3 * std::exp(-(p.x - t0) / (0.4 * span))) * scale;
+    worst_background = std::max(worst_background, std::abs(p.background - simulated) / simulated);
+    // The curve drawn is the front end's calculated pattern plus the background, and
+    // the difference is what the two leave of the observed counts.
+    worst_lift = std::max(worst_lift, std::abs(p.calculated_with_background - p.background - calculated[i].second));
+    worst_difference =
+        std::max(worst_difference, std::abs(p.difference - (p.observed - p.calculated_with_background)));
+    differences.push_back(p.difference);
+  }
+  // About one standard deviation of the noise (0.085 on this scale) at the worst point.
+  EXPECT_LT(worst_background, 0.10);
+  EXPECT_LT(worst_lift, 1e-6);
+  EXPECT_LT(worst_difference, 1e-6);
+  // Between the peaks the fit lies on the observed baseline: the typical difference is
+  // zero to well within the noise, where without the background it would be about 1.3.
+  EXPECT_LT(std::abs(median(differences)), 0.03);
+}
+
+TEST_F(PatternPlotOfARun, TheAbscissaIsLabelledInTheUnitsOfTheHistogramType) {
+  const std::string tof = "# abscissa (time of flight in µs)", two_theta = "# abscissa (2θ in degrees)",
+                    as_held = "# abscissa (as held by the front end)";
+  // Twelve histograms to a record: histogram 13 is the first of HTYP2.
+  const char* thirteen_histograms =
+      " EXPR  HTYP1  PNT  PNT  PNT  PNT  PNT  PNT  PNT  PNT  PNT  PNT  PNT  PNT\n"
+      " EXPR  HTYP2  PXC";
+  struct Case {
+    const char* name;
+    std::string type_records;  // in place of the experiment file's HTYP1 record; "" removes the file
+    int histogram;
+    std::vector<std::string> options;
+    bool crlf;  // the experiment file's lines end in CR LF, as real ones do
+    std::string heading;
+    double x_factor;  // drawn abscissa over the front end's
+  };
+  const Case cases[] = {
+      {"time of flight", " EXPR  HTYP1  PNT", 1, {}, false, tof, 1.0},
+      {"constant wavelength", " EXPR  HTYP1  PXC", 1, {}, false, two_theta, 0.001},
+      {"CR LF line ends", " EXPR  HTYP1  PNC", 1, {}, true, two_theta, 0.001},
+      {"second of two", " EXPR  HTYP1  PNT  PXC", 2, {}, false, two_theta, 0.001},
+      {"first of two", " EXPR  HTYP1  PNT  PXC", 1, {}, false, tof, 1.0},
+      {"histogram 13 on HTYP2", thirteen_histograms, 13, {}, false, two_theta, 0.001},
+      {"option over the file", " EXPR  HTYP1  PXC", 1, {"--units", "tof"}, false, tof, 1.0},
+      {"no experiment file", "", 1, {}, false, as_held, 1.0},
+      {"no experiment file, option", "", 1, {"--units", "2theta"}, false, two_theta, 0.001},
+  };
+  const double first_x = read_pattern(run->path / "calculated_pattern.txt").front().first;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::copy(run->path, copy.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const fs::path experiment = copy.path / "PBCA.EXP";
+    if (c.type_records.empty()) {
+      fs::remove(experiment);
+    } else {
+      std::string text = read_file(run->path / "PBCA.EXP");
+      const size_t at = text.find(" EXPR  HTYP1");
+      ASSERT_NE(at, std::string::npos);
+      text.replace(at, text.find('\n', at) - at, c.type_records);
+      std::string lines;
+      for (char ch : text) {
+        if (ch == '\n' && c.crlf) lines += '\r';
+        lines += ch;
+      }
+      write_file(experiment, lines);
+    }
+    // Line 1 of the .bragg file names the histogram of the run.
+    write_file(copy.path / "PBCA.bragg", " 7038 " + std::to_string(c.histogram) + " 1.0 667.709\nTime I(obs) PBCA\n");
+
+    const ProcessResult r = plot(c.options);
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    const PlotData data = read_plot_data(copy.path / "curves.txt");
+    EXPECT_EQ(data.heading.substr(0, c.heading.size()), c.heading);
+    ASSERT_FALSE(data.points.empty());
+    EXPECT_DOUBLE_EQ(data.points.front().x, first_x * c.x_factor);
+    EXPECT_EQ(r.err.find("histogram type is not known") != std::string::npos, c.heading == as_held) << r.err;
+  }
+}
+
+TEST(PatternPlotOptions, UnknownUnitsAndOptionsEndWithStatusTwo) {
+  TemporaryDirectory folder;
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"--units", "furlongs"}, {"--units"}, {"--data"}, {"--colour", "red"}}) {
+    std::vector<std::string> arguments = {plot_script};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const ProcessResult r = run_process({.program = "/bin/bash", .arguments = arguments, .working_directory = folder.path});
+    EXPECT_EQ(r.exit_status, 2) << options[0];
+    EXPECT_NE(r.err.find("plot_pattern: "), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Builds the Debian package of a build folder and checks it as a user would meet it:
+# its name, version, architecture and dependencies, that it holds the two programs in
+# /usr/bin and nothing else there, the README, the examples and the GSAS stand-ins, and
+# that the programs it installs run: unpacked into a scratch root whose usr/bin is put
+# first on the PATH, `vantrel` ranks P b c a first on the bundled weight-form example,
+# and `vantrel_gsas`, with the packaged stand-ins for GSAS, does the same on the bundled
+# simulated time-of-flight refinement, and so does the packaged run_batch.sh.
+#
+#   tools/check_package.sh BUILD_FOLDER [VERSION]
+#
+# BUILD_FOLDER is a configured and built CMake build folder; VERSION, the version the
+# package must carry, defaults to the project version recorded there. The package is
+# made in a temporary folder; the build folder is left as it was. Ends with status 0
+# when every check holds, 1 when one fails, 77 when this machine lacks the Debian tools.
+set -euo pipefail
+
+build=${1:?usage: check_package.sh BUILD_FOLDER [VERSION]}
+build=$(cd "$build" && pwd)
+version=${2:-$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")}
+
+for tool in cpack dpkg-deb dpkg; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "check_package: $tool is not installed: no Debian package can be checked here"
+    exit 77
+  fi
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+# expect DESCRIPTION ACTUAL EXPECTED: one check, reported on a line of its own.
+expect() {
+  if [ "$2" = "$3" ]; then
+    echo "ok: $1: $2"
+  else
+    echo "FAIL: $1: '$2', not '$3'"
+    failures=$((failures + 1))
+  fi
+}
+
+(cd "$build" && cpack -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1) || {
+  cat "$scratch/cpack.log"
+  echo "FAIL: cpack -G DEB did not make a package"
+  exit 1
+}
+shopt -s nullglob
+packages=("$scratch"/package/*.deb)
+if [ ${#packages[@]} -ne 1 ]; then
+  echo "FAIL: cpack made ${#packages[@]} .deb files, not one"
+  exit 1
+fi
+deb=${packages[0]}
+architecture=$(dpkg --print-architecture)
+expected_name="vantrel_${version}_${architecture}.deb"
+expect "package file" "$(basename "$deb")" "$expected_name"
+expect "Package" "$(dpkg-deb -f "$deb" Package)" vantrel
+expect "Version" "$(dpkg-deb -f "$deb" Version)" "$version"
+expect "Architecture" "$(dpkg-deb -f "$deb" Architecture)" "$architecture"
+if command -v dpkg-shlibdeps >/dev/null 2>&1; then
+  depends=$(dpkg-deb -f "$deb" Depends)
+  names=$(printf '%s' "$depends" | tr ',' '\n' | awk '{ print $1 }' | grep -E '^(libc6|libstdc\+\+6)$' | sort | tr '\n' ' ')
+  expect "Depends ($depends) names the C and C++ libraries" "$names" "libc6 libstdc++6 "
+fi
+
+# What it holds: both programs and nothing else on the PATH, and the documentation,
+# examples and stand-ins where the README says.
+dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$scratch/contents"
+expect "programs in /usr/bin" "$(grep -E '^/usr/bin/.' "$scratch/contents" | sort | tr '\n' ' ')" \
+  "/usr/bin/vantrel /usr/bin/vantrel_gsas "
+for file in /usr/share/doc/vantrel/README.md \
+  /usr/share/vantrel/examples/pbca_weight/pbca.hkl_weight \
+  /usr/share/vantrel/examples/tof_orthorhombic/PBCA.EXP \
+  /usr/share/vantrel/tools/run_batch.sh \
+  /usr/libexec/vantrel/gsas_standins/hstdmp \
+  /usr/libexec/vantrel/gsas_standins/reflist; do
+  expect "holds $file" "$(grep -cx "$file" "$scratch/contents")" 1
+done
+
+# The installed programs at work, found through the PATH.
+root=$scratch/root
+dpkg -x "$deb" "$root"
+export PATH="$root/usr/bin:$PATH"
+expect "vantrel found on the PATH" "$(command -v vantrel || true)" "$root/usr/bin/vantrel"
+
+best_symbol() {  # the first symbol of the ranked column of table.asc
+  sed -n '4p' "$1/table.asc" | cut -d'|' -f2 | sed -E 's/^ +//; s/ +[^ ]+$//'
+}
+
+alone=$scratch/analysis
+cp -r "$root/usr/share/vantrel/examples/pbca_weight" "$alone"
+(cd "$alone" && vantrel </dev/null >console.txt 2>&1) && status=0 || status=$?
+expect "exit status of the installed vantrel" "$status" 0
+expect "best symbol of the installed vantrel" "$(best_symbol "$alone")" "P b  c  a"
+
+front=$scratch/front_end
+cp -r "$root/usr/share/vantrel/examples/tof_orthorhombic" "$front"
+(cd "$front" && printf 'PBCA\n1\no\n' | vantrel_gsas "$root/usr/libexec/vantrel/gsas_standins" >console.txt 2>&1) &&
+  status=0 || status=$?
+expect "exit status of the installed vantrel_gsas" "$status" 0
+expect "best symbol of the installed vantrel_gsas with the packaged stand-ins" "$(best_symbol "$front")" "P b  c  a"
+
+batch=$scratch/patterns
+mkdir -p "$batch"
+cp -r "$root/usr/share/vantrel/examples/tof_orthorhombic" "$batch/pbca"
+line=$(bash "$root/usr/share/vantrel/tools/run_batch.sh" --gsas "$root/usr/libexec/vantrel/gsas_standins" \
+  --laue o "$batch" 2>/dev/null | tail -n 1)
+expect "folder, best symbol and status from the installed run_batch.sh" "$(printf '%s' "$line" | cut -f1,2,6)" \
+  "$(printf 'pbca\tP b  c  a\t0')"
+
+if [ "$failures" -eq 0 ]; then
+  echo "package check passed: $expected_name"
+else
+  echo "package check: $failures checks failed"
+  exit 1
+fi
