@@ -22,11 +22,13 @@ struct SchemeSums {
   bool accepted = false;
 };
 
-// Where the sampling loop ended: the sums of every scheme, the scheme chosen and the
-// number of iterations N, rejected samples included.
+// Where the sampling loop ended: the sums of every scheme, the scheme that reached the
+// tolerance (none when the iteration limit ended the loop first) and the number of
+// iterations N, rejected samples included.
 struct SamplingOutcome {
   SchemeSums sums[3];
-  int chosen = 0;
+  int count = 0;
+  int converged = -1;
   int32_t iterations = 0;
 };
 
@@ -123,9 +125,9 @@ inline int draw_sample(int n, const double* centre, const double* slope, const d
 }
 
 // Iteration after iteration, one sample of every scheme in scheme order, until a
-// scheme has converged or the iteration limit is reached. Every scheme draws from the
-// one stream, restarted at the same seed for every block so that a run is
-// reproducible.
+// scheme has converged or every scheme has had its sample of the last iteration the
+// limit allows. Every scheme draws from the one stream, restarted at the same seed for
+// every block so that a run is reproducible.
 SamplingOutcome run_sampling(EngineRun& run, const FactoredBlock& block, const SamplingSchemes& schemes) {
   const int n = block.n;
   const double m = run.mean_prior;
@@ -139,7 +141,7 @@ SamplingOutcome run_sampling(EngineRun& run, const FactoredBlock& block, const S
   double* const xs = x.data();
   const int* const further = block.further.data();
   SchemeSums sums[3];
-  int chosen = 0;
+  int converged = -1;
   int32_t iteration = 0;
   for (bool finished = false; !finished;) {
     ++iteration;
@@ -168,35 +170,48 @@ SamplingOutcome run_sampling(EngineRun& run, const FactoredBlock& block, const S
       const bool usable = sum.accepted && sum.weight_sum >= smallest_normal;
       if (usable) sum.variance = sum.weight_square_sum / (sum.weight_sum * sum.weight_sum) - 1.0 / iteration;
       if (iteration >= 1000 && usable && std::sqrt(sum.variance) <= tol) {
-        chosen = j;
+        converged = j;
         finished = true;
-      } else if (iteration == limit) {
-        if (!sum.accepted)
-          sum.variance = 100.0;
-        else if (sum.weight_sum < smallest_normal)
-          sum.variance = 400.0;
-        if (j == schemes.count - 1) {
-          chosen = 0;
-          for (int t = 1; t < schemes.count; ++t)
-            if (sums[t].variance < sums[chosen].variance) chosen = t;
-          finished = true;
-        }
+      } else if (iteration == limit && j == schemes.count - 1) {
+        finished = true;
       }
     }
   }
   rewind_to_used(queue, run, seed);
   SamplingOutcome out;
+  out.count = schemes.count;
   for (int j = 0; j < schemes.count; ++j) out.sums[j] = sums[j];
-  out.chosen = chosen;
+  out.converged = converged;
   out.iterations = iteration;
   return out;
 }
 
+// The variance a scheme that ran to the iteration limit is judged by: without an
+// accepted sample it counts as 1000 percent of error, with weights that summed below
+// the smallest normal double as 2000 percent.
+double variance_at_limit(const SchemeSums& sums) {
+  if (!sums.accepted) return 100.0;
+  if (sums.weight_sum < smallest_normal) return 400.0;
+  return sums.variance;
+}
+
+// The scheme that converged; when none did, the one of smallest variance at the
+// limit, the first of equal ones.
+int choose_scheme(SamplingOutcome& outcome) {
+  if (outcome.converged >= 0) return outcome.converged;
+  for (int j = 0; j < outcome.count; ++j) outcome.sums[j].variance = variance_at_limit(outcome.sums[j]);
+  int chosen = 0;
+  for (int j = 1; j < outcome.count; ++j)
+    if (outcome.sums[j].variance < outcome.sums[chosen].variance) chosen = j;
+  return chosen;
+}
+
 // The estimate of the chosen scheme: its mean weight corrected by its shifts and
 // constant, with its relative error in percent.
-SampledIntegral chosen_result(SamplingSchemes& schemes, const SamplingOutcome& outcome) {
-  SamplingScheme& s = schemes.scheme[outcome.chosen];
-  const SchemeSums& sums = outcome.sums[outcome.chosen];
+SampledIntegral chosen_result(SamplingSchemes& schemes, SamplingOutcome outcome) {
+  const int chosen = choose_scheme(outcome);
+  SamplingScheme& s = schemes.scheme[chosen];
+  const SchemeSums& sums = outcome.sums[chosen];
   SampledIntegral result;
   result.relative_error = 100.0 * std::sqrt(sums.variance);
   result.method = s.method;
