@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "block_fixture.h"
+#include "console_capture.h"
 #include "engine/base_integrals.h"
+#include "engine/contact_address.h"
 #include "engine/integral_cache.h"
 #include "normal_density.h"
+#include "numeric/program_stop.h"
 #include "quadrature.h"
 #include "symbols/laue_classes.h"
-#include "../death_test_support.h"
 
 namespace {
 
@@ -193,9 +195,11 @@ TEST(IntegralCache, KeysMustMatchInEveryGroup) {
   key[1] = 1;
   EXPECT_EQ(lookup_integral(records.cache[1], key), 0.0);
   for (int i = 2; i <= cache_capacity; ++i) store_integral(records.cache[1], key, i);
-  EXPECT_STOP_PRINTING(store_integral(records.cache[1], key, 1.0),
-                       "Extreme situation has occurred in function store_integral\\(\\)\nPlease contact the "
-                       "author of this program: .+\nThank you\n");
+  const std::string stars(55, '*');
+  EXPECT_STDOUT_STOP(store_integral(records.cache[1], key, 1.0),
+                     "\n\n" + stars + "\nExtreme situation has occurred in function store_integral()\n" +
+                         "Please contact the author of this program: " + maintainer_contact + "\nThank you\n" + stars +
+                         "\n\n");
 }
 
 }  // namespace

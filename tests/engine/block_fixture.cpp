@@ -4,19 +4,17 @@
 #include <utility>
 
 #include "numeric/linear_algebra.h"
+#include "one_based_values.h"
 
 BlockArrays block_arrays(const std::vector<double>& C, const std::vector<double>& b, const std::vector<int>& k) {
   BlockArrays a;
   const int n = a.n = static_cast<int>(b.size());
-  a.C = dmatrix(n, n);
+  std::vector<std::vector<double>> rows;
+  for (auto row = C.begin(); row != C.end(); row += n) rows.emplace_back(row, row + n);
+  a.C = one_based<OneBased>(rows);
   a.P = dmatrix(n, n);
-  a.b = dvector(n);
-  a.k = ivector(n);
-  for (int i = 1; i <= n; ++i) {
-    a.b[i] = b[i - 1];
-    a.k[i] = k[i - 1];
-    for (int j = 1; j <= n; ++j) a.C[i][j] = C[(i - 1) * n + (j - 1)];
-  }
+  a.b = one_based<OneBased>(b);
+  a.k = one_based<OneBased>(k);
   DMatrix copy = leading_copy(a.C, n);
   invert_with_log_det(copy, a.P, a.log_det, n);
   return a;

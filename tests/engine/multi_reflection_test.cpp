@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "block_fixture.h"
+#include "console_capture.h"
 #include "engine/multi_reflection.h"
 #include "engine/sampling_schemes.h"
 #include "normal_density.h"
+#include "numeric/program_stop.h"
 #include "quadrature.h"
-#include "../death_test_support.h"
 
 namespace {
 
@@ -138,8 +139,7 @@ TEST(CalculateExtraVector, CountMismatchStops) {
   P[1][1] = P[2][2] = 1.0;
   P[1][2] = P[2][1] = 0.0;
   g[1] = g[2] = 1.0;
-  EXPECT_STOP_PRINTING(calculate_extra_vector(2, 2, flags, P, g, e),
-                       "Error in calculate_extra_vector\\(\\) in sample\n\n");
+  EXPECT_STDOUT_STOP(calculate_extra_vector(2, 2, flags, P, g, e), "Error in calculate_extra_vector() in sample\n\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "driver/reflection_data.h"
 #include "scratch_directory.h"
+#include "test_files.h"
 
 class DataFile : public ScratchDirectory {
  protected:

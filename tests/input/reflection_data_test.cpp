@@ -6,9 +6,11 @@
 #include <cmath>
 #include <string>
 
+#include "console_capture.h"
 #include "data_file_fixture.h"
 #include "driver/reflection_list.h"
-#include "stream_expectations.h"
+#include "numeric/program_stop.h"
+#include "parameter_file_texts.h"
 
 namespace {
 

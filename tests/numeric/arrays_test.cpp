@@ -9,8 +9,8 @@
 #include <new>
 #include <string>
 
+#include "console_capture.h"
 #include "numeric/program_stop.h"
-#include "stream_capture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Let an impossible allocation return null, as the C library does, instead of the
@@ -25,7 +25,7 @@ const char* const sanitizer_allocation_warning = "";
 namespace {
 
 std::string fatal_text(const std::string& message) {
-  return exactly("Numerical Recipes run-time error...\n" + message + "\n...now exiting to system...\n");
+  return "Numerical Recipes run-time error...\n" + message + "\n...now exiting to system...\n";
 }
 
 TEST(OneBasedArrays, AddressEveryIndexFromOneAndStartAtZero) {
@@ -102,50 +102,38 @@ TEST(OneBasedArrays, LeadingCopyTakesTheFirstRowsAndColumnsOnly) {
 }
 
 TEST(FatalError, WritesThreeLinesOnStandardErrorAndStopsWithOne) {
-  EXPECT_EXIT(std::exit(exit_status_of([] { fatal_error("choldc failed"); })), testing::ExitedWithCode(1),
-              fatal_text("choldc failed"));
+  EXPECT_STDERR_STOP(fatal_error("choldc failed"), fatal_text("choldc failed"));
   // The text is printed as data, never as a format.
-  EXPECT_EXIT(std::exit(exit_status_of([] { fatal_error("100% %s %d"); })), testing::ExitedWithCode(1),
-              fatal_text("100% %s %d"));
+  EXPECT_STDERR_STOP(fatal_error("100% %s %d"), fatal_text("100% %s %d"));
   // Nothing of it goes to standard output.
-  EXPECT_EXIT(
-      {
-        show_only_stdout_to_death_test();
-        std::exit(exit_status_of([] { fatal_error("choldc failed"); }));
-      },
-      testing::ExitedWithCode(1), exactly(""));
+  EXPECT_STDOUT_STOP(fatal_error("choldc failed"), "");
 }
 
 TEST(FatalError, StandardOutputWrittenBeforeIsNotLost) {
-  EXPECT_EXIT(
+  EXPECT_STDOUT_STOP(
       {
-        show_only_stdout_to_death_test();
-        std::exit(exit_status_of([] {
-          std::printf("progress so far");
-          fatal_error("choldc failed");
-        }));
+        std::printf("progress so far");
+        fatal_error("choldc failed");
       },
-      testing::ExitedWithCode(1), exactly("progress so far"));
+      "progress so far");
 }
 
 TEST(ProgramStop, ExitStatusOfAFunctionThatReturnsOrStops) {
   int after_stop = 0;
   EXPECT_EQ(exit_status_of([] {}), 0);
-  EXPECT_EQ(capture_stdout([&] {
-              EXPECT_EQ(exit_status_of([&] {
-                          std::printf("message");
-                          stop_program();
-                          after_stop = 1;
-                        }),
-                        1);
-            }),
-            "message");
+  StdoutCapture capture;
+  const int status = exit_status_of([&] {
+    std::printf("message");
+    stop_program();
+    after_stop = 1;
+  });
+  EXPECT_EQ(capture.text(), "message");
+  EXPECT_EQ(status, 1);
   EXPECT_EQ(after_stop, 0) << "a stop does not return";
 }
 
 TEST(ProgramStop, StorageThatCannotBeHadAnywhereIsReportedAsAnAllocationFailure) {
-  EXPECT_EXIT(std::exit(exit_status_of([] { throw std::bad_alloc(); })), testing::ExitedWithCode(1),
-              fatal_text("allocation failure"));
+  EXPECT_STDERR_STOP(throw std::bad_alloc(), fatal_text("allocation failure"));
 }
 
 struct AllocationCase {
@@ -171,7 +159,7 @@ const AllocationCase allocation_cases[] = {
 TEST(OneBasedArrays, AllocationFailureIsAFatalErrorNamingTheMaker) {
   for (const AllocationCase& c : allocation_cases) {
     SCOPED_TRACE(c.what);
-    std::string pattern = fatal_text(c.text);
+    std::string pattern = exactly(fatal_text(c.text));
     if (c.reaches_the_allocator) pattern.insert(1, sanitizer_allocation_warning);
     EXPECT_EXIT(std::exit(exit_status_of(c.allocate)), testing::ExitedWithCode(1), pattern);
   }

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "console_capture.h"
 #include "numeric/arrays.h"
 #include "numeric/linear_algebra.h"
 #include "numeric/program_stop.h"
-#include "stream_capture.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ TEST(Choldc, FactorReproducesTheMatrixAndLeavesUpperTriangle) {
 }
 
 std::string fatal_text(const char* message) {
-  return exactly(std::string("Numerical Recipes run-time error...\n") + message + "\n...now exiting to system...\n");
+  return std::string("Numerical Recipes run-time error...\n") + message + "\n...now exiting to system...\n";
 }
 
 void factorise_2x2(double a11, double a12, double a22) {
@@ -102,11 +102,9 @@ void factorise_2x2(double a11, double a12, double a22) {
 }
 
 TEST(Choldc, NonPositivePivotStopsTheProgram) {
-  EXPECT_EXIT(std::exit(exit_status_of([] { factorise_2x2(0.0, 1.0, 1.0); })), testing::ExitedWithCode(1),
-              fatal_text("choldc failed"));
+  EXPECT_STDERR_STOP(factorise_2x2(0.0, 1.0, 1.0), fatal_text("choldc failed"));
   // Indefinite: the second pivot is 1 - 4 < 0.
-  EXPECT_EXIT(std::exit(exit_status_of([] { factorise_2x2(1.0, 2.0, 1.0); })), testing::ExitedWithCode(1),
-              fatal_text("choldc failed"));
+  EXPECT_STDERR_STOP(factorise_2x2(1.0, 2.0, 1.0), fatal_text("choldc failed"));
 }
 
 TEST(Jacobi, OneByOneNeedsNoRotation) {
@@ -186,8 +184,7 @@ void diagonalise_matrix_with_nan() {
 
 TEST(Jacobi, MatrixThatNeverConvergesStopsTheProgram) {
   // A NaN element is never rotated away and its sweep sum never reaches zero.
-  EXPECT_EXIT(std::exit(exit_status_of(diagonalise_matrix_with_nan)), testing::ExitedWithCode(1),
-              fatal_text("Too many iterations in routine JACOBI"));
+  EXPECT_STDERR_STOP(diagonalise_matrix_with_nan(), fatal_text("Too many iterations in routine JACOBI"));
 }
 
 TEST(InvertWithLogDet, InverseAndLogDeterminantOfAKnownSpectrum) {

@@ -8,8 +8,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "console_capture.h"
 #include "numeric/program_stop.h"
-#include "stream_capture.h"
+#include "one_based_values.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(ReduceMatrix, RemovesTheRowsColumnsAndEntriesNotKeptInOrder) {
   };
   for (const Case& c : cases) {
     Block block(5);
-    for (int i = 1; i <= 5; ++i) block.keep[i] = c.keep[static_cast<size_t>(i - 1)];
+    block.keep = one_based<OneBased>(c.keep);
     const int size = static_cast<int>(c.kept.size());
     reduce_matrix_to_vector(5, size, block.matrix, block.vector, block.keep);
     for (int i = 1; i <= size; ++i) {
@@ -57,12 +58,8 @@ TEST(ReduceMatrix, AnotherSizeThanExpectedStops) {
   Block block(3);
   block.keep[2] = 0;
   for (int expected : {1, 3}) {
-    EXPECT_EXIT(
-        {
-          show_only_stdout_to_death_test();
-          std::exit(exit_status_of([&] { reduce_matrix_to_vector(3, expected, block.matrix, block.vector, block.keep); }));
-        },
-        testing::ExitedWithCode(1), exactly("Error in reduce_matrix_to_vector\n"))
+    EXPECT_STDOUT_STOP(reduce_matrix_to_vector(3, expected, block.matrix, block.vector, block.keep),
+                       "Error in reduce_matrix_to_vector\n")
         << expected;
   }
 }
