@@ -312,7 +312,6 @@ int main(int argc, char** argv) {
   print_process_summary(reporter, "whole_run", "nbase");
   print_process_summary(reporter, "whole_run_unsampled", "nbase");
   print_process_summary(reporter, "front_end", "points");
-  for (auto& [groups, b] : inputs().blocks) release_sampler_block(b);
   std::error_code ignored;
   std::filesystem::remove_all(inputs().root, ignored);
   benchmark::Shutdown();

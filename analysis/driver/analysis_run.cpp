@@ -7,7 +7,7 @@
 #include "driver/reflection_data.h"
 #include "driver/run_parameters.h"
 #include "engine/base_integrals.h"
-#include "numeric/program_exit.h"
+#include "numeric/program_stop.h"
 #include "symbols/laue_classes.h"
 
 namespace {
@@ -22,7 +22,7 @@ void require_positive_mean_prior(double m, int32_t nbase) {
   std::printf("  The prior of the true intensities needs a positive mean, so\n");
   std::printf("  no evidence can be calculated from these data.\n\n");
   std::printf("***********************************************************\n\n");
-  end_program(1);
+  stop_program();
 }
 
 void print_diagnosis(const EngineRun& run, const BlockRecords& records) {
@@ -42,7 +42,7 @@ void print_diagnosis(const EngineRun& run, const BlockRecords& records) {
 
 }  // namespace
 
-int run_analysis() {
+void run_analysis() {
   const RunParameters params = read_run_parameters();
   BlockRecords records;
   get_data(params, records);
@@ -64,6 +64,4 @@ int run_analysis() {
 
   sum_symbol_scores(run, records, table);
   print_diagnosis(run, records);
-  release_block_records(records);
-  return 0;
 }

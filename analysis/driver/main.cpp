@@ -4,5 +4,6 @@
 // advanced.asc and the reflection-intensity file they name.
 
 #include "driver/analysis_run.h"
+#include "numeric/program_stop.h"
 
-int main() { return run_analysis(); }
+int main() { return exit_status_of(run_analysis); }

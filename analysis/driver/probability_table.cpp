@@ -5,7 +5,7 @@
 
 #include "driver/fatal_message.h"
 #include "engine/base_integrals.h"
-#include "numeric/program_exit.h"
+#include "numeric/program_stop.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ namespace {
 // that are not numbers; a table of them would look like a result. The run stops
 // instead, before table.asc is written.
 void require_numeric_scores(const ProbabilityTable& table) {
-  for (const ProbabilityEntry& entry : table.listing.items) {
+  for (const ProbabilityEntry& entry : table.listing) {
     if (entry.score == entry.score) continue;
     std::printf("\n\n***********************************************************\n\n");
     std::printf("ERROR IN INPUT FILE:\n");
@@ -22,7 +22,7 @@ void require_numeric_scores(const ProbabilityTable& table) {
     std::printf("  beyond the range of numbers in which the evidences can be\n");
     std::printf("  calculated. Please rescale the intensities and their errors.\n\n");
     std::printf("***********************************************************\n\n");
-    end_program(1);
+    stop_program();
   }
 }
 
@@ -43,8 +43,8 @@ ProbabilityTable sum_symbol_scores(EngineRun& run, BlockRecords& records, const 
     ProbabilityEntry entry;
     std::snprintf(entry.text, sizeof entry.text, "%s", symbol.text);
     entry.score = score;
-    result.listing.items.push_back(entry);
-    result.ranking.items.push_back(entry);
+    result.listing.push_back(entry);
+    result.ranking.push_back(entry);
   }
   require_numeric_scores(result);
   write_probability_table(result);
@@ -52,8 +52,8 @@ ProbabilityTable sum_symbol_scores(EngineRun& run, BlockRecords& records, const 
 }
 
 void write_probability_table(ProbabilityTable& table) {
-  Numbered<ProbabilityEntry>& ranking = table.ranking;
-  const int32_t count = ranking.count();
+  OneBased<ProbabilityEntry>& ranking = table.ranking;
+  const int32_t count = static_cast<int32_t>(ranking.size());
   // Adjacent exchanges only where strictly out of order, so equal scores keep the
   // handbook order.
   for (int32_t pass = 2; pass <= count; ++pass)

@@ -7,7 +7,7 @@
 
 #include "driver/fatal_message.h"
 #include "driver/number_text.h"
-#include "numeric/program_exit.h"
+#include "numeric/program_stop.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ DataFileKind data_file_kind(const std::string& name) {
   std::printf("  The input powder data file must have either the extension\n");
   std::printf("  .hkl or .hkl_weight.\n");
   std::printf("***********************************************************\n\n");
-  end_program(1);
+  stop_program();
 }
 
 void read_parameter_input(std::FILE* file, RunParameters& params) {

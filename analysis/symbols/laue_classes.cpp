@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "numeric/program_exit.h"
+#include "numeric/program_stop.h"
 
 namespace {
 
@@ -277,5 +277,5 @@ const LaueClassTable& select_laue_class(char letter) {
   for (const LaueClassTable& table : tables)
     if (table.letter == letter) return table;
   std::printf("laue_class_symbol not valid\n");
-  end_program(1);
+  stop_program();
 }

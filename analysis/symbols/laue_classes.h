@@ -18,5 +18,5 @@ struct LaueClassTable {
 };
 
 // The table of the letter (a, b, c, d, h, o, r, t). Any other character prints
-// "laue_class_symbol not valid\n" on standard output and ends the program with status 1.
+// "laue_class_symbol not valid\n" on standard output and stops the program.
 const LaueClassTable& select_laue_class(char letter);

@@ -12,16 +12,16 @@
 namespace {
 
 DataContainer make_quietly(const std::vector<float>& x, const std::vector<float>& y) {
-  testing::internal::CaptureStdout();
-  DataContainer data = make_data_container(static_cast<int32_t>(x.size()), one_based(x), one_based(y));
-  testing::internal::GetCapturedStdout();
+  StdoutCapture capture;
+  DataContainer data = make_data_container(static_cast<int32_t>(x.size()), one_based<OneBased>(x), one_based<OneBased>(y));
+  capture.text();
   return data;
 }
 
 TEST(DataContainer, ScalesLargestValueTo100AndPrintsTheScale) {
-  testing::internal::CaptureStdout();
-  const DataContainer data = make_data_container(3, one_based<float>({1, 2, 3}), one_based<float>({10, 40, 20}));
-  const std::string console = testing::internal::GetCapturedStdout();
+  StdoutCapture capture;
+  const DataContainer data = make_data_container(3, one_based<OneBased, float>({1, 2, 3}), one_based<OneBased, float>({10, 40, 20}));
+  const std::string console = capture.text();
   EXPECT_EQ(console, " scale = 2.5\n");
   ASSERT_EQ(data.point_count, 3);
   EXPECT_FLOAT_EQ(data.intensity[1], 25.0f);
@@ -51,16 +51,16 @@ TEST(DataContainer, ReversesUnlessTheLastAbscissaIsLarger) {
 }
 
 TEST(DataContainer, NoPointsGivesAnEmptyContainer) {
-  testing::internal::CaptureStdout();
+  StdoutCapture capture;
   const DataContainer data = make_data_container(0, OneBased<float>(), OneBased<float>());
-  const std::string console = testing::internal::GetCapturedStdout();
+  const std::string console = capture.text();
   EXPECT_EQ(data.point_count, 0);
   EXPECT_EQ(data.x.size(), 0);
   EXPECT_EQ(console, " scale = -2.938736e-37\n");
 }
 
 std::string console_of_bad_histogram(const std::vector<float>& y) {
-  return console_of_stop([&] { make_data_container(3, one_based<float>({1, 2, 3}), one_based(y)); });
+  return console_of_stop([&] { make_data_container(3, one_based<OneBased, float>({1, 2, 3}), one_based<OneBased>(y)); });
 }
 
 TEST(DataContainerDeathTest, RejectsUnusableObservations) {

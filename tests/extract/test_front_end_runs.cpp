@@ -198,29 +198,29 @@ GsasFixture small_fixture() {
 }
 
 TEST_F(FrontEndRun, AnalysisRunsBesideTheFrontEndWithoutArgumentsAndIsAwaited) {
-  const std::string front_end = lone_front_end(directory_ / "programs");
-  install_fake_analysis(directory_ / "programs");
+  const std::string front_end = lone_front_end(directory / "programs");
+  install_fake_analysis(directory / "programs");
   const RunResult run = run_front_end(small_fixture(), "t\n", front_end, {{"PATH", "/nonexistent"}});
   EXPECT_EQ(run.status, 0) << run.console;
   EXPECT_EQ(read_file("analysis_call.txt"),
-            "arguments 0\n" + fs::canonical(directory_).string() + "\ninputs-present\nfinished\n");
+            "arguments 0\n" + fs::canonical(directory).string() + "\ninputs-present\nfinished\n");
   EXPECT_TRUE(fs::exists("testout.hkl"));
   EXPECT_GE(fs::last_write_time("testout.hkl"), fs::last_write_time("analysis_call.txt"));
 }
 
 TEST_F(FrontEndRun, AnalysisIsTakenFromThePathWhenNotBesideTheFrontEnd) {
-  const std::string front_end = lone_front_end(directory_ / "alone");
-  install_fake_analysis(directory_ / "on_path");
+  const std::string front_end = lone_front_end(directory / "alone");
+  install_fake_analysis(directory / "on_path");
   const RunResult run =
-      run_front_end(small_fixture(), "t\n", front_end, {{"PATH", (directory_ / "on_path").string()}});
+      run_front_end(small_fixture(), "t\n", front_end, {{"PATH", (directory / "on_path").string()}});
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(contains(read_file("analysis_call.txt"), "finished"));
 }
 
 TEST_F(FrontEndRun, MissingAnalysisIsReportedAndTheDumpsFollow) {
-  const std::string front_end = lone_front_end(directory_ / "alone");
+  const std::string front_end = lone_front_end(directory / "alone");
   const RunResult run =
-      run_front_end(small_fixture(), "t\n", front_end, {{"PATH", (directory_ / "empty").string()}});
+      run_front_end(small_fixture(), "t\n", front_end, {{"PATH", (directory / "empty").string()}});
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(contains(run.console, " Cannot find the analysis program vantrel\n")) << run.console;
   EXPECT_TRUE(fs::exists("testout.hkl"));

@@ -192,11 +192,11 @@ TEST(WeightBand, DescendingInputGivesTheSameBandAsAscending) {
     x.push_back(ascending_data.x[p]);
     y.push_back(ascending_data.intensity[p]);
   }
-  testing::internal::CaptureStdout();
-  const DataContainer from_descending = make_data_container(static_cast<int32_t>(x.size()), one_based(x), one_based(y));
+  StdoutCapture capture;
+  const DataContainer from_descending = make_data_container(static_cast<int32_t>(x.size()), one_based<OneBased>(x), one_based<OneBased>(y));
   const DataContainer from_ascending = make_data_container(
       ascending_data.point_count, ascending_data.x, ascending_data.intensity);
-  testing::internal::GetCapturedStdout();
+  capture.text();
 
   const std::vector<PeakSpec> peaks = growing_peaks();
   std::vector<PeakSpec> reversed(peaks.rbegin(), peaks.rend());

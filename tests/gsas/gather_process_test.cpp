@@ -87,7 +87,7 @@ Gathered read_gathered(const std::string& path) {
 }
 
 struct GatherRun : testing::Test {
-  ScratchDirectory directory;
+  TemporaryDirectory directory;
 
   void prepare_listings(const std::string& name, int histogram, const std::vector<DumpPoint>& points,
                         const std::vector<ListedReflection>& reflections) {
@@ -224,7 +224,7 @@ TEST_F(GatherRun, OtherTimeOfFlightPeakShapesAreReportedOnly) {
        ""},
   };
   for (const Case& c : cases) {
-    ScratchDirectory own;
+    TemporaryDirectory own;
     directory.path.swap(own.path);  // a fresh working directory per case
     prepare_listings("tofrun", 2, tof_points, tof_reflections);
     write_experiment("tofrun", tof_cards(c.shape));
@@ -344,7 +344,7 @@ TEST_F(GatherRun, HistogramReplies) {
       {"tofrun\r\n12\r\n", " 12\nM\n 0\n"},
   };
   for (const Case& c : cases) {
-    ScratchDirectory own;
+    TemporaryDirectory own;
     directory.path.swap(own.path);
     const ConsoleRun result = run(c.answers);
     // No listing is prepared: both programs fail and the reading stops.
@@ -374,7 +374,7 @@ TEST_F(GatherRun, DialogueStops) {
       {"tofrun\n\n  \n", " End of console input: no reply for the histogram number\n"},
   };
   for (const Case& c : cases) {
-    ScratchDirectory own;
+    TemporaryDirectory own;
     directory.path.swap(own.path);
     const ConsoleRun result = run(c.answers);
     EXPECT_EQ(result.exit_status, 1) << c.answers;
@@ -444,7 +444,7 @@ TEST_F(GatherRun, GsasAndFileStops) {
        " Read error in file tofrun.EXP, record 2: cannot read the data range from\n HST  1 TRNGE  5000.0\n"},
   };
   for (const Case& c : cases) {
-    ScratchDirectory own;
+    TemporaryDirectory own;
     directory.path.swap(own.path);
     write_text_file(directory.file("tofrun.P02"), "histogram file\n");
     write_text_file(directory.file("tofrun.LST"), "kept\n");

@@ -14,7 +14,7 @@
 namespace {
 
 struct ListingFixture : testing::Test {
-  ScratchDirectory directory;
+  TemporaryDirectory directory;
   std::string path = directory.file("get_bragg_tempy.hst");
   FrontEndDataset dataset = make_empty_dataset(5, 4);
   OneBased<float> refl_d = OneBased<float>(4);
@@ -22,9 +22,9 @@ struct ListingFixture : testing::Test {
 
   void read_dump(const std::string& text, int32_t capacity = 5) {
     write_text_file(path, text);
-    testing::internal::CaptureStdout();
+    StdoutCapture capture;
     read_histogram_dump(path, capacity, dataset.points);
-    console = testing::internal::GetCapturedStdout();
+    console = capture.text();
   }
   // For death tests: the console must not be captured in the dying child.
   void read_dump_uncaptured(const std::string& text, int32_t capacity = 5) {
@@ -37,9 +37,9 @@ struct ListingFixture : testing::Test {
   }
   void read_reflections(const std::string& text, int32_t capacity = 4) {
     write_text_file(path, text);
-    testing::internal::CaptureStdout();
+    StdoutCapture capture;
     read_reflection_list(path, capacity, dataset.reflections, refl_d);
-    console = testing::internal::GetCapturedStdout();
+    console = capture.text();
   }
 };
 
@@ -89,7 +89,7 @@ TEST_F(ListingFixture, DumpFillsItsCapacityExactly) {
   const std::string over = histogram_dump_listing({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}});
   EXPECT_EXIT(
       {
-        send_stdout_to_stderr();
+        show_only_stdout_to_death_test();
         std::exit(exit_status_of([&] { read_dump_uncaptured(over, 3); }));
       },
       testing::ExitedWithCode(1), "Sorry maximum number of points exceeded");
@@ -99,7 +99,7 @@ TEST_F(ListingFixture, MissingListingIsCreatedEmptyAndReported) {
   const std::string absent = directory.file("get_bragg_tempy.ref");
   EXPECT_EXIT(
       {
-        send_stdout_to_stderr();
+        show_only_stdout_to_death_test();
         std::exit(exit_status_of([&] { read_reflection_list(absent, 4, dataset.reflections, refl_d); }));
       },
       testing::ExitedWithCode(1), "End of file .*get_bragg_tempy.ref after record 0: no line starting \"  Iref\"");
@@ -142,7 +142,7 @@ TEST_F(ListingFixture, ReflectionListFillsItsCapacityExactly) {
   const std::string over = reflection_list_listing(four);
   EXPECT_EXIT(
       {
-        send_stdout_to_stderr();
+        show_only_stdout_to_death_test();
         std::exit(exit_status_of([&] { read_reflections_uncaptured(over); }));
       },
       testing::ExitedWithCode(1), "Sorry maximum number of points exceeded");
@@ -176,7 +176,7 @@ TEST_F(ListingFixture, ErrorsNameTheFileAndTheRecord) {
   for (const Case& c : cases)
     EXPECT_EXIT(
         {
-          send_stdout_to_stderr();
+          show_only_stdout_to_death_test();
           std::exit(exit_status_of([&] {
             if (c.reflection_list) read_reflections_uncaptured(c.text);
             else read_dump_uncaptured(c.text);

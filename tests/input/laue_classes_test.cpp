@@ -8,7 +8,8 @@
 #include <set>
 #include <string>
 
-#include "stream_expectations.h"
+#include "console_capture.h"
+#include "numeric/program_stop.h"
 
 namespace {
 

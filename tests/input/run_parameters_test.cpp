@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "console_capture.h"
 #include "driver/run_parameters.h"
+#include "numeric/program_stop.h"
+#include "parameter_file_texts.h"
 #include "scratch_directory.h"
-#include "stream_expectations.h"
+#include "test_files.h"
 
 namespace {
 
