@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "engine/block_classification.h"
 #include "engine/integral_cache.h"
@@ -11,14 +12,22 @@
 #include "numeric/reduce_matrix.h"
 #include "symbols/reflection_conditions.h"
 
+namespace {
+
+bool allowed_under_all(const BaseIntegral& base, std::span<const char* const> codes) {
+  for (const char* code : codes)
+    if (!reflection_allowed(base.h[1], base.k[1], base.l[1], code)) return false;
+  return true;
+}
+
+}  // namespace
+
 double mean_prior_value(const BlockRecords& records, const LaueClassTable& table) {
-  const char* most_absences = table.row(table.count).code;
   int32_t count = 0;
   double sum = 0.0;
   for (int32_t r = 1; r <= records.nbase(); ++r) {
     const BaseIntegral& base = records.base[r];
-    if (base.n == 1 && base.member_count[1] == 0 &&
-        reflection_allowed(base.h[1], base.k[1], base.l[1], most_absences)) {
+    if (base.n == 1 && base.member_count[1] == 0 && allowed_under_all(base, table.most_absences)) {
       count += 1;
       sum += base.intensity[1];
     }

@@ -14,8 +14,9 @@
 #include "symbols/laue_classes.h"
 
 // The mean m of the exponential prior of a true intensity: the mean intensity of the
-// isolated single reflections allowed under the last symbol of the table (the one
-// with most absences) when there are at least five, else the mean of every intensity.
+// isolated single reflections allowed under the symbol with most absences (the last
+// row of the table; of each class, when the table joins two) when there are at least
+// five, else the mean of every intensity.
 // With no base integral at all it is 0 (nothing is integrated then).
 double mean_prior_value(const BlockRecords& records, const LaueClassTable& table);
 

@@ -159,7 +159,7 @@ TEST_P(EveryLaueClass, ScoresEverySymbolAndRanksThem) {
   EXPECT_EQ(rows[0].listed_score, 0.0) << "the symbol without conditions is the reference";
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, EveryLaueClass, testing::Values('a', 'b', 'c', 'd', 'h', 'o', 'r', 't'));
+INSTANTIATE_TEST_SUITE_P(Classes, EveryLaueClass, testing::Values('a', 'b', 'c', 'd', 'h', 'o', 'r', 't', 'x'));
 
 TEST(AnalysisRun, NoUsableBlockScoresEverySymbolZeroInTableOrder) {
   // Three groups linked by correlations of ±99 percent: their matrix is not positive
@@ -198,7 +198,7 @@ TEST(AnalysisRun, BlocksBeyondToleranceAreIgnoredAndScoreNothing) {
 }
 
 TEST(AnalysisRun, InvalidLaueClassStopsAfterReadingTheDataAndKeepsTheOldTable) {
-  for (char letter : {'A', 'x', '\n'}) {
+  for (char letter : {'A', 'X', '\n'}) {
     TemporaryDirectory dir;
     write_file(dir.path / "data.hkl", hkl_text(dataset_for('o'), 0));
     write_parameter_files(dir.path, "data.hkl", letter);

@@ -182,6 +182,21 @@ TEST(MeanPriorValue, IsolatedAllowedSinglesWhenThereAreFive) {
   EXPECT_EQ(mean_prior_value(none, orthorhombic), 0.0);
 }
 
+TEST(MeanPriorValue, TrigonalAndHexagonalTogetherTakeSinglesAllowedInBothClasses) {
+  // Five general reflections of an R lattice (-h+k+l divisible by 3), 1 0 0, which the
+  // R centring forbids and "P -  c  c  " allows, and 1 1 3, which "R -  -  c  " allows
+  // and "P -  c  c  " forbids (h h l with l odd).
+  BlockRecords records;
+  const int general[5][3] = {{1, 2, -1}, {2, 1, 1}, {1, 3, 1}, {3, 1, 2}, {2, 3, 2}};
+  for (int i = 0; i < 5; ++i)
+    append_block(records, {4}, {10.0 * (i + 1)}, {{general[i][0], general[i][1], general[i][2], {}}});
+  append_block(records, {4}, {1000}, {{1, 0, 0, {}}});
+  append_block(records, {4}, {500}, {{1, 1, 3, {}}});
+  EXPECT_DOUBLE_EQ(mean_prior_value(records, select_laue_class('x')), 30.0);
+  EXPECT_DOUBLE_EQ(mean_prior_value(records, select_laue_class('h')), (150 + 1000) / 6.0);
+  EXPECT_DOUBLE_EQ(mean_prior_value(records, select_laue_class('r')), (150 + 500) / 6.0);
+}
+
 TEST(IntegralCache, KeysMustMatchInEveryGroup) {
   BlockRecords records;
   append_block(records, {4, 1, 1, 4}, {5, 7}, {{1, 1, 1, {}}, {2, 2, 2, {}}});

@@ -157,16 +157,32 @@ TEST_F(FrontEndRun, BandReachesFourteenAheadOrEveryOtherReflection) {
 }
 
 TEST_F(FrontEndRun, FailingAnalysisStillEndsWithTheDumps) {
-  // x is offered by the menu but has no table in the analysis, which stops.
+  // A folder in the place of table.asc: the analysis cannot write its table and stops.
+  GsasFixture f;
+  f.reflections = standard_reflections(6);
+  fs::create_directory("table.asc");
+  const RunResult run = run_front_end(f, "o\n");
+  EXPECT_EQ(run.status, 0) << run.console;
+  EXPECT_TRUE(contains(run.console + run.errors, "Couldn't open file \"table.asc\" in mode \"w\".")) << run.console;
+  EXPECT_TRUE(fs::is_directory("table.asc"));
+  EXPECT_TRUE(fs::exists("testout.hkl"));
+  EXPECT_TRUE(fs::exists("testout.bragg"));
+}
+
+TEST_F(FrontEndRun, TrigonalAndHexagonalTogetherEndWithTheTableOfBoth) {
+  // The menu's x: the analysis ranks the six trigonal symbols and the four hexagonal
+  // ones that are not trigonal as well.
   GsasFixture f;
   f.reflections = standard_reflections(6);
   const RunResult run = run_front_end(f, "x\n");
-  EXPECT_EQ(run.status, 0) << run.console;
-  EXPECT_TRUE(contains(run.console, "laue_class_symbol not valid")) << run.console;
+  ASSERT_EQ(run.status, 0) << run.console;
   EXPECT_EQ(read_lines("parameter_input.asc")[8], "x");
-  EXPECT_FALSE(fs::exists("table.asc"));
-  EXPECT_TRUE(fs::exists("testout.hkl"));
-  EXPECT_TRUE(fs::exists("testout.bragg"));
+  EXPECT_TRUE(contains(run.console, "** Probability table is saved in table.asc **")) << run.console;
+  const std::vector<std::string> table = read_lines("table.asc");
+  ASSERT_EQ(table.size(), 3u + 10u);
+  const char* const listed[] = {"P -  -  -  ", "P 31  - -  ", "P -  -  c  ", "P -  c  -  ", "R -  -  -  ",
+                                "R -  -  c  ", "P 63 -  -  ", "P 62 -  -  ", "P 61 -  -  ", "P -  c  c  "};
+  for (size_t i = 0; i < 10; ++i) EXPECT_EQ(table[3 + i].substr(0, 11), listed[i]) << table[3 + i];
 }
 
 // A copy of the front end alone in a folder; returns its path.
