@@ -53,8 +53,10 @@ struct TableSpaceGroups {
   const std::vector<SpaceGroupSetting>& groups_of_row(int32_t row) const { return row_groups[row - 1]; }
 };
 
-// The space-group types of every row of the table (the orthorhombic table, the largest,
-// in some tens of milliseconds).
+// The space-group types of every row of the table. A run derives them for its own table
+// when it needs them: the largest, the orthorhombic, takes about 25 ms (bench/), little
+// beside the seconds of integration, and nothing generated has to be kept in step with
+// gemmi's tables.
 TableSpaceGroups space_group_types(const LaueClassTable& table);
 
 // The groups as one line of text: "P n m a (62), P n 21 a (33)"; empty for none.
