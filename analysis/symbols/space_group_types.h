@@ -6,8 +6,9 @@
 // systematic absences follow from its symmetry operators (a reflection h is absent when
 // an operator with h R = h, or a centring vector, shifts its phase); they are compared
 // with the absences that each row's condition code declares, over the reflections a
-// refinement program lists (reflection_listing.h) with |h|, |k|, |l| <= 12. A setting
-// belongs to the rows whose absences are the same as its own.
+// refinement of that setting lists (one per set of reflections its Laue group makes
+// equivalent, reflection_listing.h) with |h|, |k|, |l| <= 12. A setting belongs to the
+// rows whose absences are the same as its own.
 //
 // Why 12 is enough: on each zone or row (the reflections an operator leaves fixed)
 // absence is a congruence of the indices modulo 2, 3, 4 or 6, set by the intrinsic
@@ -16,12 +17,12 @@
 // modulo 12 with either sign, with room to keep apart the zones that meet (h = k and
 // h = 0, say). The assignment of every table is already the same from 4 upward.
 //
-// The settings compared per table: monoclinic with unique axis a, b or c, each with its
-// three cell choices and the choices with the other axis reversed; the six orthorhombic
-// settings; tetragonal, trigonal (hexagonal axes, R centring in the obverse setting),
-// hexagonal and cubic in their one setting. Of the two origin choices that some types
-// have, the first is taken: absences do not depend on the origin. The triclinic types
-// 1 and 2 have no table.
+// The settings compared per table: monoclinic with unique axis a, b or c, with the three
+// cell choices of the centred and glide types (for C c and C 2/c also those with the
+// other two axes interchanged); the six orthorhombic settings; tetragonal, trigonal
+// (hexagonal axes, R centring in the obverse setting), hexagonal and cubic in their one
+// setting. Of the two origin choices that some types have, the first is taken:
+// absences do not depend on the origin. The triclinic types 1 and 2 have no table.
 
 #include <cstdint>
 #include <string>
