@@ -13,7 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-using MillerIndex = std::array<int32_t, 3>;
+// The Miller indices h k l of one reflection, as the symmetry tables take them.
+using Hkl = std::array<int32_t, 3>;
 
 // An integer rotation acting on a reflection as a row vector: h' = h R. For symmetry
 // operators that act on fractional coordinates as x' = R x this is the same matrix.
@@ -22,9 +23,9 @@ using ReciprocalRotation = std::array<std::array<int32_t, 3>, 3>;
 // The listed member of h's set of equivalent reflections under the rotations of a Laue
 // group (the rotations of a point group together with their negatives; the identity
 // among them).
-MillerIndex listed_member(const MillerIndex& hkl, const std::vector<ReciprocalRotation>& laue);
+Hkl listed_member(const Hkl& hkl, const std::vector<ReciprocalRotation>& laue);
 
 // The listed members of every set with at least one member in |h|, |k|, |l| <= limit,
 // 0 0 0 left out, in ascending order of h, k, l. Members of sets that a hexagonal
 // rotation takes beyond the limit may themselves lie beyond it.
-std::vector<MillerIndex> listed_reflections(const std::vector<ReciprocalRotation>& laue, int32_t limit);
+std::vector<Hkl> listed_reflections(const std::vector<ReciprocalRotation>& laue, int32_t limit);

@@ -79,49 +79,105 @@ std::vector<ReciprocalRotation> laue_rotations(const gemmi::GroupOps& ops) {
 
 struct Listing {
   std::vector<ReciprocalRotation> laue;
-  std::vector<MillerIndex> reflections;
+  std::vector<Hkl> reflections;
 };
 
-const std::vector<MillerIndex>& listing_for(std::vector<Listing>& listings, std::vector<ReciprocalRotation> laue) {
+const std::vector<Hkl>& listing_for(std::vector<Listing>& listings, std::vector<ReciprocalRotation> laue) {
   for (const Listing& listing : listings)
     if (listing.laue == laue) return listing.reflections;
-  std::vector<MillerIndex> reflections = listed_reflections(laue, listing_limit);
+  std::vector<Hkl> reflections = listed_reflections(laue, listing_limit);
   listings.push_back({std::move(laue), std::move(reflections)});
   return listings.back().reflections;
 }
 
-bool same_absences(const std::vector<MillerIndex>& listed, const std::vector<bool>& absent, const char* code) {
+bool same_absences(const std::vector<Hkl>& listed, const std::vector<bool>& absent, const char* code) {
   for (size_t i = 0; i < listed.size(); ++i)
     if ((reflection_allowed(listed[i][0], listed[i][1], listed[i][2], code) == 0) != absent[i]) return false;
   return true;
 }
 
+// A table that joins the tables of several Laue classes, in that order, without the
+// rows of a later one whose text and code a former one already has.
+struct CombinedTable {
+  char letter;
+  char parts[2];
+};
+
+// 'x': the trigonal table followed by the hexagonal one, for a crystal whose pattern
+// does not tell the two classes apart.
+constexpr CombinedTable combined_tables[] = {{'x', {'r', 'h'}}};
+
+// Rows of a table that are compared with the settings of one set of axes.
+struct TablePart {
+  const TableAxes* axes;
+  std::vector<int32_t> rows;
+};
+
+const TableAxes* axes_of(char letter) {
+  const TableAxes* axes = std::find_if(std::begin(table_axes), std::end(table_axes),
+                                       [&](const TableAxes& a) { return a.letter == letter; });
+  return axes == std::end(table_axes) ? nullptr : axes;
+}
+
+bool same_row(const ExtinctionSymbol& a, const ExtinctionSymbol& b) {
+  return std::strcmp(a.text, b.text) == 0 && std::strcmp(a.code, b.code) == 0;
+}
+
+// Each row is matched within its own Laue class: a row of a combined table with the
+// settings of every class whose table holds it (the symbol without conditions and the
+// c glides stand in both the trigonal and the hexagonal table), and never with those
+// of another class, where the same code can stand for other symmetry (00l with l = 3n
+// is a 31 axis in the one class and a 62 axis in the other).
+std::vector<TablePart> parts_of(const LaueClassTable& table) {
+  std::vector<TablePart> parts;
+  const CombinedTable* combined = std::find_if(std::begin(combined_tables), std::end(combined_tables),
+                                               [&](const CombinedTable& c) { return c.letter == table.letter; });
+  if (combined == std::end(combined_tables)) {
+    if (const TableAxes* axes = axes_of(table.letter)) {
+      TablePart part{axes, {}};
+      for (int32_t row = 1; row <= table.count; ++row) part.rows.push_back(row);
+      parts.push_back(std::move(part));
+    }
+    return parts;
+  }
+  for (char letter : combined->parts) {
+    const LaueClassTable& component = select_laue_class(letter);
+    TablePart part{axes_of(letter), {}};
+    for (int32_t row = 1; row <= table.count; ++row)
+      for (int32_t i = 1; i <= component.count; ++i)
+        if (same_row(table.row(row), component.row(i))) {
+          part.rows.push_back(row);
+          break;
+        }
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
 }  // namespace
 
 TableSpaceGroups space_group_types(const LaueClassTable& table) {
-  const TableAxes* axes = std::find_if(std::begin(table_axes), std::end(table_axes),
-                                       [&](const TableAxes& a) { return a.letter == table.letter; });
   TableSpaceGroups result;
   result.row_groups.resize(static_cast<size_t>(table.count));
-  if (axes == std::end(table_axes)) return result;
-
   std::vector<Listing> listings;
-  for (const gemmi::SpaceGroup* group : settings_of(*axes)) {
-    const gemmi::GroupOps ops = group->operations();
-    const std::vector<MillerIndex>& listed = listing_for(listings, laue_rotations(ops));
-    std::vector<bool> absent(listed.size());
-    for (size_t i = 0; i < listed.size(); ++i) absent[i] = ops.is_systematically_absent(listed[i]);
+  for (const TablePart& part : parts_of(table)) {
+    for (const gemmi::SpaceGroup* group : settings_of(*part.axes)) {
+      const gemmi::GroupOps ops = group->operations();
+      const std::vector<Hkl>& listed = listing_for(listings, laue_rotations(ops));
+      std::vector<bool> absent(listed.size());
+      for (size_t i = 0; i < listed.size(); ++i) absent[i] = ops.is_systematically_absent(listed[i]);
 
-    SettingRows entry{{group->hm, group->number}, {}};
-    for (int32_t row = 1; row <= table.count; ++row)
-      if (same_absences(listed, absent, table.row(row).code)) entry.rows.push_back(row);
-    for (int32_t row : entry.rows) {
-      std::vector<SpaceGroupSetting>& groups = result.row_groups[static_cast<size_t>(row - 1)];
-      const bool type_present = std::any_of(groups.begin(), groups.end(),
-                                            [&](const SpaceGroupSetting& s) { return s.number == group->number; });
-      if (!type_present) groups.push_back(entry.setting);
+      SettingRows entry{{group->hm, group->number}, {}};
+      for (int32_t row : part.rows)
+        if (same_absences(listed, absent, table.row(row).code)) entry.rows.push_back(row);
+      for (int32_t row : entry.rows) {
+        std::vector<SpaceGroupSetting>& groups = result.row_groups[static_cast<size_t>(row - 1)];
+        const bool type_present = std::any_of(groups.begin(), groups.end(),
+                                              [&](const SpaceGroupSetting& s) { return s.number == group->number; });
+        if (!type_present) groups.push_back(entry.setting);
+      }
+      result.settings.push_back(std::move(entry));
     }
-    result.settings.push_back(std::move(entry));
   }
   for (std::vector<SpaceGroupSetting>& groups : result.row_groups)
     std::stable_sort(groups.begin(), groups.end(),
@@ -143,7 +199,7 @@ std::vector<std::string> unmatched_notes(const LaueClassTable& table, const Tabl
   for (int32_t row = 1; row <= table.count; ++row)
     if (groups.groups_of_row(row).empty())
       notes.push_back(std::string("\"") + table.row(row).text +
-                      "\": no space-group type of the crystal system has exactly these absences");
+                      "\": " + row_without_types_reason);
   for (const SettingRows& entry : groups.settings) {
     const std::string name = space_group_list_text({entry.setting});
     if (entry.rows.empty()) {

@@ -23,6 +23,11 @@
 // (hexagonal axes, R centring in the obverse setting), hexagonal and cubic in their one
 // setting. Of the two origin choices that some types have, the first is taken:
 // absences do not depend on the origin. The triclinic types 1 and 2 have no table.
+// A table that joins the tables of two Laue classes (x: the trigonal rows, then the
+// hexagonal ones that the trigonal table does not already hold) compares each row with
+// the settings of the classes whose table holds that row, so that a code shared by
+// different symbols of the two classes (00l, l = 3n: a 31 or a 62 axis) keeps them
+// apart.
 
 #include <cstdint>
 #include <string>
@@ -62,6 +67,9 @@ TableSpaceGroups space_group_types(const LaueClassTable& table);
 
 // The groups as one line of text: "P n m a (62), P n 21 a (33)"; empty for none.
 std::string space_group_list_text(const std::vector<SpaceGroupSetting>& groups);
+
+// Why a row has no space-group type, as a sentence to follow the row's name.
+constexpr const char* row_without_types_reason = "no space-group type of its crystal system has exactly these absences";
 
 // What the comparison leaves open, one sentence each, for the reader of the results: a
 // row that no space-group type fits, a setting that falls under no row, and a setting

@@ -61,7 +61,7 @@ TEST(ReflectionListing, EachSetIsListedInTheFormTheConditionCodesTest) {
   struct Case {
     const char* why;
     const Rotations* laue;
-    MillerIndex hkl, listed;
+    Hkl hkl, listed;
   };
   const Case cases[] = {
       {"no negative index", &mmm, {-1, 2, -3}, {1, 2, 3}},
@@ -78,7 +78,7 @@ TEST(ReflectionListing, EachSetIsListedInTheFormTheConditionCodesTest) {
 
 TEST(ReflectionListing, ListsEverySetOnceWithoutTheOrigin) {
   const Rotations mmm = laue_group({mirror_h, mirror_k, mirror_l});
-  const std::vector<MillerIndex> expected = {{0, 0, 1}, {0, 1, 0}, {0, 1, 1}, {1, 0, 0},
+  const std::vector<Hkl> expected = {{0, 0, 1}, {0, 1, 0}, {0, 1, 1}, {1, 0, 0},
                                              {1, 0, 1}, {1, 1, 0}, {1, 1, 1}};
   EXPECT_EQ(listed_reflections(mmm, 1), expected);
 }
@@ -183,7 +183,7 @@ TEST(SpaceGroupTypes, WhatATableCannotExpressIsReported) {
   EXPECT_EQ(space_group_list_text(groups.groups_of_row(6)), "P 63/m c m (193), P -6 c 2 (188), P 63 c m (185)");
   EXPECT_EQ(groups.groups_of_row(7).size(), 3u);
   const std::vector<std::string> expected = {
-      "\"P 64? - -  \": no space-group type of the crystal system has exactly these absences",
+      "\"P 64? - -  \": no space-group type of its crystal system has exactly these absences",
       "P 63 (173): no symbol of the table declares exactly its absences",
       "P 63/m (176): no symbol of the table declares exactly its absences",
       "P 63 2 2 (182): no symbol of the table declares exactly its absences",
@@ -192,6 +192,68 @@ TEST(SpaceGroupTypes, WhatATableCannotExpressIsReported) {
       "P 63/m c m (193): the symbols \"P -  c  -  \", \"P -c- again\" declare the same absences on every listed reflection",
   };
   EXPECT_EQ(unmatched_notes(faulty_hexagonal, groups), expected);
+}
+
+
+// ---- A table that joins the trigonal and the hexagonal classes ----
+
+// The trigonal rows, then the hexagonal rows whose text and code no trigonal row has.
+struct CombinedTrigonalHexagonal {
+  std::vector<ExtinctionSymbol> rows;
+  LaueClassTable table{'x', 0, nullptr};
+  CombinedTrigonalHexagonal() {
+    const LaueClassTable& trigonal = select_laue_class('r');
+    const LaueClassTable& hexagonal = select_laue_class('h');
+    for (int32_t i = 1; i <= trigonal.count; ++i) rows.push_back(trigonal.row(i));
+    for (int32_t i = 1; i <= hexagonal.count; ++i) {
+      const ExtinctionSymbol& candidate = hexagonal.row(i);
+      const bool held = std::any_of(rows.begin(), rows.end(), [&](const ExtinctionSymbol& s) {
+        return std::string(s.text) == candidate.text && std::string(s.code) == candidate.code;
+      });
+      if (!held) rows.push_back(candidate);
+    }
+    table = {'x', static_cast<int32_t>(rows.size()), rows.data()};
+  }
+};
+
+TEST(SpaceGroupTypes, CombinedTableMatchesEachRowWithinItsOwnClass) {
+  const CombinedTrigonalHexagonal combined;
+  ASSERT_EQ(combined.table.count, 6 + 4);
+  const TableSpaceGroups groups = space_group_types(combined.table);
+
+  std::set<int32_t> types;
+  for (const SettingRows& entry : groups.settings) {
+    EXPECT_EQ(entry.rows.size(), 1u) << entry.setting.hermann_mauguin;
+    types.insert(entry.setting.number);
+  }
+  std::set<int32_t> expected;
+  for (int32_t n = 143; n <= 194; ++n) expected.insert(n);
+  EXPECT_EQ(types, expected);
+  EXPECT_TRUE(unmatched_notes(combined.table, groups).empty());
+
+  // "P 31  - -  " and "P 62 -  -  " share the code of 00l with l = 3n: each keeps the
+  // screw axes of its own class. The rows both tables hold gather both classes.
+  struct Case {
+    const char* symbol;
+    const char* groups;
+  };
+  const Case cases[] = {
+      {"P 31  - -  ", "P 32 2 1 (154), P 32 1 2 (153), P 31 2 1 (152), P 31 1 2 (151), P 32 (145), P 31 (144)"},
+      {"P 62 -  -  ", "P 64 2 2 (181), P 62 2 2 (180), P 64 (172), P 62 (171)"},
+      {"P 63 -  -  ", "P 63 2 2 (182), P 63/m (176), P 63 (173)"},
+      {"P -  c  -  ", "P 63/m c m (193), P -6 c 2 (188), P 63 c m (185), P -3 c 1 (165), P 3 c 1 (158)"},
+      {"R -  -  c  ", "R -3 c (167), R 3 c (161)"},
+  };
+  for (const Case& c : cases) {
+    int32_t row = 0;
+    for (int32_t i = 1; i <= combined.table.count; ++i)
+      if (std::string(combined.table.row(i).text) == c.symbol) row = i;
+    ASSERT_NE(row, 0) << c.symbol;
+    EXPECT_EQ(space_group_list_text(groups.groups_of_row(row)), c.groups) << c.symbol;
+  }
+  const std::string no_conditions = space_group_list_text(groups.groups_of_row(1));
+  EXPECT_NE(no_conditions.find("P 6/m m m (191)"), std::string::npos) << no_conditions;
+  EXPECT_NE(no_conditions.find("P 3 (143)"), std::string::npos) << no_conditions;
 }
 
 }  // namespace
