@@ -23,39 +23,40 @@ void keep_if_strong(std::vector<AbsentReflection>& kept, const AbsentReflection&
   if (kept.size() > shown) kept.pop_back();
 }
 
-// Group i of the block: its first reflection, then its further members.
-void group_reflections(const BaseIntegral& base, int32_t i, std::vector<MillerIndex>& group) {
-  group.clear();
-  group.push_back({base.h[i], base.k[i], base.l[i]});
-  for (int32_t j = 1; j <= base.member_count[i]; ++j)
-    group.push_back({base.member_h[i][j], base.member_k[i][j], base.member_l[i][j]});
+bool absent(const ScoredReflection& r, const char* code) {
+  return reflection_allowed(r.hkl.h, r.hkl.k, r.hkl.l, code) == 0;
 }
 
 }  // namespace
 
-SymbolEvidence absent_evidence(const BlockRecords& records, double tol, const char* code, size_t shown) {
-  SymbolEvidence evidence;
-  std::vector<MillerIndex> group;
-  std::vector<bool> absent;
+std::vector<ScoredReflection> scored_reflections(const BlockRecords& records, double tol) {
+  std::vector<ScoredReflection> reflections;
+  int32_t group = 0;
   for (const BaseIntegral& base : records.base) {
     if (!within_tolerance(base.relative_error, tol)) continue;
     for (int32_t i = 1; i <= base.n; ++i) {
-      group_reflections(base, i, group);
-      absent.assign(group.size(), false);
-      size_t absent_here = 0;
-      for (size_t r = 0; r < group.size(); ++r) {
-        const MillerIndex& m = group[r];
-        absent[r] = reflection_allowed(m.h, m.k, m.l, code) == 0;
-        absent_here += absent[r] ? 1 : 0;
-      }
-      if (absent_here == 0) continue;
-      evidence.absent_count += static_cast<int32_t>(absent_here);
-      const bool shares = absent_here < group.size();
-      for (size_t r = 0; r < group.size(); ++r)
-        if (absent[r])
-          keep_if_strong(evidence.strongest,
-                         {group[r], base.intensity[i], std::sqrt(base.covariance[i][i]), shares}, shown);
+      const double intensity = base.intensity[i];
+      const double sigma = std::sqrt(base.covariance[i][i]);
+      ++group;
+      reflections.push_back({{base.h[i], base.k[i], base.l[i]}, intensity, sigma, group});
+      for (int32_t j = 1; j <= base.member_count[i]; ++j)
+        reflections.push_back({{base.member_h[i][j], base.member_k[i][j], base.member_l[i][j]}, intensity, sigma, group});
     }
+  }
+  return reflections;
+}
+
+SymbolEvidence absent_evidence(const std::vector<ScoredReflection>& reflections, const char* code, size_t shown) {
+  SymbolEvidence evidence;
+  for (size_t first = 0, end = 0; first < reflections.size(); first = end) {
+    size_t absent_here = 0;
+    for (end = first; end < reflections.size() && reflections[end].group == reflections[first].group; ++end)
+      absent_here += absent(reflections[end], code) ? 1 : 0;
+    if (absent_here == 0) continue;
+    evidence.absent_count += static_cast<int32_t>(absent_here);
+    const bool shares = absent_here < end - first;
+    for (size_t r = first; r < end; ++r)
+      if (absent(reflections[r], code)) keep_if_strong(evidence.strongest, {reflections[r], shares}, shown);
   }
   return evidence;
 }

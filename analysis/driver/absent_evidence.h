@@ -16,21 +16,30 @@
 #include "driver/reflection_list.h"
 #include "engine/block_records.h"
 
-struct AbsentReflection {
+// A reflection of a block that takes part in the scores, with what the evidence shows.
+struct ScoredReflection {
   MillerIndex hkl;
   double intensity = 0.0;  // of its group, as the analysis takes it
   double sigma = 0.0;      // √C(i,i) of its block's covariance
+  int32_t group = 0;       // running number of its group; the members of a group stand together
+};
+
+// The reflections of the blocks whose relative error is within tol (a fraction), in
+// file order, gathered once for all the symbols of a run.
+std::vector<ScoredReflection> scored_reflections(const BlockRecords& records, double tol);
+
+struct AbsentReflection {
+  ScoredReflection reflection;
   bool shares_intensity = false;  // an allowed reflection of its group carries the same intensity
-  double significance() const { return intensity / sigma; }
+  double significance() const { return reflection.intensity / reflection.sigma; }
 };
 
 struct SymbolEvidence {
-  int32_t absent_count = 0;                  // reflections of the scored blocks declared absent
-  std::vector<AbsentReflection> strongest;   // the most telling of them, strongest first
+  int32_t absent_count = 0;                 // reflections declared absent
+  std::vector<AbsentReflection> strongest;  // the most telling of them, strongest first
 };
 
-// Over the blocks that take part in the scores (relative error within tol, a fraction),
-// in file order: every reflection that the condition code declares absent is counted,
-// and the `shown` strongest are kept (whole group absent before shared intensity, then
-// larger I/σ; ties keep the file order).
-SymbolEvidence absent_evidence(const BlockRecords& records, double tol, const char* code, size_t shown);
+// Every reflection that the condition code declares absent is counted, and the `shown`
+// strongest are kept: whole group absent before shared intensity, then larger I/σ;
+// ties keep the file order.
+SymbolEvidence absent_evidence(const std::vector<ScoredReflection>& reflections, const char* code, size_t shown);

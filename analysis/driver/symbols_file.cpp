@@ -61,7 +61,8 @@ void append_evidence(std::string& text, const SymbolEvidence& evidence) {
       continue;
     }
     const AbsentReflection& r = evidence.strongest[i];
-    append_format(text, reflection_format, r.hkl.h, r.hkl.k, r.hkl.l, r.intensity, r.significance(),
+    const MillerIndex& hkl = r.reflection.hkl;
+    append_format(text, reflection_format, hkl.h, hkl.k, hkl.l, r.reflection.intensity, r.significance(),
                   r.shares_intensity ? '*' : ' ');
   }
 }
@@ -86,6 +87,7 @@ std::vector<int32_t> ranked_rows(const LaueClassTable& table, const ProbabilityT
 std::string symbols_file_text(const LaueClassTable& table, const ProbabilityTable& scores,
                               const BlockRecords& records, double tol, DataFileKind kind) {
   const TableSpaceGroups groups = space_group_types(table);
+  const std::vector<ScoredReflection> reflections = scored_reflections(records, tol);
   std::string text;
   append_header(text, table, kind);
   int32_t rank = 0;
@@ -93,7 +95,7 @@ std::string symbols_file_text(const LaueClassTable& table, const ProbabilityTabl
     ++rank;
     const ExtinctionSymbol& symbol = table.row(row);
     append_format(text, "%6d | %-11s | %10.6g | ", rank, symbol.text, scores.ranking[rank].score);
-    append_evidence(text, absent_evidence(records, tol, symbol.code, shown_reflections));
+    append_evidence(text, absent_evidence(reflections, symbol.code, shown_reflections));
     const std::string types = space_group_list_text(groups.groups_of_row(row));
     text += types.empty() ? std::string("none: ") + row_without_types_reason : types;
     text += '\n';
