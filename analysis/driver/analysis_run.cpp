@@ -6,6 +6,7 @@
 #include "driver/probability_table.h"
 #include "driver/reflection_data.h"
 #include "driver/run_parameters.h"
+#include "driver/symbols_file.h"
 #include "engine/base_integrals.h"
 #include "numeric/program_stop.h"
 #include "symbols/laue_classes.h"
@@ -62,6 +63,7 @@ void run_analysis() {
   std::printf(" Thank-you\nPlease wait while remaining integrals are calculated\n");
   std::fflush(stdout);
 
-  sum_symbol_scores(run, records, table);
+  const ProbabilityTable scores = sum_symbol_scores(run, records, table);
   print_diagnosis(run, records);
+  write_symbols_file(symbols_file_text(table, scores, records, run.tol, params.data_file_kind));
 }
