@@ -3,8 +3,8 @@
 // folder's answers.txt) and two that fail, one because GSAS wrote no reflection list
 // (the front end stops with a non-zero status) and one because the analysis refuses
 // the Laue letter x while an earlier run's table.asc lies in the folder (the front end
-// still ends with 0, so only a stale table.asc tells the failure). The summary must be
-// the same with GNU parallel on the PATH and without it.
+// ends with status 1, and the stale table.asc must not pass for its result). The
+// summary must be the same with GNU parallel on the PATH and without it.
 
 #include <gtest/gtest.h>
 
