@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
   try {
     status = exit_status_of([&] { return run_front_end(run_argc, command.run_arguments.data()); });
   } catch (const std::bad_alloc&) {
+    end_progress();
     std::printf(" Not enough memory for the peak profiles of this histogram\n");
   }
   // A stop in the middle of the profile step leaves no progress line behind.
