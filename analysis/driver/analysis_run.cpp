@@ -9,6 +9,7 @@
 #include "driver/symbols_file.h"
 #include "engine/base_integrals.h"
 #include "numeric/program_stop.h"
+#include "numeric/progress_line.h"
 #include "symbols/laue_classes.h"
 
 namespace {
@@ -59,7 +60,13 @@ void run_analysis() {
   std::printf("Vantrel Version 2006\n\n");
   std::printf("Please wait while base integrals are calculated....");
   std::fflush(stdout);
-  for (int32_t r = 1; r <= records.nbase(); ++r) evaluate_base_integral(run, records, r);
+  // On a terminal the count of base integrals follows the open line above.
+  begin_progress();
+  for (int32_t r = 1; r <= records.nbase(); ++r) {
+    show_progress(" %ld of %ld", static_cast<long>(r - 1), static_cast<long>(records.nbase()));
+    evaluate_base_integral(run, records, r);
+  }
+  end_progress();
   std::printf(" Thank-you\nPlease wait while remaining integrals are calculated\n");
   std::fflush(stdout);
 

@@ -6,6 +6,7 @@
 #include "driver/fatal_message.h"
 #include "engine/base_integrals.h"
 #include "numeric/program_stop.h"
+#include "numeric/progress_line.h"
 
 namespace {
 
@@ -30,9 +31,17 @@ void require_numeric_scores(const ProbabilityTable& table) {
 
 ProbabilityTable sum_symbol_scores(EngineRun& run, BlockRecords& records, const LaueClassTable& table) {
   ProbabilityTable result;
+  // The long part of a large run: on a terminal a line counts the integrals and names
+  // the symbol being scored.
+  const long integrals = static_cast<long>(table.count) * records.nbase();
+  begin_progress();
   for (int32_t i = 1; i <= table.count; ++i) {
     const ExtinctionSymbol& symbol = table.row(i);
-    for (int32_t j = 1; j <= records.nbase(); ++j) evaluate_symbol_integral(run, records, j, symbol.code);
+    for (int32_t j = 1; j <= records.nbase(); ++j) {
+      show_progress("integrals %ld of %ld   %s", static_cast<long>(i - 1) * records.nbase() + (j - 1), integrals,
+                    symbol.text);
+      evaluate_symbol_integral(run, records, j, symbol.code);
+    }
     double score = 0.0;
     for (int32_t j = 1; j <= records.nbase(); ++j) {
       const SymbolIntegral& s = records.symbol[j];
@@ -46,6 +55,7 @@ ProbabilityTable sum_symbol_scores(EngineRun& run, BlockRecords& records, const 
     result.listing.push_back(entry);
     result.ranking.push_back(entry);
   }
+  end_progress();
   require_numeric_scores(result);
   write_probability_table(result);
   return result;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <new>
 
+#include "numeric/progress_line.h"
+
 void stop_program() {
   std::fflush(stdout);
   throw ProgramStop{1};
@@ -35,4 +37,7 @@ void numerical_warning(const char* format, ...) {
   va_start(args, format);
   std::vprintf(format, args);
   va_end(args);
+  // The warning now stands on the terminal after any progress line, which must not
+  // draw back over it.
+  forget_progress();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "extract/extraction_stop.h"
+#include "support/progress_line.h"
 
 float gaussian_profile(float d, float w) {
   const float four_ln2 = 2.7725887f;
@@ -41,6 +42,7 @@ void cal_gaussian_profiles(ReflectionContainer& r, const DataContainer& data) {
   int32_t scan_first = 1;
   int32_t scan_last = 1;
   for (int32_t k = 1; k <= r.kept_count; ++k) {
+    show_progress("peak profiles %d of %d", k - 1, r.kept_count);
     if (x_lo > r.window_high[k] || r.window_low[k] > x_hi)
       extraction_stop(profiles_routine, "reflection outside data range");
     // A width of zero divides by zero in the profile, and a negative or undefined one
@@ -93,6 +95,7 @@ void cal_weight_band(ReflectionContainer& r, const DataContainer& data) {
   }
 
   for (int32_t k = 1; k <= r.kept_count; ++k) {
+    show_progress("weight band %d of %d", k - 1, r.kept_count);
     for (int32_t l = 2; l <= band; ++l) {
       const int32_t j = k + l - 1;
       // Windows ascend: once a neighbour starts after this window ends, so do all

@@ -149,9 +149,9 @@ struct GeneratedCase {
 
 const GeneratedCase generated_cases[] = {
     {"MissingExperimentFile", remove_experiment_file, "FZ\n1\no\n",
-     {Outcome::stop, false, " Cannot open file FZ.EXP for reading: No such file or directory\n"}},
+     {Outcome::stop, false, " no experiment file FZ.EXP in this folder\n"}},
     {"ExperimentFileIsADirectory", experiment_file_is_directory, "FZ\n1\no\n",
-     {Outcome::stop, false, " Cannot read file FZ.EXP after record 0: Is a directory\n"}},
+     {Outcome::stop, false, " no experiment file FZ.EXP in this folder\n"}},
     {"ExperimentFileUnreadable", experiment_file_unreadable, "FZ\n1\no\n",
      {Outcome::stop, false, " Cannot open file FZ.EXP for reading: Permission denied\n"}, true},
     {"MissingHistogramDump", remove_histogram_dump, "FZ\n1\no\n",
@@ -167,9 +167,9 @@ const GeneratedCase generated_cases[] = {
     {"ExperimentRecordOf8Megabytes", experiment_record_of_8_megabytes, "FZ\n1\no\n",
      {Outcome::run, false, "End of vantrel subroutine"}},
     // Names that no GSAS run can have made listings for: a name too long for a file
-    // name, and one cut short by a NUL.
+    // name, which no experiment file can have, and one cut short by a NUL.
     {"ExperimentNameOf5000Characters", nullptr, std::string(5000, 'N') + "\n1\no\n",
-     {Outcome::stop, false, "no line starting \" RecNo\": hstdmp wrote no histogram listing"}},
+     {Outcome::stop, false, "NNNN.EXP in this folder\n"}},
     {"ExperimentNameWithANulByte", nullptr, std::string("FZ.EXP\0\n1\no\n", 12),
      {Outcome::stop, false, "no line starting \" RecNo\": hstdmp wrote no histogram listing"}},
     {"NoConsoleInput", nullptr, "", {Outcome::stop, false, "End of console input: no reply for the GSAS filename"}},

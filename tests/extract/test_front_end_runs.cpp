@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 
 #include "extract_test_support.h"
 #include "gsas_fixture.h"
+#include "terminal_runner.h"
+#include "vantrel_version.h"
 
 namespace {
 
@@ -156,13 +159,13 @@ TEST_F(FrontEndRun, BandReachesFourteenAheadOrEveryOtherReflection) {
   }
 }
 
-TEST_F(FrontEndRun, FailingAnalysisStillEndsWithTheDumps) {
+TEST_F(FrontEndRun, FailingAnalysisStillEndsWithTheDumpsAndStatusOne) {
   // A folder in the place of table.asc: the analysis cannot write its table and stops.
   GsasFixture f;
   f.reflections = standard_reflections(6);
   fs::create_directory("table.asc");
   const RunResult run = run_front_end(f, "o\n");
-  EXPECT_EQ(run.status, 0) << run.console;
+  EXPECT_EQ(run.status, 1) << run.console;
   EXPECT_TRUE(contains(run.console + run.errors, "Couldn't open file \"table.asc\" in mode \"w\".")) << run.console;
   EXPECT_TRUE(fs::is_directory("table.asc"));
   EXPECT_TRUE(fs::exists("testout.hkl"));
@@ -217,7 +220,7 @@ TEST_F(FrontEndRun, AnalysisRunsBesideTheFrontEndWithoutArgumentsAndIsAwaited) {
   const std::string front_end = lone_front_end(directory / "programs");
   install_fake_analysis(directory / "programs");
   const RunResult run = run_front_end(small_fixture(), "t\n", front_end, {{"PATH", "/nonexistent"}});
-  EXPECT_EQ(run.status, 0) << run.console;
+  EXPECT_EQ(run.status, 1) << "the analysis failed: " << run.console;
   EXPECT_EQ(read_file("analysis_call.txt"),
             "arguments 0\n" + fs::canonical(directory).string() + "\ninputs-present\nfinished\n");
   EXPECT_TRUE(fs::exists("testout.hkl"));
@@ -229,7 +232,7 @@ TEST_F(FrontEndRun, AnalysisIsTakenFromThePathWhenNotBesideTheFrontEnd) {
   install_fake_analysis(directory / "on_path");
   const RunResult run =
       run_front_end(small_fixture(), "t\n", front_end, {{"PATH", (directory / "on_path").string()}});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1) << "the analysis failed";
   EXPECT_TRUE(contains(read_file("analysis_call.txt"), "finished"));
 }
 
@@ -237,10 +240,38 @@ TEST_F(FrontEndRun, MissingAnalysisIsReportedAndTheDumpsFollow) {
   const std::string front_end = lone_front_end(directory / "alone");
   const RunResult run =
       run_front_end(small_fixture(), "t\n", front_end, {{"PATH", (directory / "empty").string()}});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(contains(run.console, " Cannot find the analysis program vantrel\n")) << run.console;
   EXPECT_TRUE(fs::exists("testout.hkl"));
   EXPECT_TRUE(fs::exists("testout.bragg"));
+  EXPECT_FALSE(fs::exists("table.asc"));
+}
+
+// The exit status of the front end is that of a result: 0 only when the analysis ended
+// with 0. An analysis that ends by a signal says nothing itself, so the front end does.
+TEST_F(FrontEndRun, ExitStatusFollowsTheAnalysis) {
+  struct Case {
+    const char* analysis_body;
+    int status;
+    const char* console_note;
+  };
+  const Case cases[] = {
+      {"echo table > table.asc\nexit 0\n", 0, ""},
+      {"exit 3\n", 1, ""},
+      {"kill -KILL $$\n", 1, " did not run to its end\n"},
+  };
+  for (const Case& c : cases) {
+    const fs::path programs = directory_ / "programs";
+    fs::remove_all(programs);
+    const std::string front_end = lone_front_end(programs);
+    std::ofstream(programs / "vantrel") << "#!/bin/sh\n" << c.analysis_body;
+    ::chmod((programs / "vantrel").c_str(), 0755);
+    const RunResult run = run_front_end(small_fixture(), "t\n", front_end, {{"PATH", "/nonexistent"}});
+    EXPECT_EQ(run.status, c.status) << c.analysis_body << run.console;
+    EXPECT_TRUE(contains(run.console, c.console_note)) << run.console;
+    EXPECT_TRUE(fs::exists("testout.bragg")) << c.analysis_body << "the dumps follow the analysis";
+    fs::remove("testout.bragg");
+  }
 }
 
 // A stop leaves the files of the earlier steps and none of the later ones.
@@ -292,6 +323,111 @@ TEST_F(FrontEndRun, EndOfInputBeforeALaueClassLetterStops) {
                                     " End of input before a Laue class letter was given\n"))
       << run.console;
   expect_written_up_to("somename.hkl_weight");
+}
+
+// The names of the files in the working directory.
+std::vector<std::string> files_here() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(FrontEndRun, HelpAndVersionAnswerWithoutARun) {
+  // Everything a run needs is there, answers included: a run would write files.
+  write_gsas_fixture(small_fixture());
+  const std::vector<std::string> before = files_here();
+  const std::string answers = "TOFTEST\n1\no\n";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--help"}, {"-h"}, {GSAS_STANDIN_DIR, "--help"}}) {
+    const RunResult run = run_program(VANTREL_GSAS_PROGRAM, arguments, answers);
+    EXPECT_EQ(run.status, 0) << arguments[0];
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.console.rfind("Usage: vantrel_gsas [GSAS_DIRECTORY]\n", 0), 0u) << run.console;
+    // What it reads and writes, the Laue letters of the menu, where to read more.
+    for (const char* part : {"NAME.EXP", "hstdmp", "reflist", "/usr/local/gsas/exe/", "somename.hkl_weight",
+                             "parameter_input.asc", "table.asc", "testout.hkl", "  o - orthorhombic\n",
+                             "  x - trigonal and hexagonal together\n", "  d - cubic\n", "Exit status: 0",
+                             "README.md"})
+      EXPECT_TRUE(contains(run.console, part)) << part;
+    EXPECT_FALSE(contains(run.console, "The gsas directory is")) << "no dialogue, no read of the answers";
+  }
+  const RunResult version = run_program(VANTREL_GSAS_PROGRAM, {"--version"}, answers);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.console, std::string("vantrel_gsas ") + VANTREL_VERSION + "\n");
+  EXPECT_EQ(version.errors, "");
+  EXPECT_EQ(files_here(), before) << "no GSAS program ran and no file was written";
+}
+
+TEST_F(FrontEndRun, CommandLineMistakesGiveTheUsageOnStandardErrorAndStatusTwo) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "vantrel_gsas: unknown option --frobnicate\n"},
+      {{"-x", GSAS_STANDIN_DIR}, "vantrel_gsas: unknown option -x\n"},
+      {{"-"}, "vantrel_gsas: unknown option -\n"},
+      {{GSAS_STANDIN_DIR, "extra"}, "vantrel_gsas: one GSAS_DIRECTORY only, not also 'extra'"},
+  };
+  write_gsas_fixture(small_fixture());
+  const std::vector<std::string> before = files_here();
+  for (const Case& c : cases) {
+    const RunResult run = run_program(VANTREL_GSAS_PROGRAM, c.arguments, "TOFTEST\n1\no\n");
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_EQ(run.console, "") << c.message;
+    EXPECT_EQ(run.errors.rfind(c.message, 0), 0u) << run.errors;
+    EXPECT_TRUE(contains(run.errors, "\nUsage: vantrel_gsas [GSAS_DIRECTORY]\n")) << run.errors;
+  }
+  EXPECT_EQ(files_here(), before) << "no run was started";
+}
+
+TEST_F(FrontEndRun, AGsasDirectoryMayFollowTheEndOfTheOptions) {
+  write_gsas_fixture(small_fixture());
+  const RunResult run = run_program(VANTREL_GSAS_PROGRAM, {"--", GSAS_STANDIN_DIR}, "TOFTEST\n1\no\n");
+  EXPECT_EQ(run.status, 0) << run.console;
+  EXPECT_EQ(run.console.rfind(std::string(" The gsas directory is ") + GSAS_STANDIN_DIR + "/\n", 0), 0u)
+      << run.console;
+  EXPECT_TRUE(fs::exists("table.asc"));
+}
+
+TEST_F(FrontEndRun, MissingExperimentFileStopsBeforeAnyGsasProgram) {
+  // No file of the name, or a folder of the name: either way no experiment to read.
+  for (const bool as_folder : {false, true}) {
+    write_gsas_fixture(small_fixture());
+    fs::remove("TOFTEST.EXP");
+    if (as_folder) fs::create_directory("TOFTEST.EXP");
+    const RunResult run = run_program(VANTREL_GSAS_PROGRAM, {GSAS_STANDIN_DIR}, "TOFTEST\n1\no\n");
+    EXPECT_EQ(run.status, 1) << as_folder;
+    EXPECT_TRUE(contains(run.console, " Please enter the histogram required\n"
+                                      " no experiment file TOFTEST.EXP in this folder\n"))
+        << run.console;
+    EXPECT_FALSE(fs::exists("standin_calls.log")) << "a GSAS program was started";
+    EXPECT_FALSE(fs::exists("get_bragg_tempy.temp"));
+    expect_written_up_to("");
+    fs::remove_all("TOFTEST.EXP");
+  }
+}
+
+// On a terminal a run whose profile step is quick shows no progress line of its own,
+// and whatever the analysis it starts draws there is erased: the screen ends as the
+// console output of a run through pipes.
+TEST_F(FrontEndRun, OnATerminalTheScreenEndsAsTheConsoleOutput) {
+  const GsasFixture fixture = fixture_with_outsiders();
+  const RunResult piped = run_front_end(fixture, "o\n");
+  ASSERT_EQ(piped.status, 0) << piped.console;
+  EXPECT_EQ(piped.errors, "");
+  const std::string table = read_file("table.asc");
+
+  const TerminalResult at_console = run_on_terminal({.program = VANTREL_GSAS_PROGRAM,
+                                                     .arguments = {GSAS_STANDIN_DIR},
+                                                     .standard_input = "TOFTEST\n1\no\n",
+                                                     .output_on_terminal = true});
+  ASSERT_TRUE(at_console.started) << at_console.problem;
+  EXPECT_EQ(at_console.exit_status, 0) << at_console.terminal;
+  EXPECT_FALSE(contains(at_console.terminal, "peak profiles")) << "the step took less than a second";
+  EXPECT_EQ(screen_lines(at_console.terminal), screen_lines(piped.console));
+  EXPECT_EQ(read_file("table.asc"), table);
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "extract/extraction_containers.h"
 #include "extract/peak_profiles.h"
 #include "extract_test_support.h"
+#include "support/progress_line.h"
+#include "terminal_runner.h"
 
 namespace {
 
@@ -214,6 +219,44 @@ TEST(WeightBand, DescendingInputGivesTheSameBandAsAscending) {
     for (int32_t l = 1; l <= 5; ++l) EXPECT_EQ(d.weight_band[k][l], a.weight_band[k][l]);
   }
   EXPECT_GT(a.weight_band[1][2], 0.0);
+}
+
+// The step reports to a progress line begun by its caller, and the line leaves the
+// results as they are and the terminal as it was.
+TEST(ProfileStepProgress, CountsBothLoopsAndIsErasedAfterwards) {
+  const DataContainer data = varying_histogram();
+  ReflectionContainer quiet = kept_reflections(growing_peaks(), 2);
+  cal_gaussian_profiles(quiet, data);
+  cal_weight_band(quiet, data);
+
+  std::FILE* terminal = std::tmpfile();
+  ASSERT_NE(terminal, nullptr);
+  ReflectionContainer shown = kept_reflections(growing_peaks(), 2);
+  begin_progress_on(terminal, std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+  cal_gaussian_profiles(shown, data);
+  cal_weight_band(shown, data);
+  end_progress();
+  const std::string n = std::to_string(shown.kept_count);
+  std::rewind(terminal);
+  std::string bytes;
+  for (int c; (c = std::fgetc(terminal)) != EOF;) bytes.push_back(static_cast<char>(c));
+  std::fclose(terminal);
+  for (const std::string& text : {"peak profiles 0 of " + n, "peak profiles " + std::to_string(shown.kept_count - 1) +
+                                      " of " + n, "weight band 0 of " + n})
+    EXPECT_NE(bytes.find(text), std::string::npos) << text << " in " << bytes;
+  EXPECT_TRUE(screen_lines(bytes).empty()) << bytes;
+
+  for (int32_t k = 1; k <= quiet.kept_count; ++k)
+    for (int32_t l = 1; l <= 3; ++l) EXPECT_EQ(shown.weight_band[k][l], quiet.weight_band[k][l]);
+
+  // A step quicker than the first drawing shows nothing at all.
+  std::FILE* untouched = std::tmpfile();
+  begin_progress_on(untouched, std::chrono::hours(1), std::chrono::milliseconds(0));
+  cal_gaussian_profiles(shown, data);
+  cal_weight_band(shown, data);
+  end_progress();
+  EXPECT_EQ(std::ftell(untouched), 0L);
+  std::fclose(untouched);
 }
 
 }  // namespace

@@ -346,6 +346,7 @@ TEST_F(GatherRun, HistogramReplies) {
   for (const Case& c : cases) {
     TemporaryDirectory own;
     directory.path.swap(own.path);
+    write_experiment("tofrun", tof_cards());
     const ConsoleRun result = run(c.answers);
     // No listing is prepared: both programs fail and the reading stops.
     EXPECT_EQ(result.exit_status, 1);
@@ -357,6 +358,7 @@ TEST_F(GatherRun, HistogramReplies) {
 
 TEST_F(GatherRun, HistogramTwelveLooksForItsTwoDigitFile) {
   write_text_file(directory.file("tofrun.P12"), "histogram file\n");
+  write_experiment("tofrun", tof_cards());
   run("tofrun\n12\n");
   EXPECT_EQ(file("standin_calls.log"), "hstdmp tofrun\nreflist tofrun\n");
 }
@@ -395,6 +397,7 @@ TEST_F(GatherRun, GsasDirectoryFromTheArgument) {
 }
 
 TEST_F(GatherRun, ProgramsThatCannotStartAreNamed) {
+  write_experiment("tofrun", tof_cards());
   const ConsoleRun result = run("tofrun\n2\n", {directory.file("no_gsas_here")});
   EXPECT_EQ(result.exit_status, 1);
   const std::string base = directory.file("no_gsas_here") + "/";
@@ -438,7 +441,7 @@ TEST_F(GatherRun, GsasAndFileStops) {
        " End of file get_bragg_tempy.hst after record 3: no line starting \" RecNo\""},
       {"reflist failed", true, false, true, tof_cards(),
        " End of file get_bragg_tempy.ref after record 3: no line starting \"  Iref\""},
-      {"no experiment file", true, true, false, {}, " Cannot open file tofrun.EXP for reading"},
+      {"no experiment file", true, true, false, {}, " no experiment file tofrun.EXP in this folder\n"},
       {"no histograms", true, true, true, {" EXPR  HTYP1  PNT"}, " Sorry I cannot find any histograms\n"},
       {"bad record", true, true, true, {" EXPR  NHST     1", "HST  1 TRNGE  5000.0"},
        " Read error in file tofrun.EXP, record 2: cannot read the data range from\n HST  1 TRNGE  5000.0\n"},

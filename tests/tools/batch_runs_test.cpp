@@ -3,8 +3,8 @@
 // folder's answers.txt) and two that fail, one because GSAS wrote no reflection list
 // (the front end stops with a non-zero status) and one because the analysis cannot
 // replace the table.asc that lies in the folder, a folder of that name (the front end
-// still ends with 0, so only the unchanged table.asc tells the failure). The summary must be
-// the same with GNU parallel on the PATH and without it.
+// then ends with status 1, and the table.asc left in the folder must not pass for its
+// result). The summary must be the same with GNU parallel on the PATH and without it.
 
 #include <gtest/gtest.h>
 
