@@ -261,7 +261,7 @@ TEST_F(FrontEndRun, ExitStatusFollowsTheAnalysis) {
       {"kill -KILL $$\n", 1, " did not run to its end\n"},
   };
   for (const Case& c : cases) {
-    const fs::path programs = directory_ / "programs";
+    const fs::path programs = directory / "programs";
     fs::remove_all(programs);
     const std::string front_end = lone_front_end(programs);
     std::ofstream(programs / "vantrel") << "#!/bin/sh\n" << c.analysis_body;

@@ -175,7 +175,8 @@ constexpr ExtinctionSymbol faulty_hexagonal_rows[] = {
     {"P 64? - -  ", "______4_"}, {"P -  -  c  ", "_______l"}, {"P -  c  -  ", "_ll____i"},
     {"P -c- again", "_______i"}, {"P -  c  c  ", "_ll____e"},
 };
-constexpr LaueClassTable faulty_hexagonal{'h', 8, faulty_hexagonal_rows};
+constexpr LaueClassTable faulty_hexagonal{'h', 8, faulty_hexagonal_rows,
+                                          std::span<const char* const>(&faulty_hexagonal_rows[7].code, 1)};
 
 TEST(SpaceGroupTypes, WhatATableCannotExpressIsReported) {
   const TableSpaceGroups groups = space_group_types(faulty_hexagonal);
@@ -197,29 +198,11 @@ TEST(SpaceGroupTypes, WhatATableCannotExpressIsReported) {
 
 // ---- A table that joins the trigonal and the hexagonal classes ----
 
-// The trigonal rows, then the hexagonal rows whose text and code no trigonal row has.
-struct CombinedTrigonalHexagonal {
-  std::vector<ExtinctionSymbol> rows;
-  LaueClassTable table{'x', 0, nullptr};
-  CombinedTrigonalHexagonal() {
-    const LaueClassTable& trigonal = select_laue_class('r');
-    const LaueClassTable& hexagonal = select_laue_class('h');
-    for (int32_t i = 1; i <= trigonal.count; ++i) rows.push_back(trigonal.row(i));
-    for (int32_t i = 1; i <= hexagonal.count; ++i) {
-      const ExtinctionSymbol& candidate = hexagonal.row(i);
-      const bool held = std::any_of(rows.begin(), rows.end(), [&](const ExtinctionSymbol& s) {
-        return std::string(s.text) == candidate.text && std::string(s.code) == candidate.code;
-      });
-      if (!held) rows.push_back(candidate);
-    }
-    table = {'x', static_cast<int32_t>(rows.size()), rows.data()};
-  }
-};
-
 TEST(SpaceGroupTypes, CombinedTableMatchesEachRowWithinItsOwnClass) {
-  const CombinedTrigonalHexagonal combined;
-  ASSERT_EQ(combined.table.count, 6 + 4);
-  const TableSpaceGroups groups = space_group_types(combined.table);
+  // The trigonal rows, then the hexagonal rows whose text and code no trigonal row has.
+  const LaueClassTable& combined = select_laue_class('x');
+  ASSERT_EQ(combined.count, 6 + 4);
+  const TableSpaceGroups groups = space_group_types(combined);
 
   std::set<int32_t> types;
   for (const SettingRows& entry : groups.settings) {
@@ -229,7 +212,7 @@ TEST(SpaceGroupTypes, CombinedTableMatchesEachRowWithinItsOwnClass) {
   std::set<int32_t> expected;
   for (int32_t n = 143; n <= 194; ++n) expected.insert(n);
   EXPECT_EQ(types, expected);
-  EXPECT_TRUE(unmatched_notes(combined.table, groups).empty());
+  EXPECT_TRUE(unmatched_notes(combined, groups).empty());
 
   // "P 31  - -  " and "P 62 -  -  " share the code of 00l with l = 3n: each keeps the
   // screw axes of its own class. The rows both tables hold gather both classes.
@@ -246,8 +229,8 @@ TEST(SpaceGroupTypes, CombinedTableMatchesEachRowWithinItsOwnClass) {
   };
   for (const Case& c : cases) {
     int32_t row = 0;
-    for (int32_t i = 1; i <= combined.table.count; ++i)
-      if (std::string(combined.table.row(i).text) == c.symbol) row = i;
+    for (int32_t i = 1; i <= combined.count; ++i)
+      if (std::string(combined.row(i).text) == c.symbol) row = i;
     ASSERT_NE(row, 0) << c.symbol;
     EXPECT_EQ(space_group_list_text(groups.groups_of_row(row)), c.groups) << c.symbol;
   }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "numeric/program_stop.h"
-#include "stream_capture.h"
+#include "console_capture.h"
 #include "terminal_runner.h"
 
 namespace {
@@ -81,7 +81,9 @@ TEST(ProgressLine, AWarningInTheMiddleIsNotDrawnOver) {
   show_progress("integrals %d of %d", 5, 90);
   // The special functions warn on standard output, which shares the terminal: the
   // line must not go back over the warning the next time it is drawn.
-  const std::string warning = capture_stdout([] { numerical_warning("\n\n!!In th_Gamma %s", "x=0"); });
+  StdoutCapture capture;
+  numerical_warning("\n\n!!In th_Gamma %s", "x=0");
+  const std::string warning = capture.text();
   std::fputs(warning.c_str(), terminal.file);
   show_progress("integrals %d of %d", 6, 90);
   end_progress();
