@@ -41,5 +41,6 @@ mkdir -p "$alone"
 cp examples/pbca_weight/* "$alone"/
 (cd "$alone" && "$bin/vantrel" >console.txt)
 echo
-echo "The analysis alone on examples/pbca_weight: the five best symbols of $alone/table.asc:"
-sed -n '4,8p' "$alone/table.asc" | cut -c28-
+echo "The analysis alone on examples/pbca_weight: the five best symbols and their space groups"
+echo "(rank, symbol, score and the last column of $alone/symbols.asc):"
+sed -n '3,7p' "$alone/symbols.asc" | awk -F' [|] ' '{ printf "%s %s %s   %s\n", $1, $2, $3, $NF }'
