@@ -2,14 +2,31 @@
 // What the GSAS interface hands to the intensity extraction: the observed histogram of
 // the chosen GSAS histogram and the table of its Bragg reflections with the peak
 // quantities the profiles need. Filled once by gather_from_gsas, only read afterwards.
-// Its capacities are the largest histogram and reflection list the front end takes.
 
 #include <cstdint>
 
 #include "support/one_based.h"
 
+// The room the dataset is made with. A longer listing grows the storage as a growing
+// array does (doubling it), up to the limits below.
 constexpr int32_t max_points = 15000;
 constexpr int32_t max_reflections = 10000;
+
+// The most points and reflections a run takes. Neither the method nor the time sets a
+// limit (every step of the extraction is linear in the points and the reflections);
+// memory does. A run holds per histogram point about 24 bytes (abscissa and count as
+// read, the scaled abscissa, intensity and variance, the calculated pattern; up to 8
+// more while the storage grows), and per reflection about 4.3 kB (32 bytes as read with
+// its d-spacing; in the container 44 bytes of peak and window fields, 4 for its place
+// in position order, the room of 1000 profile values, 4000 bytes, and the weight band
+// of 15 doubles, 120 bytes, each with about 40 bytes of array bookkeeping; a window of
+// more than 1000 points takes 4 bytes per point more). At both limits that is about
+// 0.3 GB for the points and 4.3 GB for the reflections: within the memory of an 8 GB
+// desktop, which a longer listing would exhaust. The limits are 80 times the 125,801
+// points of the largest pattern we know of, and 20 times the reflections of a
+// 130,000-point pattern at one reflection to 2.5 points.
+constexpr int32_t point_limit = 10'000'000;
+constexpr int32_t reflection_limit = 1'000'000;
 
 // The observed pattern in the order of the histogram dump.
 struct HistogramPoints {
