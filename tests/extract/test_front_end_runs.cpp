@@ -227,6 +227,48 @@ TEST_F(FrontEndRun, MissingAnalysisIsReportedAndTheDumpsFollow) {
   EXPECT_TRUE(fs::exists("testout.bragg"));
 }
 
+TEST_F(FrontEndRun, ThirtyThousandPointsAndTwelveThousandReflectionsAreReadWhole) {
+  // A synchrotron-like density: about ten points across a peak, four reflections
+  // within one width. Twelve thousand reflections listed from the largest d down,
+  // the first two and the last two outside the data range of 5 to 15 ms.
+  GsasFixture f;
+  f.point_count = 30000;
+  f.gaussian_variance_per_d2 = 2.0;
+  f.descending_reflections = true;
+  const int listed = 12000;
+  for (int i = 0; i < listed; ++i) {
+    const float d = 0.5f + (static_cast<float>(i) - 1.5f) / static_cast<float>(listed - 4);
+    f.reflections.push_back({i % 40, (i / 40) % 40, i / 1600, d, 2.0f, 100.0f + static_cast<float>((i * 37) % 200)});
+  }
+  // Only the analysis is left out: with no program of that name beside the front end
+  // or on the path, the front end says so and ends with its dumps.
+  const std::string front_end = lone_front_end(directory_ / "alone");
+  const RunResult run = run_front_end(f, "o\n", front_end, {{"PATH", (directory_ / "empty").string()}});
+  ASSERT_EQ(run.status, 0) << run.console.substr(0, 3000);
+  EXPECT_TRUE(contains(run.console, " Number of points in Bragg profile 30000\n")) << run.console.substr(0, 3000);
+  EXPECT_TRUE(contains(run.console, " Number of reflections is 12000\n"));
+  EXPECT_EQ(read_lines("testout.bragg").size(), 30001u);
+  EXPECT_EQ(read_lines("testout.hkl").size(), 12001u);
+  EXPECT_EQ(read_lines("calculated_pattern.txt").size(), 30001u);
+
+  // Every kept reflection, in ascending position, numbered on, with a weight.
+  std::vector<FixtureReflection> kept;
+  for (const FixtureReflection& r : f.reflections)
+    if (fixture_position(r.d) > 5000.0 && fixture_position(r.d) < 15000.0) kept.push_back(r);
+  ASSERT_EQ(kept.size(), 11996u);
+  const std::vector<std::string> data = read_lines("somename.hkl_weight");
+  ASSERT_EQ(data.size(), kept.size());
+  for (size_t i = 0; i < data.size(); ++i) {
+    const std::vector<std::string> fields = split_fields(data[i]);
+    ASSERT_EQ(fields.size(), 20u) << data[i];
+    EXPECT_EQ(std::atoi(fields[0].c_str()), kept[i].h) << data[i];
+    EXPECT_EQ(std::atoi(fields[1].c_str()), kept[i].k) << data[i];
+    EXPECT_EQ(std::atoi(fields[2].c_str()), kept[i].l) << data[i];
+    EXPECT_GT(std::strtod(fields[4].c_str(), nullptr), 0.0) << data[i];
+    EXPECT_EQ(std::atoi(fields[5].c_str()), static_cast<int>(i + 1));
+  }
+}
+
 // A stop leaves the files of the earlier steps and none of the later ones.
 void expect_written_up_to(const std::string& last_written) {
   bool written = !last_written.empty();
