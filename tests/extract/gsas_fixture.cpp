@@ -96,8 +96,10 @@ void write_reflection_listing(const GsasFixture& f) {
   const int count = static_cast<int>(f.reflections.size());
   for (int i = 0; i < count; ++i) {
     const FixtureReflection& r = f.reflections[static_cast<size_t>(f.descending_reflections ? count - 1 - i : i)];
+    // The reflection number has five columns; past 99999 it starts again from 0, which
+    // does no harm, since any number marks a data line.
     char text[200];
-    std::snprintf(text, sizeof text, "%5d %3d%3d%3d %7.1f %5d %10.6f %12.4f", i + 1, r.h, r.k, r.l,
+    std::snprintf(text, sizeof text, "%5d %3d%3d%3d %7.1f %5d %10.6f %12.4f", (i + 1) % 100000, r.h, r.k, r.l,
                   static_cast<double>(r.multiplicity), 1, static_cast<double>(r.d), static_cast<double>(r.intensity));
     lines.push_back(text);
     if (i == count / 2) lines.push_back(" Iref  h  k  l    mult  code    d-space        Fsq");
