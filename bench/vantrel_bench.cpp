@@ -18,10 +18,11 @@
 // counts the benchmark's own resident set in that figure (bench_MiB, shown beside it):
 // it is the program's peak where it is the larger.
 //
-// Usage: vantrel_bench [--vantrel=PATH] [Google Benchmark options], e.g.
-//   --benchmark_filter=sample --benchmark_repetitions=5
-// --vantrel=PATH times another build of the analysis in the whole runs, e.g. a copy
-// kept from before a change.
+// Usage: vantrel_bench [--vantrel=PATH] [--vantrel_gsas=PATH] [Google Benchmark
+// options], e.g. --benchmark_filter=sample --benchmark_repetitions=5
+// --vantrel=PATH times another build of the analysis in the whole runs, and
+// --vantrel_gsas=PATH another build of the front end, e.g. a copy kept from before a
+// change.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -48,6 +49,9 @@ namespace {
 struct Inputs {
   std::string root;
   std::string analysis = VANTREL_PROGRAM;
+#if defined(VANTREL_GSAS_PROGRAM)
+  std::string front_end = VANTREL_GSAS_PROGRAM;
+#endif
   std::map<std::string, std::string> folders;  // name -> folder with bench.hkl_weight
   std::map<int, SamplerBlock> blocks;          // groups -> block
   std::map<int, SamplerWork> work;             // groups -> cost of one sampling run
@@ -180,7 +184,7 @@ const std::string& front_end_program() {
   if (!program.empty()) return program;
   const std::string bin = inputs().root + "/front_end_bin";
   std::filesystem::create_directory(bin);
-  std::filesystem::copy_file(VANTREL_GSAS_PROGRAM, bin + "/vantrel_gsas");
+  std::filesystem::copy_file(inputs().front_end, bin + "/vantrel_gsas");
   std::filesystem::copy_file(ANALYSIS_STAND_IN, bin + "/vantrel");
   return program = bin + "/vantrel_gsas";
 }
@@ -349,15 +353,20 @@ void print_process_summary(CollectingReporter& reporter, const char* family, con
   }
 }
 
-// Takes --vantrel=PATH out of the arguments.
-void take_program_option(int& argc, char** argv) {
-  const std::string option = "--vantrel=";
+// Takes --vantrel=PATH and --vantrel_gsas=PATH out of the arguments.
+void take_program_options(int& argc, char** argv) {
+  const auto value_of = [](const std::string& argument, const std::string& option, std::string& value) {
+    if (argument.rfind(option, 0) != 0) return false;
+    value = argument.substr(option.size());
+    return true;
+  };
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]).rfind(option, 0) == 0)
-      inputs().analysis = argv[i] + option.size();
-    else
-      argv[kept++] = argv[i];
+    if (value_of(argv[i], "--vantrel=", inputs().analysis)) continue;
+#if defined(VANTREL_GSAS_PROGRAM)
+    if (value_of(argv[i], "--vantrel_gsas=", inputs().front_end)) continue;
+#endif
+    argv[kept++] = argv[i];
   }
   argc = kept;
 }
@@ -365,7 +374,7 @@ void take_program_option(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  take_program_option(argc, argv);
+  take_program_options(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CollectingReporter reporter;
