@@ -64,8 +64,9 @@ void run_front_end(int argc, const char* const* argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The profile windows grow with the peak widths; widths absurd enough to exhaust the
-  // memory end the run with a message rather than a crash.
+  // The storage grows with the listings and the profile windows with the peak widths;
+  // widths absurd enough to exhaust the memory end the run with a message rather than
+  // a crash.
   try {
     return exit_status_of([&] { run_front_end(argc, argv); });
   } catch (const std::bad_alloc&) {
