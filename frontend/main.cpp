@@ -78,8 +78,9 @@ int main(int argc, char** argv) {
   if (command.request != CommandRequest::run) return answer_command_line(command);
   const int run_argc = static_cast<int>(command.run_arguments.size());
 
-  // The profile windows grow with the peak widths; widths absurd enough to exhaust the
-  // memory end the run with a message rather than a crash.
+  // The storage grows with the listings and the profile windows with the peak widths;
+  // widths absurd enough to exhaust the memory end the run with a message rather than
+  // a crash.
   int status = 1;
   try {
     status = exit_status_of([&] { return run_front_end(run_argc, command.run_arguments.data()); });

@@ -274,6 +274,49 @@ TEST_F(FrontEndRun, ExitStatusFollowsTheAnalysis) {
   }
 }
 
+TEST_F(FrontEndRun, ThirtyThousandPointsAndTwelveThousandReflectionsAreReadWhole) {
+  // A synchrotron-like density: about ten points across a peak, four reflections
+  // within one width. Twelve thousand reflections listed from the largest d down,
+  // the first two and the last two outside the data range of 5 to 15 ms.
+  GsasFixture f;
+  f.point_count = 30000;
+  f.gaussian_variance_per_d2 = 2.0;
+  f.descending_reflections = true;
+  const int listed = 12000;
+  for (int i = 0; i < listed; ++i) {
+    const float d = 0.5f + (static_cast<float>(i) - 1.5f) / static_cast<float>(listed - 4);
+    f.reflections.push_back({i % 40, (i / 40) % 40, i / 1600, d, 2.0f, 100.0f + static_cast<float>((i * 37) % 200)});
+  }
+  // Only the analysis is left out: with no program of that name beside the front end
+  // or on the path, the front end says so and ends with its dumps.
+  const std::string front_end = lone_front_end(directory / "alone");
+  const RunResult run = run_front_end(f, "o\n", front_end, {{"PATH", (directory / "empty").string()}});
+  // The missing analysis makes the status 1, after every file of the front end is written.
+  ASSERT_EQ(run.status, 1) << run.console.substr(0, 3000);
+  EXPECT_TRUE(contains(run.console, " Number of points in Bragg profile 30000\n")) << run.console.substr(0, 3000);
+  EXPECT_TRUE(contains(run.console, " Number of reflections is 12000\n"));
+  EXPECT_EQ(read_lines("testout.bragg").size(), 30001u);
+  EXPECT_EQ(read_lines("testout.hkl").size(), 12001u);
+  EXPECT_EQ(read_lines("calculated_pattern.txt").size(), 30001u);
+
+  // Every kept reflection, in ascending position, numbered on, with a weight.
+  std::vector<FixtureReflection> kept;
+  for (const FixtureReflection& r : f.reflections)
+    if (fixture_position(r.d) > 5000.0 && fixture_position(r.d) < 15000.0) kept.push_back(r);
+  ASSERT_EQ(kept.size(), 11996u);
+  const std::vector<std::string> data = read_lines("somename.hkl_weight");
+  ASSERT_EQ(data.size(), kept.size());
+  for (size_t i = 0; i < data.size(); ++i) {
+    const std::vector<std::string> fields = split_fields(data[i]);
+    ASSERT_EQ(fields.size(), 20u) << data[i];
+    EXPECT_EQ(std::atoi(fields[0].c_str()), kept[i].h) << data[i];
+    EXPECT_EQ(std::atoi(fields[1].c_str()), kept[i].k) << data[i];
+    EXPECT_EQ(std::atoi(fields[2].c_str()), kept[i].l) << data[i];
+    EXPECT_GT(std::strtod(fields[4].c_str(), nullptr), 0.0) << data[i];
+    EXPECT_EQ(std::atoi(fields[5].c_str()), static_cast<int>(i + 1));
+  }
+}
+
 // A stop leaves the files of the earlier steps and none of the later ones.
 void expect_written_up_to(const std::string& last_written) {
   bool written = !last_written.empty();
@@ -303,15 +346,95 @@ TEST_F(FrontEndRun, StopsWithoutReflectionsInsideTheDataRange) {
   }
 }
 
-TEST_F(FrontEndRun, StopsOnAZeroCount) {
+// Column 5 of every line of the intensity file: the square-root weights.
+std::vector<std::string> weight_columns(const std::vector<std::string>& lines) {
+  std::vector<std::string> weights;
+  for (const std::string& line : lines) weights.push_back(split_fields(line).at(4));
+  return weights;
+}
+
+TEST_F(FrontEndRun, EmptyBinWeighsLikeOneCountAndNegativeCountStops) {
+  // The variance of an empty bin is that of one count: the weights come out as with a
+  // count of 1 there (the intensities differ a little, through the fitted scale).
+  GsasFixture one_count;
+  one_count.reflections = standard_reflections(6);
+  one_count.zero_count_at_ms = 7.5f;
+  one_count.set_count = 1.0f;
+  ASSERT_EQ(run_front_end(one_count, "o\n").status, 0);
+  const std::vector<std::string> weights_with_one_count = weight_columns(read_lines("somename.hkl_weight"));
+
+  GsasFixture empty = one_count;
+  empty.set_count = 0.0f;
+  const RunResult run = run_front_end(empty, "o\n");
+  ASSERT_EQ(run.status, 0) << run.console;
+  const std::vector<std::string> data = read_lines("somename.hkl_weight");
+  ASSERT_EQ(data.size(), 6u);
+  EXPECT_EQ(weight_columns(data), weights_with_one_count);
+  EXPECT_TRUE(fs::exists("table.asc"));
+
+  GsasFixture negative = one_count;
+  negative.set_count = -1.0f;
+  fs::remove("somename.hkl_weight");
+  const RunResult stopped = run_front_end(negative, "o\n");
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_TRUE(contains(stopped.console, " ERROR in function make_data_container\n negative or zero variance\n"))
+      << stopped.console;
+  EXPECT_FALSE(fs::exists("somename.hkl_weight"));
+}
+
+TEST_F(FrontEndRun, HistogramInTwoSwappedHalvesIsRefused) {
   GsasFixture f;
   f.reflections = standard_reflections(6);
-  f.zero_count_at_ms = 7.5f;
+  f.halves_swapped = true;  // 10 to 15 ms, then 5 to 9.995 ms
   const RunResult run = run_front_end(f, "o\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(contains(run.console, " ERROR in function make_data_container\n negative or zero variance\n"))
+  EXPECT_TRUE(contains(run.console, " The histogram points in get_bragg_tempy.hst are not in order of their abscissa:\n"
+                                    " it rises from point 1 (x = 10000.0) to point 1001 (x = 15000.0), then falls at "
+                                    "point 1002 (x = 5000.0)\n"))
       << run.console;
   expect_written_up_to("");
+}
+
+// The standard reflections listed as two runs, each rising in d: the even ones, then
+// the odd ones, as two phases or a second table would give them.
+GsasFixture two_runs(const GsasFixture& sorted) {
+  GsasFixture f = sorted;
+  f.reflections.clear();
+  for (int run = 0; run < 2; ++run)
+    for (size_t i = static_cast<size_t>(run); i < sorted.reflections.size(); i += 2)
+      f.reflections.push_back(sorted.reflections[i]);
+  return f;
+}
+
+TEST_F(FrontEndRun, ReflectionsListedInTwoRunsGiveTheFileOfTheSortedListing) {
+  GsasFixture sorted = fixture_with_outsiders();
+  ASSERT_EQ(run_front_end(sorted, "o\n").status, 0);
+  const std::string sorted_data = read_file("somename.hkl_weight");
+  const std::string sorted_pattern = read_file("calculated_pattern.txt");
+
+  for (const bool descending : {false, true}) {
+    GsasFixture runs = two_runs(sorted);
+    runs.descending_reflections = descending;  // each run from its largest d down
+    const RunResult run = run_front_end(runs, "o\n");
+    ASSERT_EQ(run.status, 0) << run.console;
+    // Every weight as in the sorted listing (none 0), in position order.
+    EXPECT_EQ(read_file("somename.hkl_weight"), sorted_data) << "descending " << descending;
+    EXPECT_EQ(read_file("calculated_pattern.txt"), sorted_pattern);
+    // The dump keeps the listing as read.
+    const std::vector<std::string> dump = read_lines("testout.hkl");
+    const size_t n = runs.reflections.size();
+    ASSERT_EQ(dump.size(), n + 1);
+    for (size_t i = 0; i < n; ++i) {
+      const FixtureReflection& listed = runs.reflections[descending ? n - 1 - i : i];
+      const std::vector<std::string> f = split_fields(dump[i + 1]);
+      EXPECT_EQ(std::atoi(f.at(1).c_str()), listed.h) << dump[i + 1];
+      EXPECT_EQ(std::atoi(f.at(2).c_str()), listed.k) << dump[i + 1];
+      EXPECT_EQ(std::atoi(f.at(3).c_str()), listed.l) << dump[i + 1];
+      EXPECT_NEAR(std::strtod(f.at(5).c_str(), nullptr), fixture_position(listed.d), 0.1) << dump[i + 1];
+    }
+  }
+  for (const std::string& weight : weight_columns(read_lines("somename.hkl_weight")))
+    EXPECT_GT(std::strtod(weight.c_str(), nullptr), 0.0);
 }
 
 TEST_F(FrontEndRun, EndOfInputBeforeALaueClassLetterStops) {

@@ -76,14 +76,17 @@ TEST(GaussianProfiles, ProfileValuesAreTheGaussianAtEachWindowPoint) {
   for (int32_t a = 1; a <= 8; ++a) EXPECT_EQ(r.profile[1][a], gaussian_profile(1.3f - data.x[a], 1.5f));
 }
 
-TEST(GaussianProfiles, ScansNeverMoveBack) {
-  // The second window starts lower than the first; the forward-only scan keeps it at
-  // the first window's first point.
-  ReflectionContainer r = kept_reflections({{10, 1}, {11, 2}}, 1);
+TEST(GaussianProfiles, WindowsAreFoundWholeWhateverTheWindowBefore) {
+  // In position order, but the second window starts below the first (broader peak),
+  // and the third ends below the second (narrow peak after a broad one).
+  ReflectionContainer r = kept_reflections({{10, 1}, {11, 2}, {12, 0.25f}}, 2);
   cal_gaussian_profiles(r, unit_grid());
-  EXPECT_EQ(r.first_point[1], 8);
-  EXPECT_EQ(r.first_point[2], 8);
-  EXPECT_EQ(r.last_point[2], 20);  // edge 19: point 19 (index 20) is inside
+  EXPECT_EQ(r.first_point[1], 8);  // edges 6 and 14 (index = x + 1)
+  EXPECT_EQ(r.last_point[1], 15);
+  EXPECT_EQ(r.first_point[2], 5);  // edges 3 and 19: x = 4 .. 19
+  EXPECT_EQ(r.last_point[2], 20);
+  EXPECT_EQ(r.first_point[3], 13);  // edges 11 and 13: x = 12, 13
+  EXPECT_EQ(r.last_point[3], 14);
 }
 
 TEST(GaussianProfiles, WindowWiderThanTheProfileRoomGrowsIt) {
@@ -155,19 +158,30 @@ DataContainer varying_histogram() {
   return histogram(x, v);
 }
 
+// Two phases in one position order: broad peaks of one among narrow ones of the
+// other, so that a window may start below the one before it, and a reflection may be
+// coupled to a broad one further on but not to its next neighbour (the first and
+// third, the fifth and seventh).
+std::vector<PeakSpec> two_phase_peaks() {
+  return {{10, 0.5f}, {13, 0.2f}, {14, 2.0f}, {16, 0.3f}, {25, 0.5f}, {27.75f, 0.15f}, {28, 1.5f}, {40, 0.4f}};
+}
+
 TEST(WeightBand, MatchesTheBruteForceMatrixWithinTheBand) {
   const DataContainer data = varying_histogram();
-  for (const int32_t max_neighbours : {0, 2, 7}) {
-    ReflectionContainer r = kept_reflections(growing_peaks(), max_neighbours);
-    cal_gaussian_profiles(r, data);
-    cal_weight_band(r, data);
-    const auto w = full_weight_matrix(r, data);
-    for (int32_t k = 1; k <= r.kept_count; ++k) {
-      ASSERT_EQ(r.weight_band[k].size(), max_neighbours + 1);
-      for (int32_t l = 1; l <= max_neighbours + 1; ++l) {
-        const int32_t j = k + l - 1;
-        const double expected = j <= r.kept_count ? w[static_cast<size_t>(k)][static_cast<size_t>(j)] : 0.0;
-        EXPECT_DOUBLE_EQ(r.weight_band[k][l], expected) << "k " << k << " l " << l << " band " << max_neighbours;
+  for (const auto& peaks : {growing_peaks(), two_phase_peaks()}) {
+    for (const int32_t max_neighbours : {0, 2, 7}) {
+      ReflectionContainer r = kept_reflections(peaks, max_neighbours);
+      cal_gaussian_profiles(r, data);
+      cal_weight_band(r, data);
+      const auto w = full_weight_matrix(r, data);
+      for (int32_t k = 1; k <= r.kept_count; ++k) {
+        ASSERT_EQ(r.weight_band[k].size(), max_neighbours + 1);
+        for (int32_t l = 1; l <= max_neighbours + 1; ++l) {
+          const int32_t j = k + l - 1;
+          const double expected = j <= r.kept_count ? w[static_cast<size_t>(k)][static_cast<size_t>(j)] : 0.0;
+          EXPECT_DOUBLE_EQ(r.weight_band[k][l], expected)
+              << "k " << k << " l " << l << " band " << max_neighbours << " peaks " << peaks.size();
+        }
       }
     }
   }

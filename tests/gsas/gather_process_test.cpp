@@ -55,6 +55,8 @@ struct GatheredReflection {
 struct Gathered {
   std::vector<std::pair<float, float>> points;
   std::vector<GatheredReflection> reflections;
+  int point_capacity = 0;  // the room the dataset had at the end
+  int reflection_capacity = 0;
   int nonzero_past_counts = -1;
 };
 
@@ -62,16 +64,14 @@ Gathered read_gathered(const std::string& path) {
   Gathered g;
   std::istringstream in(read_text_file(path));
   std::string word;
-  int n = 0, capacity = 0;
-  in >> word >> n >> word >> capacity;
-  EXPECT_EQ(capacity, 15000);
+  int n = 0;
+  in >> word >> n >> word >> g.point_capacity;
   for (int i = 0; i < n; ++i) {
     std::string x, y;
     in >> x >> y;
     g.points.emplace_back(std::strtof(x.c_str(), nullptr), std::strtof(y.c_str(), nullptr));
   }
-  in >> word >> n >> word >> capacity;
-  EXPECT_EQ(capacity, 10000);
+  in >> word >> n >> word >> g.reflection_capacity;
   for (int i = 0; i < n; ++i) {
     GatheredReflection r{};
     std::string v[4];
@@ -487,33 +487,41 @@ TEST_F(GatherRun, UnwritableSideFileAndInfinitePeaksStop) {
   EXPECT_FALSE(exists("gathered_dataset.txt"));
 }
 
-TEST_F(GatherRun, CapacitiesAreFilledExactly) {
+TEST_F(GatherRun, ListingsLongerThanTheDefaultRoomAreReadWhole) {
+  // The default room, 15000 points and 10000 reflections, filled exactly: it stays.
   std::vector<DumpPoint> points;
-  for (int i = 1; i <= 15000; ++i) points.push_back({i, 5.0 + 0.001 * i, 1.0});
+  for (int i = 1; i <= 15000; ++i) points.push_back({i, 5.0 + 0.001 * i, 1.0 + i % 7});
   std::vector<ListedReflection> reflections;
   for (int i = 1; i <= 10000; ++i) reflections.push_back({i, i % 20, i % 7, i % 3, 2.0, 0, 1.0 + 0.0001 * i, 3.0});
   prepare_listings("full", 2, points, reflections);
   write_experiment("full", tof_cards());
-  const ConsoleRun result = run("full\n2\n");
-  ASSERT_EQ(result.exit_status, 0) << result.output.substr(0, 2000);
+  const ConsoleRun filled = run("full\n2\n");
+  ASSERT_EQ(filled.exit_status, 0) << filled.output.substr(0, 2000);
   const Gathered g = read_gathered(directory.file("gathered_dataset.txt"));
   EXPECT_EQ(g.points.size(), 15000u);
   EXPECT_EQ(g.reflections.size(), 10000u);
+  EXPECT_EQ(g.point_capacity, 15000);
+  EXPECT_EQ(g.reflection_capacity, 10000);
 
-  points.push_back({15001, 20.0, 1.0});
+  // One more of each: the storage grows, and every point and reflection arrives.
+  points.push_back({15001, 20.5, 9.0});
+  reflections.push_back({10001, -3, 4, 5, 2.0, 0, 0.9, 3.0});
   prepare_listings("full", 2, points, reflections);
-  const ConsoleRun too_many_points = run("full\n2\n");
-  EXPECT_EQ(too_many_points.exit_status, 1);
-  EXPECT_NE(too_many_points.output.find(" Sorry maximum number of points exceeded\n"), std::string::npos);
-  EXPECT_EQ(too_many_points.output.find("Number of points in Bragg profile"), std::string::npos);
-
-  points.pop_back();
-  reflections.push_back({10001, 1, 1, 1, 2.0, 0, 1.0, 3.0});
-  prepare_listings("full", 2, points, reflections);
-  const ConsoleRun too_many_reflections = run("full\n2\n");
-  EXPECT_EQ(too_many_reflections.exit_status, 1);
-  EXPECT_NE(too_many_reflections.output.find(" Number of points in Bragg profile 15000\n"), std::string::npos);
-  EXPECT_NE(too_many_reflections.output.find(" Sorry maximum number of points exceeded\n"), std::string::npos);
+  const ConsoleRun grown = run("full\n2\n");
+  ASSERT_EQ(grown.exit_status, 0) << grown.output.substr(0, 2000);
+  EXPECT_NE(grown.output.find(" Number of points in Bragg profile 15001\n"), std::string::npos);
+  EXPECT_NE(grown.output.find(" Number of reflections is 10001\n"), std::string::npos);
+  const Gathered more = read_gathered(directory.file("gathered_dataset.txt"));
+  ASSERT_EQ(more.points.size(), 15001u);
+  ASSERT_EQ(more.reflections.size(), 10001u);
+  EXPECT_GT(more.point_capacity, 15000);
+  EXPECT_GT(more.reflection_capacity, 10000);
+  EXPECT_EQ(more.points.back(), std::make_pair(20500.0f, 9.0f));
+  EXPECT_EQ(more.points[14999].second, static_cast<float>(points[14999].intensity));
+  EXPECT_EQ(more.reflections.back().h, -3);
+  EXPECT_EQ(more.reflections.back().l, 5);
+  EXPECT_EQ(more.reflections.back().intensity, 6.0f);
+  EXPECT_EQ(more.nonzero_past_counts, 0);
 }
 
 }  // namespace

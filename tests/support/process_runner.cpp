@@ -277,6 +277,7 @@ ProcessResult run_process(const ProcessOptions& options) {
   }
   // The usage wait4 reports includes that of the descendants the child waited for.
   result.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  result.peak_resident_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
