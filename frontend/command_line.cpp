@@ -6,11 +6,8 @@
 
 #include "extract/laue_classes.h"
 #include "support/text.h"
-#include "vantrel_version.h"
 
 namespace {
-
-constexpr int usage_error_status = 2;
 
 void print_usage(std::FILE* out) {
   std::fputs(
@@ -42,7 +39,7 @@ void print_usage(std::FILE* out) {
     std::fprintf(out, "  %s\n", text.c_str());
   }
   std::fputs(
-      "x is accepted, but the analysis has no table for it and stops.\n"
+      "x ranks the trigonal and hexagonal symbols together.\n"
       "\n"
       "Options:\n"
       "  -h, --help     this text\n"
@@ -59,10 +56,6 @@ void print_usage(std::FILE* out) {
       out);
 }
 
-// Help and version are the answer the user asked for: one that could not be written
-// (a full disk, a closed pipe) is a failure.
-int written_status() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1; }
-
 }  // namespace
 
 CommandLine read_command_line(int argc, const char* const* argv) {
@@ -71,15 +64,19 @@ CommandLine read_command_line(int argc, const char* const* argv) {
   bool options_ended = false;
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
-    if (!options_ended && argument[0] == '-') {
-      if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0)
+    const ArgumentKind kind = options_ended ? ArgumentKind::plain : classify_argument(argument);
+    switch (kind) {
+      case ArgumentKind::help:
         return {CommandRequest::help, "", {}};
-      if (std::strcmp(argument, "--version") == 0) return {CommandRequest::version, "", {}};
-      if (std::strcmp(argument, "--") == 0) {
+      case ArgumentKind::version:
+        return {CommandRequest::version, "", {}};
+      case ArgumentKind::end_of_options:
         options_ended = true;
         continue;
-      }
-      return {CommandRequest::usage_error, std::string("unknown option ") + argument, {}};
+      case ArgumentKind::unknown_option:
+        return {CommandRequest::usage_error, std::string("unknown option ") + argument, {}};
+      case ArgumentKind::plain:
+        break;
     }
     if (command.run_arguments.size() == 2)
       return {CommandRequest::usage_error, std::string("one GSAS_DIRECTORY only, not also '") + argument + "'", {}};
@@ -89,19 +86,5 @@ CommandLine read_command_line(int argc, const char* const* argv) {
 }
 
 int answer_command_line(const CommandLine& command) {
-  switch (command.request) {
-    case CommandRequest::help:
-      print_usage(stdout);
-      return written_status();
-    case CommandRequest::version:
-      std::printf("vantrel_gsas %s\n", VANTREL_VERSION);
-      return written_status();
-    case CommandRequest::usage_error:
-      std::fprintf(stderr, "vantrel_gsas: %s\n\n", command.problem.c_str());
-      print_usage(stderr);
-      return usage_error_status;
-    case CommandRequest::run:
-      break;
-  }
-  return 0;
+  return answer_command_request(command.request, command.problem, "vantrel_gsas", print_usage);
 }

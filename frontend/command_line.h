@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-enum class CommandRequest { run, help, version, usage_error };
+#include "common/command_line.h"
 
 struct CommandLine {
   CommandRequest request = CommandRequest::run;

@@ -19,7 +19,7 @@
 #include "extract/run_parameter_files.h"
 #include "gsas/gather_from_gsas.h"
 #include "support/program_stop.h"
-#include "support/progress_line.h"
+#include "common/progress_line.h"
 
 namespace {
 

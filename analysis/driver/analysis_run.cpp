@@ -9,7 +9,7 @@
 #include "driver/symbols_file.h"
 #include "engine/base_integrals.h"
 #include "numeric/program_stop.h"
-#include "numeric/progress_line.h"
+#include "common/progress_line.h"
 #include "symbols/laue_classes.h"
 
 namespace {
@@ -61,7 +61,7 @@ void run_analysis() {
   std::printf("Please wait while base integrals are calculated....");
   std::fflush(stdout);
   // On a terminal the count of base integrals follows the open line above.
-  begin_progress();
+  begin_progress(progress_drawing_interval);
   for (int32_t r = 1; r <= records.nbase(); ++r) {
     show_progress(" %ld of %ld", static_cast<long>(r - 1), static_cast<long>(records.nbase()));
     evaluate_base_integral(run, records, r);

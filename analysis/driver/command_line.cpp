@@ -1,14 +1,10 @@
 #include "driver/command_line.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "symbols/laue_classes.h"
-#include "vantrel_version.h"
 
 namespace {
-
-constexpr int usage_error_status = 2;
 
 struct LaueClassName {
   char letter;
@@ -25,6 +21,7 @@ constexpr LaueClassName laue_class_names[] = {
     {'r', "trigonal (hexagonal axis settings assumed)"},
     {'h', "hexagonal"},
     {'d', "cubic"},
+    {'x', "trigonal and hexagonal together"},
 };
 
 void print_usage(std::FILE* out) {
@@ -48,6 +45,9 @@ void print_usage(std::FILE* out) {
       "  table.asc            every symbol of the class with its score, in handbook\n"
       "                       order and ranked; progress and a diagnosis of the\n"
       "                       numerical work go to standard output\n"
+      "  symbols.asc          the symbols in ranked order, each with the reflections\n"
+      "                       it declares absent that speak most against it and the\n"
+      "                       space-group types it stands for\n"
       "\n"
       "Laue classes (line 9 of parameter_input.asc, lower case):\n",
       out);
@@ -55,8 +55,6 @@ void print_usage(std::FILE* out) {
     std::fprintf(out, "  %c  %-44s %3d symbols\n", name.letter, name.meaning,
                  static_cast<int>(select_laue_class(name.letter).count));
   std::fputs(
-      "The letter x of the front end's menu (trigonal and hexagonal together) has no\n"
-      "table: a run with it stops with \"laue_class_symbol not valid\".\n"
       "\n"
       "Options:\n"
       "  -h, --help     this text\n"
@@ -71,24 +69,25 @@ void print_usage(std::FILE* out) {
       out);
 }
 
-// Help and version are the answer the user asked for: one that could not be written
-// (a full disk, a closed pipe) is a failure.
-int written_status() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1; }
-
 }  // namespace
 
 CommandLine read_command_line(int argc, const char* const* argv) {
   bool options_ended = false;
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
-    if (!options_ended && argument[0] == '-') {
-      if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) return {CommandRequest::help, ""};
-      if (std::strcmp(argument, "--version") == 0) return {CommandRequest::version, ""};
-      if (std::strcmp(argument, "--") == 0) {
+    const ArgumentKind kind = options_ended ? ArgumentKind::plain : classify_argument(argument);
+    switch (kind) {
+      case ArgumentKind::help:
+        return {CommandRequest::help, ""};
+      case ArgumentKind::version:
+        return {CommandRequest::version, ""};
+      case ArgumentKind::end_of_options:
         options_ended = true;
         continue;
-      }
-      return {CommandRequest::usage_error, std::string("unknown option ") + argument};
+      case ArgumentKind::unknown_option:
+        return {CommandRequest::usage_error, std::string("unknown option ") + argument};
+      case ArgumentKind::plain:
+        break;
     }
     return {CommandRequest::usage_error,
             std::string("unexpected argument '") + argument + "': a run takes its inputs from the working directory"};
@@ -97,19 +96,5 @@ CommandLine read_command_line(int argc, const char* const* argv) {
 }
 
 int answer_command_line(const CommandLine& command) {
-  switch (command.request) {
-    case CommandRequest::help:
-      print_usage(stdout);
-      return written_status();
-    case CommandRequest::version:
-      std::printf("vantrel %s\n", VANTREL_VERSION);
-      return written_status();
-    case CommandRequest::usage_error:
-      std::fprintf(stderr, "vantrel: %s\n\n", command.problem.c_str());
-      print_usage(stderr);
-      return usage_error_status;
-    case CommandRequest::run:
-      break;
-  }
-  return 0;
+  return answer_command_request(command.request, command.problem, "vantrel", print_usage);
 }

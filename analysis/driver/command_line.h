@@ -6,7 +6,7 @@
 
 #include <string>
 
-enum class CommandRequest { run, help, version, usage_error };
+#include "common/command_line.h"
 
 struct CommandLine {
   CommandRequest request = CommandRequest::run;

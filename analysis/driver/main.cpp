@@ -7,7 +7,7 @@
 #include "driver/analysis_run.h"
 #include "driver/command_line.h"
 #include "numeric/program_stop.h"
-#include "numeric/progress_line.h"
+#include "common/progress_line.h"
 
 int main(int argc, char** argv) {
   const CommandLine command = read_command_line(argc, argv);

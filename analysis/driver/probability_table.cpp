@@ -6,7 +6,7 @@
 #include "driver/fatal_message.h"
 #include "engine/base_integrals.h"
 #include "numeric/program_stop.h"
-#include "numeric/progress_line.h"
+#include "common/progress_line.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ ProbabilityTable sum_symbol_scores(EngineRun& run, BlockRecords& records, const 
   // The long part of a large run: on a terminal a line counts the integrals and names
   // the symbol being scored.
   const long integrals = static_cast<long>(table.count) * records.nbase();
-  begin_progress();
+  begin_progress(progress_drawing_interval);
   for (int32_t i = 1; i <= table.count; ++i) {
     const ExtinctionSymbol& symbol = table.row(i);
     for (int32_t j = 1; j <= records.nbase(); ++j) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <new>
 
-#include "numeric/progress_line.h"
+#include "common/progress_line.h"
 
 void stop_program() {
   std::fflush(stdout);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "extract/extraction_stop.h"
-#include "support/progress_line.h"
+#include "common/progress_line.h"
 
 float gaussian_profile(float d, float w) {
   const float four_ln2 = 2.7725887f;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The folders of the analysis are layers that point one way:
-#   driver -> engine -> symbols -> numeric
+#   driver -> engine -> symbols -> numeric -> common
+# (common/ is the project's folder of what both programs share, below them both.)
 # A file may include headers of its own folder and of the folders below it, never of
 # one above it nor of any other folder of the project. Prints every include that
 # breaks this, and fails when there is one.
@@ -16,7 +17,7 @@ if [ ${#files[@]} -eq 0 ]; then
   exit 2
 fi
 grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/' "${files[@]}" | awk '
-  BEGIN { rank["numeric"] = 0; rank["symbols"] = 1; rank["engine"] = 2; rank["driver"] = 3 }
+  BEGIN { rank["common"] = -1; rank["numeric"] = 0; rank["symbols"] = 1; rank["engine"] = 2; rank["driver"] = 3 }
   {
     split($0, place, ":")
     split(place[1], path, "/")

@@ -58,7 +58,7 @@ TEST(AnalysisCommandLine, HelpAndVersionAnswerWithoutARun) {
          {"parameter_input.asc", "advanced.asc", ".hkl_weight", "table.asc", "  o  orthorhombic", "111 symbols",
           "  b  monoclinic (unique axis b)", "  c  monoclinic (unique axis c)", "  a  monoclinic (unique axis a)",
           "  t  tetragonal", "  r  trigonal (hexagonal axis settings assumed)", "  h  hexagonal", "  d  cubic",
-          "laue_class_symbol not valid", "Exit status: 0", "README.md"})
+          "  x  trigonal and hexagonal together               10 symbols", "symbols.asc", "Exit status: 0", "README.md"})
       EXPECT_TRUE(contains(run.out, part)) << part;
     EXPECT_FALSE(contains(run.out, "Vantrel Version 2006")) << "no run";
   }

@@ -12,7 +12,7 @@
 #include "extract/extraction_containers.h"
 #include "extract/peak_profiles.h"
 #include "extract_test_support.h"
-#include "support/progress_line.h"
+#include "common/progress_line.h"
 #include "terminal_runner.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The progress line of the long loops, drawn into a file that stands for the terminal:
 // what it writes, what a terminal then shows, and when it writes nothing.
 
-#include "numeric/progress_line.h"
+#include "common/progress_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #pragma once
-// A sign of life for the long loops of the analysis: one line of progress on standard
-// error ("integrals 41250 of 406260   P b  c  a"), redrawn in place a few times a
-// second and erased when the loop is done.
+// A sign of life for the long loops of both programs: one line of progress on standard
+// error ("integrals 41250 of 406260   P b  c  a" in the analysis, "weight band 5120 of
+// 9800" in the front end), redrawn in place a few times a second and erased when the
+// loop is done.
 //
 // It is drawn only when standard error is a terminal. In a script, a pipe or a test
 // nothing at all is written, so every stream stays byte for byte what it is without it.
@@ -15,11 +16,15 @@
 #include <chrono>
 #include <cstdio>
 
+// At most four drawings a second: enough to show the run moves, few enough not to
+// flicker or to cost anything.
+constexpr std::chrono::milliseconds progress_drawing_interval{250};
+
 // Starts a progress line on standard error when that is a terminal; otherwise the
-// calls below do nothing until the next start. It is drawn at most four times a
-// second, the first time a quarter of a second after the start, so that a quicker
-// loop shows nothing.
-void begin_progress();
+// calls below do nothing until the next start. The first drawing comes after
+// first_after, so that a loop quicker than that shows nothing; then at most one per
+// progress_drawing_interval.
+void begin_progress(std::chrono::milliseconds first_after);
 
 // Starts a progress line on the given stream whatever it is (nullptr: none), drawn at
 // most once per interval. For tests of the drawing; the programs use begin_progress.

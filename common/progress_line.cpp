@@ -1,4 +1,4 @@
-#include "support/progress_line.h"
+#include "common/progress_line.h"
 
 #include <unistd.h>
 
@@ -8,10 +8,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// At most four drawings a second: enough to show the run moves, few enough not to
-// flicker or to cost anything.
-constexpr std::chrono::milliseconds drawing_interval{250};
 
 struct ProgressState {
   std::FILE* terminal = nullptr;  // nullptr: nothing is drawn
@@ -48,7 +44,7 @@ void begin_progress_on(std::FILE* terminal, std::chrono::milliseconds first_afte
 }
 
 void begin_progress(std::chrono::milliseconds first_after) {
-  begin_progress_on(::isatty(STDERR_FILENO) == 1 ? stderr : nullptr, first_after, drawing_interval);
+  begin_progress_on(::isatty(STDERR_FILENO) == 1 ? stderr : nullptr, first_after, progress_drawing_interval);
 }
 
 void show_progress(const char* format, ...) {
@@ -70,3 +66,5 @@ void end_progress() {
   if (progress.terminal != nullptr && progress.drawn > 0) draw(std::string());
   progress = ProgressState{};
 }
+
+void forget_progress() { progress.drawn = 0; }
