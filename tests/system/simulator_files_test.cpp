@@ -72,8 +72,8 @@ TEST_F(WrittenCase, ExperimentFileHasEightyColumnRecordsWithTheChosenBanksValues
   EXPECT_NEAR(numbers_from(record_with_key(lines, "HST  2BNKPAR"), 13).at(1), 150.0, 1e-9);
   std::vector<double> range = numbers_from(record_with_key(lines, "HST  2 TRNGE"), 13);
   ASSERT_EQ(range.size(), 2u);
-  EXPECT_NEAR(range[0], refinement.tof.front(), 1e-3);  // microseconds
-  EXPECT_NEAR(range[1], refinement.tof.back(), 1e-3);
+  EXPECT_NEAR(range[0], refinement.abscissa.front(), 1e-3);  // microseconds
+  EXPECT_NEAR(range[1], refinement.abscissa.back(), 1e-3);
   // The bank below the chosen one is there, with other constants, so that a reader
   // who takes the wrong bank's records is found out.
   std::vector<double> decoy = numbers_from(record_with_key(lines, "HST  1 ICONS"), 13);
@@ -99,11 +99,11 @@ TEST_F(WrittenCase, HistogramDumpListsEveryPointInMillisecondsAfterItsHeader) {
     if (!(in >> record) || record != static_cast<long>(points) + 1) continue;
     std::vector<double> values = numbers_from(line, 9);
     ASSERT_GE(values.size(), 2u) << line;
-    EXPECT_NEAR(values[0] * 1000.0, refinement.tof[points], 1e-3);
+    EXPECT_NEAR(values[0] * 1000.0, refinement.abscissa[points], 1e-3);
     EXPECT_EQ(values[1], refinement.observed[points]);
     ++points;
   }
-  EXPECT_EQ(points, refinement.tof.size());
+  EXPECT_EQ(points, refinement.abscissa.size());
   EXPECT_GT(headers, 0u);  // repeated page headers are part of the listing
 }
 

@@ -121,10 +121,10 @@ TEST(SimulatedRefinement, MeetsTheMeasurementItClaimsAndAgreesWithItsTruth) {
   // 15 to 25 points across the full width at half maximum, everywhere in the range.
   for (size_t i = 0; i < r.reflections.size(); ++i) {
     double t = r.peaks.position[i];
-    auto p = std::lower_bound(r.tof.begin(), r.tof.end(), t) - r.tof.begin();
+    auto p = std::lower_bound(r.abscissa.begin(), r.abscissa.end(), t) - r.abscissa.begin();
     ASSERT_GT(p, 0);
-    ASSERT_LT(static_cast<size_t>(p), r.tof.size());
-    double spacing = r.tof[static_cast<size_t>(p)] - r.tof[static_cast<size_t>(p) - 1];
+    ASSERT_LT(static_cast<size_t>(p), r.abscissa.size());
+    double spacing = r.abscissa[static_cast<size_t>(p)] - r.abscissa[static_cast<size_t>(p) - 1];
     EXPECT_GT(r.peaks.fwhm[i] / spacing, 15.0);
     EXPECT_LT(r.peaks.fwhm[i] / spacing, 25.0);
   }
@@ -180,10 +180,10 @@ TEST(SimulatedRefinement, RefusesWhatItCannotMake) {
   reversed.d_min = 2.0;
   reversed.d_max = 1.0;
   EXPECT_FALSE(simulate_refinement(reversed, r, message));
-  SimulationSettings too_fine;  // more points than the front end takes
-  too_fine.points_per_fwhm = 200.0;
+  SimulationSettings too_fine;  // about 880,000 points, beyond what the simulator makes
+  too_fine.points_per_fwhm = 2000.0;
   EXPECT_FALSE(simulate_refinement(too_fine, r, message));
-  EXPECT_NE(message.find("15000"), std::string::npos);
+  EXPECT_NE(message.find("2 to 150000"), std::string::npos) << message;
   SimulationSettings empty;  // no reflection of this cell in the range
   empty.d_min = 20.0;
   empty.d_max = 30.0;

@@ -1,13 +1,15 @@
-// The whole system on simulated time-of-flight refinements: the simulator writes the
-// experiment file and the listings of a crystal of known space group, the front end
-// runs with the stand-in GSAS programs in a fresh working directory, the analysis
-// writes table.asc, and the true extinction symbol must rank first while a symbol that
-// declares a class of present reflections absent must score far below it.
+// The whole system on simulated refinements: the simulator writes the experiment file
+// and the listings of a crystal of known space group, the front end runs with the
+// stand-in GSAS programs in a fresh working directory, the analysis writes table.asc,
+// and the true extinction symbol must rank first while a symbol that declares a class
+// of present reflections absent must score far below it. Also the real lead sulphate
+// X-ray pattern, from its bundled listings.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -25,6 +27,9 @@ struct ValidationCase {
   char laue_letter;
   const char* true_symbol;   // 11 characters as in table.asc
   const char* wrong_symbol;  // declares absent reflections that the true group has
+  const char* radiation = "tof";  // the simulator's --radiation
+  int profile_type = 2;
+  double points_per_fwhm = 20.0;
 };
 
 void PrintTo(const ValidationCase& c, std::ostream* out) { *out << c.name << " (" << c.group << ")"; }
@@ -60,27 +65,47 @@ const ValidationCase unsettled_cases[] = {
     {"I41a", "I 41/a", 4, 1.1, 2.2, 1, 't', "I 41/a - - ", "P -  c  -  "},
 };
 
+// Constant-wavelength refinements: lab X-ray with the Kα doublet, synchrotron X-ray and
+// neutron, profile types 2 and 3, one of them histogram 2 behind a decoy histogram, and
+// a synchrotron pattern of about 30,000 points and 3,500 reflections. They are switched
+// on (the DISABLED_ prefix below dropped) by the work that teaches the front end to read
+// constant-wavelength histograms, which it cannot yet.
+const ValidationCase cw_cases[] = {
+    {"PnmaLabType2", "P n m a", 3, 1.1, 2.2, 2, 'o', "P n  -  a  ", "A -  -  a  ", "lab-xray", 2},
+    {"P21cSynchrotronType3", "P 21/c", 5, 1.2, 2.4, 1, 'b', "P 1 21/c 1 ", "C 1  c  1  ", "synchrotron", 3, 8.0},
+    {"P63mmcNeutronType2", "P 63/m m c", 1, 1.0, 2.0, 1, 'h', "P -  -  c  ", "P -  c  -  ", "cw-neutron", 2},
+    {"Fd3mLabType3", "F d -3 m", 2, 0.9, 1.8, 1, 'd', "F d  -  -  ", "I -  -  -  ", "lab-xray", 3},
+    {"P21cSynchrotron30k", "P 21/c", 5, 0.55, 3.0, 1, 'b', "P 1 21/c 1 ", "C 1  c  1  ", "synchrotron", 3, 9.5},
+};
+
 struct Outcome {
   std::vector<RankedSymbol> ranking;
   std::string console;
 };
 
-Outcome run_whole_system(const ValidationCase& c, const TemporaryDirectory& work) {
+// The front end with the stand-in GSAS programs on the files in the working directory.
+Outcome run_front_end(const std::string& experiment, int histogram, char laue_letter, const TemporaryDirectory& work) {
   Outcome outcome;
-  ProcessResult simulated = run_process({.program = VANTREL_SIMULATE,
-                                         .arguments = {"--group", c.group, "--seed", std::to_string(c.seed), "--dmin",
-                                                       std::to_string(c.d_min), "--dmax", std::to_string(c.d_max),
-                                                       "--histogram", std::to_string(c.histogram), "--out", ".",
-                                                       "--experiment", c.name},
-                                         .working_directory = work.path});
-  EXPECT_EQ(simulated.exit_status, 0) << simulated.err;
-  std::string answers = std::string(c.name) + "\n" + std::to_string(c.histogram) + "\n" + c.laue_letter + "\n";
+  std::string answers = experiment + "\n" + std::to_string(histogram) + "\n" + laue_letter + "\n";
   ProcessResult front_end = run_process(
       {.program = VANTREL_GSAS, .arguments = {GSAS_STANDIN_DIR}, .working_directory = work.path, .standard_input = answers});
   EXPECT_EQ(front_end.exit_status, 0) << front_end.out << front_end.err;
   outcome.console = front_end.out + front_end.err;
   outcome.ranking = ranked_symbols(read_file(work.path / "table.asc"));
   return outcome;
+}
+
+Outcome run_whole_system(const ValidationCase& c, const TemporaryDirectory& work) {
+  std::vector<std::string> arguments = {"--group", c.group, "--seed", std::to_string(c.seed), "--dmin",
+                                        std::to_string(c.d_min), "--dmax", std::to_string(c.d_max), "--histogram",
+                                        std::to_string(c.histogram), "--out", ".", "--experiment", c.name};
+  if (std::string(c.radiation) != "tof")
+    arguments.insert(arguments.end(), {"--radiation", c.radiation, "--profile-type", std::to_string(c.profile_type),
+                                       "--points-per-fwhm", std::to_string(c.points_per_fwhm)});
+  ProcessResult simulated =
+      run_process({.program = VANTREL_SIMULATE, .arguments = arguments, .working_directory = work.path});
+  EXPECT_EQ(simulated.exit_status, 0) << simulated.err;
+  return run_front_end(c.name, c.histogram, c.laue_letter, work);
 }
 
 void check_case(const ValidationCase& c) {
@@ -113,6 +138,34 @@ TEST_P(UnsettledWholeSystem, DISABLED_TrueSymbolRanksFirstAndAClearlyWrongOneFar
 
 INSTANTIATE_TEST_SUITE_P(SimulatedRefinements, UnsettledWholeSystem, testing::ValuesIn(unsettled_cases),
                          [](const testing::TestParamInfo<ValidationCase>& info) { return info.param.name; });
+
+struct ConstantWavelengthWholeSystem : testing::TestWithParam<ValidationCase> {};
+
+TEST_P(ConstantWavelengthWholeSystem, DISABLED_TrueSymbolRanksFirstAndAClearlyWrongOneFarBelow) {
+  check_case(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(SimulatedRefinements, ConstantWavelengthWholeSystem, testing::ValuesIn(cw_cases),
+                         [](const testing::TestParamInfo<ValidationCase>& info) { return info.param.name; });
+
+// The measured lead sulphate pattern from its bundled listings: the published symbol
+// "P n  -  a  " must lead, by more than 20, the best other symbol (with symmetric
+// peaks in the intensity fit "P -  -  a  " came close or ahead). Switched on with the
+// constant-wavelength cases above.
+TEST(MeasuredPattern, DISABLED_LeadSulphateRanksItsPublishedSymbolFirst) {
+  TemporaryDirectory work;
+  const std::filesystem::path example = std::filesystem::path(VANTREL_SOURCE_DIR) / "examples" / "pbso4_xray";
+  for (const char* name : {"PBSO4X.EXP", "PBSO4X_hstdmp_1.lst", "PBSO4X_reflist_1.lst"})
+    std::filesystem::copy_file(example / name, work.path / name);
+  Outcome outcome = run_front_end("PBSO4X", 1, 'o', work);
+  ASSERT_FALSE(outcome.ranking.empty()) << "no table.asc; console:\n" << outcome.console;
+  const int rank = rank_of(outcome.ranking, "P n  -  a  ");
+  const RankedSymbol& best_other = outcome.ranking[rank == 1 ? 1 : 0];
+  std::printf("PbSO4 X-ray: \"P n  -  a  \" rank %d score %.6g; best other \"%s\" %.6g\n", rank,
+              score_of(outcome.ranking, "P n  -  a  "), best_other.symbol.c_str(), best_other.score);
+  EXPECT_EQ(rank, 1) << "ranked first: \"" << outcome.ranking[0].symbol << "\"";
+  EXPECT_GT(score_of(outcome.ranking, "P n  -  a  ") - best_other.score, 20.0);
+}
 }  // namespace
 
 namespace {

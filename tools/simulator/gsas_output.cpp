@@ -1,5 +1,6 @@
 #include "gsas_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -40,7 +41,7 @@ bool write_file(const std::string& path, const std::string& content, std::string
   return true;
 }
 
-std::string histogram_records(int v, const TofInstrument& instrument, const ProfileCoefficients& profile,
+std::string tof_histogram_records(int v, const TofInstrument& instrument, const ProfileCoefficients& profile,
                               double t_low, double t_high, double background, int reflection_count) {
   std::string out;
   std::string hap = format("HAP1 %d", v), hst = format("HST  %d", v);
@@ -64,14 +65,59 @@ std::string histogram_records(int v, const TofInstrument& instrument, const Prof
   return out;
 }
 
+// The records of one constant-wavelength histogram, in the columns GSAS keeps them:
+// each record is a 12-character key and a value from column 13; "ICONS" holds λ1, λ2
+// and ZERO in value columns 1-30, POLA in 41-50, IPOLA in 51-55 and KRATIO in 56-65;
+// the profile header holds the type, the term count and the cutoff in 1-5, 6-10 and
+// 11-20, and the terms follow four to a record in 15 columns each.
+std::string cw_histogram_records(int v, const CwSetup& setup, double low, double high, double background,
+                                 int reflection_count, double d_min) {
+  const CwInstrument& in = setup.instrument;
+  const CwProfile& profile = setup.profile;
+  const int n = static_cast<int>(profile.terms.size());
+  std::string out;
+  std::string hap = format("HAP1 %d", v), hst = format("HST  %d", v);
+  out += record(hap + "PHSFR     1.00000        N    0");
+  out += record(hap + format("PRCF  %5d%5d%10s    0", profile.type, n, fortran_fixed(profile.cutoff, 10, 5).c_str()) +
+                std::string(static_cast<size_t>(n), 'N'));
+  for (int line = 0; 4 * line < n; ++line) {
+    std::string text = hap + format("PRCF%2d", line + 1);
+    for (int j = 4 * line; j < std::min(n, 4 * line + 4); ++j)
+      text += format("%15s", fortran_exponent(profile.terms[static_cast<size_t>(j)], 6).c_str());
+    out += record(text);
+  }
+  out += record(hst + "  HNAM  Simulated " + setup.description + " histogram " + std::to_string(v));
+  out += record(hst + format(" ICONS%10.6f%10.6f%10.5f         0%10.5f%5d%10.5f", in.lambda1, in.lambda2, in.zero,
+                             in.pola, in.ipola, in.kratio));
+  if (in.radiation == CwRadiation::xray) out += record(hst + format(" IRAD %5d", setup.irad));
+  out += record(hst + format(" NREF %5d%10.4f    Y    Y", reflection_count, d_min));
+  out += record(hst + format(" TRNGE%10.5f%10.5f", low, high));
+  out += record(hst + "BAKGD     1    1    N    0");
+  out += record(hst + "BAKGD1 " + format("%15s", fortran_exponent(background, 6).c_str()));
+  out += record(hst + "HSCALE " + fortran_fixed(1.0, 11, 5) + "        N    0");
+  return out;
+}
+
 std::string experiment_file(const SimulatedRefinement& r, const std::string& experiment, int histogram) {
   const UnitCell& cell = r.group->cell;
   std::string out;
   out += record("     VERSION    6");
-  out += record(format("      DESCR   Simulated TOF refinement of %s, seed %llu", r.group->name,
-                       static_cast<unsigned long long>(r.settings.seed)));
+  const bool cw = is_constant_wavelength(r);
+  if (cw)
+    out += record(format("      DESCR   Simulated %s refinement of %s, seed %llu", r.settings.cw.description,
+                         r.group->name, static_cast<unsigned long long>(r.settings.seed)));
+  else
+    out += record(format("      DESCR   Simulated TOF refinement of %s, seed %llu", r.group->name,
+                         static_cast<unsigned long long>(r.settings.seed)));
   out += record("    HSTRY  1 SIMULATE " + experiment.substr(0, 40));
-  out += record(" EXPR  HTYP1  PNT");
+  if (cw) {
+    // One 5-column slot per histogram, the 4-character code from the slot's column 3.
+    std::string types = " EXPR  HTYP1";
+    for (int v = 1; v <= histogram; ++v) types += format("  %-3s", histogram_type_code(r.settings.radiation));
+    out += record(types);
+  } else {
+    out += record(" EXPR  HTYP1  PNT");
+  }
   // Distinct element types in order of first use.
   std::vector<std::string> types;
   for (const AtomSite& site : r.sites) {
@@ -104,6 +150,23 @@ std::string experiment_file(const SimulatedRefinement& r, const std::string& exp
   }
   out += record(format("CRS1  CELVOL %10.3f      .000", cell_volume(cell)));
   out += record(format("CRS1  SG SYM  %s", r.group->name));
+  if (cw) {
+    // Histograms below the chosen one: another wavelength, zero and widths, so that a
+    // reader who takes the wrong histogram's records gets wrong peaks.
+    const double d_min = r.reflections.back().d;
+    for (int v = 1; v < histogram; ++v) {
+      CwSetup decoy = r.settings.cw;
+      decoy.instrument.lambda1 *= 0.8;
+      decoy.instrument.lambda2 *= 0.8;
+      decoy.instrument.zero += 11.0;
+      for (size_t t = 0; t < 3; ++t) decoy.profile.terms[t] *= 3.0;
+      out += cw_histogram_records(v, decoy, 0.8 * r.abscissa.front(), 0.8 * r.abscissa.back(),
+                                  r.settings.background_counts, static_cast<int>(r.reflections.size()), d_min);
+    }
+    out += cw_histogram_records(histogram, r.settings.cw, r.abscissa.front(), r.abscissa.back(),
+                                r.settings.background_counts, static_cast<int>(r.reflections.size()), d_min);
+    return out;
+  }
   // Banks below the chosen one: shorter flight path, 90 degrees. They carry other
   // constants so that a reader who takes the wrong bank's records gets wrong peaks.
   for (int v = 1; v < histogram; ++v) {
@@ -113,47 +176,71 @@ std::string experiment_file(const SimulatedRefinement& r, const std::string& exp
     decoy.two_theta = 90.0;
     ProfileCoefficients profile = r.settings.profile;
     profile[5] *= 3.0;
-    out += histogram_records(v, decoy, profile, 0.55 * r.tof.front(), 0.55 * r.tof.back(),
+    out += tof_histogram_records(v, decoy, profile, 0.55 * r.abscissa.front(), 0.55 * r.abscissa.back(),
                              r.settings.background_counts, static_cast<int>(r.reflections.size()));
   }
-  out += histogram_records(histogram, r.settings.instrument, r.settings.profile, r.tof.front(), r.tof.back(),
+  out += tof_histogram_records(histogram, r.settings.instrument, r.settings.profile, r.abscissa.front(), r.abscissa.back(),
                            r.settings.background_counts, static_cast<int>(r.reflections.size()));
   return out;
 }
 
-std::string histogram_dump(const SimulatedRefinement& r, const std::string& experiment, int histogram) {
-  const std::string header = " RecNo     TOF(ms)        Iobs     Sigma";
+std::string histogram_dump(const ListingContent& c, const std::string& experiment, int histogram) {
+  const std::string header = c.constant_wavelength ? " RecNo  2Theta(deg)        Iobs     Sigma"
+                                                   : " RecNo     TOF(ms)        Iobs     Sigma";
   std::ostringstream out;
   out << " HSTDMP: list of histogram data for " << experiment << "\n\n";
-  out << " Histogram " << histogram << "  time-of-flight data, " << r.tof.size() << " points\n";
-  out << " Times of flight are in msec\n\n" << header << "\n";
-  for (size_t p = 0; p < r.tof.size(); ++p) {
+  if (c.constant_wavelength) {
+    out << " Histogram " << histogram << "  constant-wavelength " << c.radiation << " data, " << c.abscissa.size()
+        << " points\n";
+    out << " Angles are 2-theta in degrees\n\n" << header << "\n";
+  } else {
+    out << " Histogram " << histogram << "  time-of-flight data, " << c.abscissa.size() << " points\n";
+    out << " Times of flight are in msec\n\n" << header << "\n";
+  }
+  for (size_t p = 0; p < c.abscissa.size(); ++p) {
     if (p > 0 && p % 60 == 0) out << "\n Histogram " << histogram << " continued\n" << header << "\n";
-    double counts = r.observed[p];
-    out << format("%8zu%12.6f%12.1f%10.2f\n", p + 1, r.tof[p] / 1000.0, counts, std::sqrt(std::max(counts, 1.0)));
+    double counts = c.counts[p];
+    out << format("%8zu%12.6f%12.1f%10.2f\n", p + 1, c.abscissa[p], counts, std::sqrt(std::max(counts, 1.0)));
   }
   out << "\n End of histogram dump\n";
   return out.str();
 }
 
-std::string reflection_list(const SimulatedRefinement& r, const std::string& experiment, int histogram) {
-  const std::string columns = "Iref   h  k  l   Mult Phas    d-space           Fosq     TOF(ms)";
+std::string reflection_list(const ListingContent& c, const std::string& experiment, int histogram) {
+  const std::string columns = c.constant_wavelength
+                                  ? "Iref   h  k  l   Mult Phas    d-space           Fosq  2Theta(deg)"
+                                  : "Iref   h  k  l   Mult Phas    d-space           Fosq     TOF(ms)";
   std::ostringstream out;
   out << " REFLIST: reflections of phase 1 in histogram " << histogram << " of " << experiment << "\n\n";
   out << "  " << columns << "\n";
-  for (size_t i = 0; i < r.reflections.size(); ++i) {
+  for (size_t i = 0; i < c.reflections.size(); ++i) {
     if (i > 0 && i % 50 == 0) out << "\n Reflection list continued\n " << columns << "\n";
-    const Reflection& ref = r.reflections[i];
+    const ListedReflection& ref = c.reflections[i];
     out << format("%5zu %3d%3d%3d%7.1f%5d%11.5f%15.4f%12.6f\n", i + 1, ref.hkl[0], ref.hkl[1], ref.hkl[2],
-                  static_cast<double>(ref.multiplicity), 1, ref.d, r.fitted_f_squared[i],
-                  r.peaks.position[i] / 1000.0);
+                  static_cast<double>(ref.multiplicity), 1, ref.d, ref.f_squared, ref.position);
   }
-  out << "\n Reflections listed: " << r.reflections.size() << "\n";
+  out << "\n Reflections listed: " << c.reflections.size() << "\n";
   return out.str();
 }
 
 std::string truth_table(const SimulatedRefinement& r) {
   std::ostringstream out;
+  if (is_constant_wavelength(r)) {
+    out << "# Simulated " << r.group->name << ", " << r.settings.cw.description << ", seed " << r.settings.seed
+        << ": per reflection the true and the\n"
+        << "# refined |F|^2 (" << (r.settings.cw.instrument.radiation == CwRadiation::xray ? "electrons^2" : "fm^2")
+        << "); area of the first line in counts = " << format("%.6g", r.area_scale)
+        << " * multiplicity * |F|^2 * Lp\n";
+    out << "#   h   k   l  mult        d 2theta(deg)   fwhm(deg)         Lp        true_F2      refined_F2\n";
+    for (size_t i = 0; i < r.reflections.size(); ++i) {
+      const Reflection& ref = r.reflections[i];
+      const CwPeak& peak = r.cw_peaks[i];
+      out << format("%5d%4d%4d%6d%9.5f%12.5f%12.6f%11.4f%15.4f%16.4f\n", ref.hkl[0], ref.hkl[1], ref.hkl[2],
+                    ref.multiplicity, ref.d, peak.two_theta1, peak.fwhm, peak.lorentz_polarisation, ref.f_squared,
+                    r.fitted_f_squared[i]);
+    }
+    return out.str();
+  }
   out << "# Simulated " << r.group->name << ", seed " << r.settings.seed << ": per reflection the true and the\n"
       << "# refined |F|^2 (fm^2); peak area in counts = " << format("%.6g", r.area_scale)
       << " * multiplicity * |F|^2\n";
@@ -180,12 +267,34 @@ std::string fortran_exponent(double value, int digits) {
   return out;
 }
 
+ListingContent listing_content(const SimulatedRefinement& r) {
+  ListingContent c;
+  c.constant_wavelength = is_constant_wavelength(r);
+  c.radiation = c.constant_wavelength && r.settings.cw.instrument.radiation == CwRadiation::neutron ? "neutron" : "X-ray";
+  for (size_t p = 0; p < r.abscissa.size(); ++p)
+    c.abscissa.push_back(c.constant_wavelength ? r.abscissa[p] : r.abscissa[p] / 1000.0);
+  c.counts = r.observed;
+  for (size_t i = 0; i < r.reflections.size(); ++i) {
+    const Reflection& ref = r.reflections[i];
+    c.reflections.push_back({ref.hkl, ref.multiplicity, ref.d, r.fitted_f_squared[i],
+                             c.constant_wavelength ? r.cw_peaks[i].two_theta1 : r.peaks.position[i] / 1000.0});
+  }
+  return c;
+}
+
+bool write_listings(const ListingContent& content, const std::string& folder, const std::string& experiment,
+                    int histogram, std::string& message) {
+  const std::string base = folder + "/" + experiment;
+  const std::string n = std::to_string(histogram);
+  return write_file(base + "_hstdmp_" + n + ".lst", histogram_dump(content, experiment, histogram), message) &&
+         write_file(base + "_reflist_" + n + ".lst", reflection_list(content, experiment, histogram), message);
+}
+
 bool write_refinement_files(const SimulatedRefinement& refinement, const std::string& folder,
                             const std::string& experiment, int histogram, std::string& message) {
   const std::string base = folder + "/" + experiment;
   const std::string n = std::to_string(histogram);
   return write_file(base + ".EXP", experiment_file(refinement, experiment, histogram), message) &&
-         write_file(base + "_hstdmp_" + n + ".lst", histogram_dump(refinement, experiment, histogram), message) &&
-         write_file(base + "_reflist_" + n + ".lst", reflection_list(refinement, experiment, histogram), message) &&
+         write_listings(listing_content(refinement), folder, experiment, histogram, message) &&
          write_file(base + "_truth.txt", truth_table(refinement), message);
 }

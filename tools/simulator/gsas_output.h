@@ -12,6 +12,32 @@
 // writes its coefficients: 45.8784 with 6 digits gives ".458784E+02".
 std::string fortran_exponent(double value, int digits);
 
+// What the two listings of one histogram hold, in the listing's units.
+struct ListedReflection {
+  Miller hkl{};
+  int multiplicity = 0;
+  double d = 0;          // Å
+  double f_squared = 0;  // the listed intensity is multiplicity · f_squared
+  double position = 0;   // ms (time of flight) or degrees 2θ
+};
+
+struct ListingContent {
+  bool constant_wavelength = false;
+  const char* radiation = "X-ray";  // "X-ray" or "neutron", named in the histogram dump
+  std::vector<double> abscissa;     // ms (time of flight) or degrees 2θ
+  std::vector<double> counts;
+  std::vector<ListedReflection> reflections;
+};
+
+ListingContent listing_content(const SimulatedRefinement& refinement);
+
+// Writes <folder>/<experiment>_hstdmp_<N>.lst, the histogram dump with its " RecNo"
+// header (repeated every 60 points), and <experiment>_reflist_<N>.lst, the reflection
+// list with its "  Iref" header (repeated every 50 reflections). Returns false with a
+// message naming the file that could not be written.
+bool write_listings(const ListingContent& content, const std::string& folder, const std::string& experiment,
+                    int histogram, std::string& message);
+
 // Writes <folder>/<experiment>.EXP, <experiment>_hstdmp_<N>.lst,
 // <experiment>_reflist_<N>.lst and <experiment>_truth.txt for histogram N (1 to 9;
 // histograms below N are decoy banks with other instrument constants and no listings).

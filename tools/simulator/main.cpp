@@ -1,5 +1,8 @@
-// vantrel_simulate: writes a simulated GSAS time-of-flight refinement (experiment file
-// and the listings the stand-in GSAS programs hand out) for a chosen space group.
+// vantrel_simulate: writes a simulated GSAS refinement (experiment file and the listings
+// the stand-in GSAS programs hand out) for a chosen space group: time-of-flight neutron,
+// or constant-wavelength lab X-ray, synchrotron X-ray or neutron with profile type 2 or 3.
+// With --fit-raw it fits the intensities of a measured constant-wavelength pattern
+// instead and writes the listings of that fit for the real experiment file.
 
 #include <cctype>
 #include <cerrno>
@@ -8,7 +11,9 @@
 #include <filesystem>
 #include <string>
 
+#include "experiment_reader.h"
 #include "gsas_output.h"
+#include "raw_fit_output.h"
 #include "simulation.h"
 
 namespace {
@@ -16,6 +21,9 @@ const char* usage =
     "usage: vantrel_simulate --group SYMBOL --out FOLDER --experiment NAME [--seed N]\n"
     "         [--histogram N] [--atoms N] [--dmin D] [--dmax D] [--peak-counts C]\n"
     "         [--background C] [--points-per-fwhm P]\n"
+    "         [--radiation tof|lab-xray|synchrotron|cw-neutron] [--profile-type 2|3]\n"
+    "       vantrel_simulate --fit-raw EXPERIMENT.EXP PATTERN --out FOLDER [--histogram N]\n"
+    "         [--background-terms K] [--fixed-asymmetry]\n"
     "       vantrel_simulate --list-groups\n";
 
 [[noreturn]] void fail(const std::string& message) {
@@ -48,12 +56,58 @@ bool plain_name(const std::string& name) {
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
   return true;
 }
+// --fit-raw: the intensity fit of a measured pattern, written as the listings of
+// <experiment>, the experiment file's name without its extension.
+int fit_raw(int argc, char** argv) {
+  if (argc < 4) fail(std::string("--fit-raw needs an experiment file and a raw pattern\n") + usage);
+  const std::string experiment_path = argv[2], pattern_path = argv[3];
+  std::string folder;
+  int histogram = 1;
+  RawFitSettings settings;
+  for (int i = 4; i < argc; ++i) {
+    std::string option = argv[i];
+    if (option == "--fixed-asymmetry") {
+      settings.refine_axial = false;
+      continue;
+    }
+    if (i + 1 >= argc) fail(option + " needs a value\n" + usage);
+    const char* value = argv[++i];
+    if (option == "--out") folder = value;
+    else if (option == "--histogram") histogram = static_cast<int>(integer_value(option, value, 1, 99));
+    else if (option == "--background-terms") settings.background_terms = static_cast<int>(integer_value(option, value, 1, 60));
+    else fail("unknown option " + option + "\n" + usage);
+  }
+  if (folder.empty()) fail(std::string("missing --out\n") + usage);
+  const std::string experiment = std::filesystem::path(experiment_path).stem().string();
+  if (!plain_name(experiment)) fail("the experiment file's name must be 1 to 24 letters, digits, '_' or '-' before .EXP");
+  std::string message;
+  std::vector<std::string> records;
+  CwHistogramSetup setup;
+  PhaseCell phase;
+  RawPattern pattern;
+  RawFitResult fit;
+  if (!read_experiment_records(experiment_path, records, message) ||
+      !read_cw_histogram(records, histogram, setup, message) || !read_phase_cell(records, phase, message) ||
+      !read_raw_pattern(pattern_path, pattern, message) || !fit_raw_pattern(pattern, setup, phase, settings, fit, message))
+    fail(message);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) fail("cannot create folder " + folder + ": " + error.message());
+  if (!write_raw_fit_files(pattern, setup, fit, folder, experiment, histogram, message)) fail(message);
+  std::printf("%s: %zu reflections fitted on %zu points, zero %.4f centidegrees, Rp %.4f, Rwp %.4f; %s written to %s\n",
+              phase.space_group.c_str(), fit.reflections.size(), fit.two_theta.size(), fit.zero, fit.rp, fit.rwp,
+              experiment.c_str(), folder.c_str());
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--fit-raw") return fit_raw(argc, argv);
   SimulationSettings settings;
   std::string folder, experiment;
   int histogram = 1;
+  int profile_type = 2;
+  Radiation radiation = Radiation::tof_neutron;
   bool group_given = false;
   for (int i = 1; i < argc; ++i) {
     std::string option = argv[i];
@@ -79,21 +133,31 @@ int main(int argc, char** argv) {
     else if (option == "--peak-counts") settings.peak_counts = real_value(option, value);
     else if (option == "--background") settings.background_counts = real_value(option, value);
     else if (option == "--points-per-fwhm") settings.points_per_fwhm = real_value(option, value);
+    else if (option == "--radiation") {
+      if (!parse_radiation(value, radiation))
+        fail(std::string("--radiation is tof, lab-xray, synchrotron or cw-neutron, not \"") + value + "\"");
+    } else if (option == "--profile-type")
+      profile_type = static_cast<int>(integer_value(option, value, 2, 3));
     else fail("unknown option " + option + "\n" + usage);
   }
   if (!group_given || folder.empty() || experiment.empty()) fail(std::string("missing --group, --out or --experiment\n") + usage);
   if (!plain_name(experiment)) fail("the experiment name must be 1 to 24 letters, digits, '_' or '-'");
   if (settings.d_min < 0.3 || settings.d_max > 50.0) fail("the d-range must lie within 0.3 to 50 Å");
   if (settings.peak_counts > 1e9 || settings.background_counts > 1e9) fail("counts above 1e9 are not sensible");
+  std::string message;
+  if (radiation != Radiation::tof_neutron) {
+    if (!use_cw_preset(settings, radiation, profile_type, message)) fail(message);
+  } else if (profile_type != 2) {
+    fail("time-of-flight refinements have profile type 2");
+  }
 
   SimulatedRefinement refinement;
-  std::string message;
   if (!simulate_refinement(settings, refinement, message)) fail(message);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) fail("cannot create folder " + folder + ": " + error.message());
   if (!write_refinement_files(refinement, folder, experiment, histogram, message)) fail(message);
   std::printf("%s: %zu reflections, %zu points, %s written to %s\n", refinement.group->name,
-              refinement.reflections.size(), refinement.tof.size(), experiment.c_str(), folder.c_str());
+              refinement.reflections.size(), refinement.abscissa.size(), experiment.c_str(), folder.c_str());
   return 0;
 }

@@ -90,11 +90,19 @@ int multiplicity(const Miller& hkl, const std::vector<Rotation>& laue) {
   return static_cast<int>(orbit(hkl, laue).size());
 }
 
+double scattering_amplitude(const Atom& atom, double d) {
+  const std::array<double, 9>& f = atom.form_factor;
+  if (f == std::array<double, 9>{}) return atom.scattering_length;
+  const double s2 = 1.0 / (4.0 * d * d);
+  return f[0] * std::exp(-f[1] * s2) + f[2] * std::exp(-f[3] * s2) + f[4] * std::exp(-f[5] * s2) +
+         f[6] * std::exp(-f[7] * s2) + f[8];
+}
+
 double structure_factor_squared(const Miller& hkl, const std::vector<SymmetryOperator>& group,
                                 const std::vector<Atom>& atoms, double d) {
   double re = 0.0, im = 0.0;
   for (const Atom& atom : atoms) {
-    double amplitude = atom.scattering_length * std::exp(-atom.b_iso / (4.0 * d * d));
+    double amplitude = scattering_amplitude(atom, d) * std::exp(-atom.b_iso / (4.0 * d * d));
     for (const SymmetryOperator& op : group) {
       // Phase of the image r' = R·r + t: 2π h·r'. The integer part of h·t is dropped
       // before the cosine so that large indices lose no precision.

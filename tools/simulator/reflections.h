@@ -14,15 +14,23 @@ using Miller = std::array<int, 3>;
 
 struct Atom {
   std::array<double, 3> position{};  // fractional coordinates
-  double scattering_length = 0;      // fm
+  double scattering_length = 0;      // fm, for neutrons
   double b_iso = 0;                  // Å², isotropic displacement
+  // X-ray form factor f(s) = Σ a_i exp(−b_i s²) + c with s = sin θ/λ = 1/2d, as the
+  // coefficients a1 b1 a2 b2 a3 b3 a4 b4 c; all 0 for neutrons, where the scattering
+  // length serves.
+  std::array<double, 9> form_factor{};
 };
+
+// The atom's scattering amplitude at spacing d without the displacement factor:
+// its X-ray form factor (electrons) where it has one, else its scattering length.
+double scattering_amplitude(const Atom& atom, double d);
 
 struct Reflection {
   Miller hkl{};
   int multiplicity = 0;
   double d = 0;           // Å
-  double f_squared = 0;   // |F|², fm²
+  double f_squared = 0;   // |F|², fm² (neutrons) or electrons² (X-rays)
 };
 
 // d-spacing of h k l in the cell.

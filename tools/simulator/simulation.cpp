@@ -3,16 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cw_pattern.h"
 #include "random_stream.h"
 
 namespace {
 struct Element {
   const char* symbol;
-  double scattering_length;  // coherent neutron scattering length, fm
+  double scattering_length;              // coherent neutron scattering length, fm
+  std::array<double, 9> form_factor;     // X-ray, International Tables Vol. C, Table 6.1.1.4
 };
-constexpr Element elements[] = {{"O", 5.803}, {"SI", 4.1491}, {"MG", 5.375}, {"FE", 9.45}, {"CA", 4.70}};
+constexpr Element elements[] = {
+    {"O", 5.803, {3.0485, 13.2771, 2.2868, 5.7011, 1.5463, 0.3239, 0.867, 32.9089, 0.2508}},
+    {"SI", 4.1491, {6.2915, 2.4386, 3.0353, 32.3337, 1.9891, 0.6785, 1.541, 81.6937, 1.1407}},
+    {"MG", 5.375, {5.4204, 2.8275, 2.1735, 79.2611, 1.2269, 0.3808, 2.3073, 7.1937, 0.8584}},
+    {"FE", 9.45, {11.7695, 4.7611, 7.3573, 0.3072, 3.5222, 15.3535, 2.3045, 76.8805, 1.0369}},
+    {"CA", 4.70, {8.6266, 10.4421, 7.3873, 0.6599, 1.5899, 85.7484, 1.0211, 178.437, 1.3751}},
+};
 
-std::vector<AtomSite> random_sites(int count, RandomStream& stream) {
+std::vector<AtomSite> random_sites(int count, bool xray, RandomStream& stream) {
   std::vector<AtomSite> sites;
   for (int i = 0; i < count; ++i) {
     const Element& element = elements[static_cast<size_t>(i) % std::size(elements)];
@@ -20,12 +28,99 @@ std::vector<AtomSite> random_sites(int count, RandomStream& stream) {
     site.type = element.symbol;
     for (double& x : site.atom.position) x = next_uniform(stream);
     site.atom.scattering_length = element.scattering_length;
+    if (xray) site.atom.form_factor = element.form_factor;
     site.atom.b_iso = 0.3 + 0.5 * next_uniform(stream);
     sites.push_back(site);
   }
   return sites;
 }
+
+// A smooth background that falls off from the low end of the abscissa, as from the
+// moderator in time of flight and from air scatter at low angles.
+std::vector<double> smooth_background(const std::vector<double>& x, double level) {
+  std::vector<double> background;
+  double span = x.back() - x.front();
+  for (double t : x) background.push_back(level * (0.7 + 0.3 * std::exp(-(t - x.front()) / (0.4 * span))));
+  return background;
+}
+
+std::string point_count_message(size_t count) {
+  return "the pattern would have " + std::to_string(count) + " points; the simulator makes 2 to " +
+         std::to_string(max_simulated_points);
+}
+
+// The Lorentz factor of each peak and the height of its unit-area profile.
+struct PeakHeights {
+  std::vector<double> lorentz, unit_height;
+};
+
+// Peaks and abscissa of a time-of-flight histogram.
+bool tof_peaks(const SimulationSettings& settings, SimulatedRefinement& result, PeakHeights& heights,
+               std::string& message) {
+  std::vector<double> d;
+  for (const Reflection& r : result.reflections) d.push_back(r.d);
+  const TofInstrument& instrument = settings.instrument;
+  result.peaks = make_peaks(d, instrument, settings.profile);
+  // The histogram reaches three widths beyond the outermost peaks.
+  double t_low = tof_position(settings.d_min, instrument) - 3.0 * tch_fwhm(settings.d_min, settings.profile);
+  double t_high = tof_position(settings.d_max, instrument) + 3.0 * tch_fwhm(settings.d_max, settings.profile);
+  double d_mid = 0.5 * (settings.d_min + settings.d_max);
+  double relative_step =
+      tch_fwhm(d_mid, settings.profile) / (settings.points_per_fwhm * tof_position(d_mid, instrument));
+  result.abscissa = make_tof_points(t_low, t_high, relative_step);
+  if (result.abscissa.size() < 2 || result.abscissa.size() > max_simulated_points) {
+    message = point_count_message(result.abscissa.size());
+    return false;
+  }
+  heights.lorentz = result.peaks.lorentz;
+  for (double fwhm : result.peaks.fwhm) heights.unit_height.push_back(unit_gaussian(0.0, fwhm));
+  return true;
+}
+
+// Peaks and abscissa of a constant-wavelength histogram: a constant step in 2θ, about
+// points_per_fwhm points across the full width in the middle of the d-range, reaching
+// five widths beyond the outermost lines.
+bool cw_peaks(const SimulationSettings& settings, SimulatedRefinement& result, PeakHeights& heights,
+              std::string& message) {
+  CwProfileTerms terms;
+  if (!profile_terms(settings.cw.profile, terms, message)) return false;
+  std::vector<double> d;
+  for (const Reflection& r : result.reflections) d.push_back(r.d);
+  std::vector<CwPeak> ends;
+  if (!make_cw_peaks(d, settings.cw.instrument, terms, result.cw_peaks, message) ||
+      !make_cw_peaks({settings.d_max, 0.5 * (settings.d_min + settings.d_max), settings.d_min}, settings.cw.instrument,
+                     terms, ends, message))
+    return false;
+  auto [low, unused_high] = cw_profile_reach(ends[0], 5.0);
+  auto [unused_low, high] = cw_profile_reach(ends[2], 5.0);
+  if (!(low > 0.0) || !(high < 180.0)) {
+    message = "the pattern of this d-range would reach beyond 0° to 180°";
+    return false;
+  }
+  const double step = ends[1].fwhm / settings.points_per_fwhm;
+  const double points = std::floor((high - low) / step) + 1.0;
+  if (points < 2.0 || points > static_cast<double>(max_simulated_points)) {
+    message = point_count_message(static_cast<size_t>(points));
+    return false;
+  }
+  result.abscissa = make_cw_points(low, high, step);
+  for (const CwPeak& peak : result.cw_peaks) {
+    heights.lorentz.push_back(peak.lorentz_polarisation);
+    heights.unit_height.push_back(pseudo_voigt(0.0, peak.fwhm, peak.eta));
+  }
+  return true;
+}
 }  // namespace
+
+bool use_cw_preset(SimulationSettings& settings, Radiation radiation, int profile_type, std::string& message) {
+  if (!cw_preset(radiation, profile_type, settings.cw, message)) return false;
+  settings.radiation = radiation;
+  return true;
+}
+
+bool is_constant_wavelength(const SimulatedRefinement& refinement) {
+  return refinement.settings.radiation != Radiation::tof_neutron;
+}
 
 bool simulate_refinement(const SimulationSettings& settings, SimulatedRefinement& result, std::string& message) {
   result = SimulatedRefinement{};
@@ -40,9 +135,10 @@ bool simulate_refinement(const SimulationSettings& settings, SimulatedRefinement
     message = "the d-range, counts, background, points per width and atom count must be positive";
     return false;
   }
+  const bool cw = is_constant_wavelength(result);
   std::vector<SymmetryOperator> group = expand_space_group(*result.group);
   RandomStream stream = make_random_stream(settings.seed);
-  result.sites = random_sites(settings.atom_count, stream);
+  result.sites = random_sites(settings.atom_count, cw && settings.cw.instrument.radiation == CwRadiation::xray, stream);
   std::vector<Atom> atoms;
   for (const AtomSite& site : result.sites) atoms.push_back(site.atom);
   result.reflections = list_reflections(result.group->cell, group, atoms, settings.d_min, settings.d_max);
@@ -50,30 +146,15 @@ bool simulate_refinement(const SimulationSettings& settings, SimulatedRefinement
     message = "no reflection lies in the d-range";
     return false;
   }
-  std::vector<double> d;
-  for (const Reflection& r : result.reflections) d.push_back(r.d);
-  const TofInstrument& instrument = settings.instrument;
-  result.peaks = make_peaks(d, instrument, settings.profile);
-
-  // The histogram reaches three widths beyond the outermost peaks.
-  double t_low = tof_position(settings.d_min, instrument) - 3.0 * tch_fwhm(settings.d_min, settings.profile);
-  double t_high = tof_position(settings.d_max, instrument) + 3.0 * tch_fwhm(settings.d_max, settings.profile);
-  double d_mid = 0.5 * (settings.d_min + settings.d_max);
-  double relative_step =
-      tch_fwhm(d_mid, settings.profile) / (settings.points_per_fwhm * tof_position(d_mid, instrument));
-  result.tof = make_tof_points(t_low, t_high, relative_step);
-  if (result.tof.size() < 2 || result.tof.size() > 15000) {
-    message = "the pattern would have " + std::to_string(result.tof.size()) +
-              " points; the front end takes 2 to 15000";
+  PeakHeights heights;
+  if (!(cw ? cw_peaks(settings, result, heights, message) : tof_peaks(settings, result, heights, message)))
     return false;
-  }
 
   // Scale the structure factors so that the tallest peak has the requested height.
   double tallest = 0.0;
   for (size_t i = 0; i < result.reflections.size(); ++i) {
     const Reflection& r = result.reflections[i];
-    tallest = std::max(tallest, r.multiplicity * r.f_squared * result.peaks.lorentz[i] *
-                                    unit_gaussian(0.0, result.peaks.fwhm[i]));
+    tallest = std::max(tallest, r.multiplicity * r.f_squared * heights.lorentz[i] * heights.unit_height[i]);
   }
   if (!(tallest > 0.0)) {
     message = "every reflection in the range is absent";
@@ -83,15 +164,17 @@ bool simulate_refinement(const SimulationSettings& settings, SimulatedRefinement
   std::vector<double> true_area;
   for (const Reflection& r : result.reflections) true_area.push_back(result.area_scale * r.multiplicity * r.f_squared);
 
-  // A smooth background that falls off towards long times, as from the moderator.
-  double span = result.tof.back() - result.tof.front();
-  for (double t : result.tof)
-    result.background.push_back(settings.background_counts * (0.7 + 0.3 * std::exp(-(t - result.tof.front()) / (0.4 * span))));
-  result.expected = pattern_at(result.tof, result.peaks, true_area, result.background);
+  result.background = smooth_background(result.abscissa, settings.background_counts);
+  result.expected = cw ? cw_pattern_at(result.abscissa, result.cw_peaks, true_area, result.background)
+                       : pattern_at(result.abscissa, result.peaks, true_area, result.background);
   for (double mean : result.expected) result.observed.push_back(static_cast<double>(next_poisson(stream, mean)));
 
   std::vector<double> fitted_area;
-  if (!fit_peak_areas(result.tof, result.observed, result.background, result.peaks, true_area, fitted_area)) {
+  const bool solved = cw ? fit_cw_areas(result.abscissa, result.observed, result.background, result.cw_peaks,
+                                        true_area, fitted_area)
+                         : fit_peak_areas(result.abscissa, result.observed, result.background, result.peaks,
+                                          true_area, fitted_area);
+  if (!solved) {
     message = "the least-squares fit of the intensities is singular";
     return false;
   }

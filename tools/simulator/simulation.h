@@ -1,16 +1,24 @@
 #pragma once
-// One simulated time-of-flight refinement: a crystal of the chosen space group with a
-// few atoms at random general positions, its reflections in a d-range, the observed
-// pattern with background and Poisson noise, and the intensities a refinement in the
+// One simulated refinement: a crystal of the chosen space group with a few atoms at
+// random general positions, its reflections in a d-range, the observed pattern with
+// background and Poisson noise, and the intensities a refinement in the
 // extinction-free group of the Laue class would give (every reflection fitted freely).
+// The histogram is time-of-flight neutron, or constant-wavelength lab X-ray,
+// synchrotron X-ray or neutron.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "cw_peak_model.h"
+#include "instrument_presets.h"
 #include "reflections.h"
 #include "space_groups.h"
 #include "tof_pattern.h"
+
+// The most points a simulated pattern may have: beyond the largest real patterns
+// (about 126,000 points), and what the fits hold in memory with ease.
+constexpr size_t max_simulated_points = 150000;
 
 struct SimulationSettings {
   std::string space_group = "P b c a";
@@ -18,11 +26,19 @@ struct SimulationSettings {
   int atom_count = 4;             // atoms at general positions in the asymmetric unit
   double d_min = 1.0, d_max = 2.0;  // Å, reflections listed and fitted
   double peak_counts = 20000.0;   // height of the strongest peak, counts
-  double background_counts = 300.0;  // background level at the short-time end, counts
+  double background_counts = 300.0;  // background level at the low end of the abscissa, counts
   double points_per_fwhm = 20.0;
+  Radiation radiation = Radiation::tof_neutron;
+  // Time of flight.
   TofInstrument instrument{9760.42, -2.31, 4.87, 150.0, 21.53};
   ProfileCoefficients profile{0.0, 4.2, 0.0251, 0.00683, 4.1, 38.5, 0.42, 0.0, 0.9, 0.0, 0.0, 0.0};
+  // Constant wavelength (set from cw_preset by use_cw_preset).
+  CwSetup cw{};
 };
+
+// Sets the radiation and its constant-wavelength setup of profile type 2 or 3. False
+// with a message for time of flight or another type.
+bool use_cw_preset(SimulationSettings& settings, Radiation radiation, int profile_type, std::string& message);
 
 struct AtomSite {
   std::string type;  // element symbol, upper case, at most 2 letters
@@ -34,11 +50,15 @@ struct SimulatedRefinement {
   SimulationSettings settings;
   std::vector<AtomSite> sites;
   std::vector<Reflection> reflections;  // descending d
-  PeakSet peaks;
-  double area_scale = 0;                // peak area = area_scale · multiplicity · |F|²
+  PeakSet peaks;                        // time of flight
+  std::vector<CwPeak> cw_peaks;         // constant wavelength
+  double area_scale = 0;                // peak area in counts = area_scale · multiplicity · |F|² · Lorentz factor
   std::vector<double> fitted_f_squared; // per reflection, on the |F|² scale
-  std::vector<double> tof, background, expected, observed;
+  std::vector<double> abscissa;         // µs (time of flight) or degrees 2θ (constant wavelength)
+  std::vector<double> background, expected, observed;
 };
+
+bool is_constant_wavelength(const SimulatedRefinement& refinement);
 
 // Everything of a refinement from the settings. Returns false with a message on a
 // space group it does not know, an unusable range, or a fit that cannot be solved.
