@@ -16,6 +16,10 @@ namespace {
 
 const char* const profiles_routine = "ERROR in subroutine cal_gaussian_profiles";
 
+bool has_second_line(const ReflectionContainer& r, int32_t k) {
+  return k <= r.ratio2.size() && r.ratio2[k] > 0.0f;
+}
+
 // The first point at or after start whose abscissa lies strictly above edge, or 0.
 int32_t first_point_above(const DataContainer& data, int32_t start, float edge) {
   for (int32_t p = start; p <= data.point_count; ++p)
@@ -31,9 +35,15 @@ void cal_gaussian_profiles(ReflectionContainer& r, const DataContainer& data) {
   const float x_lo = x_range.low;
   const float x_hi = x_range.high;
 
+  // A doublet's window reaches from below its lower line to above its upper one.
   for (int32_t k = 1; k <= r.kept_count; ++k) {
-    r.window_low[k] = r.position[k] - window_half_width * r.fwhm[k];
-    r.window_high[k] = r.fwhm[k] * window_half_width + r.position[k];
+    float low = r.position[k], high = r.position[k];
+    if (has_second_line(r, k)) {
+      if (r.position2[k] < low) low = r.position2[k];
+      if (r.position2[k] > high) high = r.position2[k];
+    }
+    r.window_low[k] = low - window_half_width * r.fwhm[k];
+    r.window_high[k] = r.fwhm[k] * window_half_width + high;
   }
 
   // The scans only move forward: for reflections in ascending position whose widths
@@ -73,6 +83,9 @@ void cal_gaussian_profiles(ReflectionContainer& r, const DataContainer& data) {
     if (count > profile.size()) profile = OneBased<float>(count);
     for (int32_t a = 1; a <= count; ++a)
       profile[a] = gaussian_profile(r.position[k] - data.x[r.first_point[k] + a - 1], r.fwhm[k]);
+    if (has_second_line(r, k))
+      for (int32_t a = 1; a <= count; ++a)
+        profile[a] += r.ratio2[k] * gaussian_profile(r.position2[k] - data.x[r.first_point[k] + a - 1], r.fwhm[k]);
   }
 }
 

@@ -11,13 +11,24 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 constexpr double radian = 180.0 / pi;  // degrees per radian
 
+// The zero point and the sample-shift and transparency terms at Bragg angle bragg
+// (radians), in degrees.
+double sample_terms(double bragg, double zero, double shft, double trns) {
+  return zero / 100.0 - shft * std::cos(bragg) / 100.0 + trns * std::sin(2.0 * bragg) / 100.0;
+}
+
+// asin(λ/2d), or NaN where there is none.
+double bragg_angle(double lambda, double d) {
+  const double sine = lambda / (2.0 * d);
+  if (!(d > 0.0) || !(sine > 0.0) || !(sine < 1.0)) return std::numeric_limits<double>::quiet_NaN();
+  return std::asin(sine);
+}
+
 }  // namespace
 
 double cw_two_theta(double lambda, double d, double zero, double shft, double trns) {
-  const double sine = lambda / (2.0 * d);
-  if (!(d > 0.0) || !(sine > 0.0) || !(sine < 1.0)) return std::numeric_limits<double>::quiet_NaN();
-  const double bragg = std::asin(sine);
-  return 2.0 * bragg * radian + zero / 100.0 - shft * std::cos(bragg) / 100.0 + trns * std::sin(2.0 * bragg) / 100.0;
+  const double bragg = bragg_angle(lambda, d);
+  return 2.0 * bragg * radian + sample_terms(bragg, zero, shft, trns);
 }
 
 double lorentz_polarisation(const CwInstrument& instrument, double theta) {
@@ -38,11 +49,13 @@ double lorentz_polarisation(const CwInstrument& instrument, double theta) {
 
 CwPeak cw_peak(const CwInstrument& instrument, const CwProfile& profile, double d) {
   CwPeak peak;
-  peak.two_theta1 = cw_two_theta(instrument.lambda1, d, instrument.zero, profile.shft, profile.trns);
+  const double bragg1 = bragg_angle(instrument.lambda1, d);
+  const double shift = sample_terms(bragg1, instrument.zero, profile.shft, profile.trns);
+  peak.two_theta1 = 2.0 * bragg1 * radian + shift;
   if (instrument.lambda2 > 0.0) {
-    const double two_theta2 = cw_two_theta(instrument.lambda2, d, instrument.zero, profile.shft, profile.trns);
-    if (std::isfinite(two_theta2)) {
-      peak.two_theta2 = two_theta2;
+    const double bragg2 = bragg_angle(instrument.lambda2, d);
+    if (std::isfinite(bragg2) && std::isfinite(peak.two_theta1)) {
+      peak.two_theta2 = 2.0 * bragg2 * radian + shift;
       peak.ratio2 = instrument.kratio;
     }
   }
@@ -54,7 +67,7 @@ CwPeak cw_peak(const CwInstrument& instrument, const CwProfile& profile, double 
   if (gamma < 0.0) gamma = 0.0;
   peak.fwhm_gauss = std::sqrt(8.0 * std::log(2.0) * variance);
   peak.fwhm_lorentz = gamma;
-  peak.fwhm = pseudo_voigt_fwhm(static_cast<float>(peak.fwhm_gauss), static_cast<float>(peak.fwhm_lorentz));
+  peak.fwhm = pseudo_voigt_fwhm(peak.fwhm_gauss, peak.fwhm_lorentz);
   peak.lorentz = lorentz_polarisation(instrument, theta);
   return peak;
 }
@@ -63,7 +76,7 @@ ReflectionPeak cw_reflection_peak(const CwInstrument& instrument, const CwProfil
   const CwPeak cw = cw_peak(instrument, profile, static_cast<double>(d));
   ReflectionPeak peak;
   peak.position = static_cast<float>(cw.two_theta1 * abscissa_per_degree);
-  peak.fwhm = static_cast<float>(static_cast<double>(cw.fwhm) * abscissa_per_centidegree);
+  peak.fwhm = static_cast<float>(cw.fwhm * abscissa_per_centidegree);
   peak.lorentz = static_cast<float>(cw.lorentz);
   if (cw.ratio2 > 0.0) {
     peak.second_position = static_cast<float>(cw.two_theta2 * abscissa_per_degree);

@@ -9,9 +9,9 @@
 // keeps them):
 // * Position of the line of wavelength λ: 2·asin(λ/2d) + ZERO/100 − shft·cos θ/100
 //   + trns·sin 2θ/100, θ = asin(λ/2d) (cw_two_theta).
-// * A second wavelength λ2 ≠ 0 (Kα2) gives a second line at its own position by the
-//   same formula, with the width and Lorentz factor of the first and KRATIO times its
-//   area; there is none where λ2 ≥ 2d.
+// * A second wavelength λ2 ≠ 0 (Kα2) gives a second line at 2·asin(λ2/2d) moved by the
+//   same zero, shft and trns amounts as the first line, with the width and Lorentz
+//   factor of the first and KRATIO times its area; there is none where λ2 ≥ 2d.
 // * Widths at θ = half the first line's position, t = tan θ, c = cos θ:
 //   σ² = GU·t² + GV·t + GW + GP/c² (centideg², at least 0), γ = LX/c + LY·t
 //   (centideg, at least 0); Gaussian FWHM √(8 ln 2·σ²), Lorentzian FWHM γ, combined by
@@ -66,7 +66,7 @@ struct CwPeak {
   double two_theta2 = 0.0;
   double fwhm_gauss = 0.0;    // centidegrees
   double fwhm_lorentz = 0.0;  // centidegrees
-  float fwhm = 0.0f;          // centidegrees, Thompson–Cox–Hastings
+  double fwhm = 0.0;          // centidegrees, Thompson–Cox–Hastings
   double lorentz = 0.0;
   double ratio2 = 0.0;        // area of the second line over the first, 0 without one
 };

@@ -27,7 +27,10 @@ float tch_fwhm(float d, float g0, float g1, float g2, float l0, float l1, float 
   return pseudo_voigt_fwhm(g, l);
 }
 
-float bank_sin_theta(float two_theta_degrees) { return std::sin(two_theta_degrees * 0.017453292f * 0.5f); }
+float bank_sin_theta(float two_theta_degrees) {
+  // A bank at −2θ (the other side of the beam) sees the same Bragg angle.
+  return std::fabs(std::sin(two_theta_degrees * 0.017453292f * 0.5f));
+}
 
 ReflectionPeak tof_peak(const TofPeakModel& m, float d) {
   ReflectionPeak peak;

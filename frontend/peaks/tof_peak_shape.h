@@ -30,7 +30,8 @@ struct TofPeakModel {
   float sin_theta = 0.0f;                 // sine of the Bragg angle θ of the bank
 };
 
-// sin θ of a detector bank at 2θ degrees: sin(2θ·0.017453292·0.5).
+// sin θ of a detector bank at 2θ degrees: |sin(2θ·0.017453292·0.5)|, since GSAS gives
+// the banks on the two sides of the beam the angles +2θ and −2θ.
 float bank_sin_theta(float two_theta_degrees);
 
 // The peak of a reflection at d-spacing d. Its Lorentz factor is d⁴·sin θ: at a fixed

@@ -40,7 +40,7 @@ void write_experiment_file(const GsasFixture& f) {
                   card("HAP1 " + n + "PRCF 1", "  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00"),
                   card("HAP1 " + n + "PRCF 2", format("  0.000000E+00  %.6E  0.000000E+00  0.000000E+00",
                                                       gaussian_variance_per_d2)),
-                  card("HAP1 " + n + "PRCF 3", "  0.000000E+00  0.000000E+00"),
+                  card("HAP1 " + n + "PRCF 3", "  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00"),
                   card("HST  " + n + " ICONS", format("  %.3f  0.000  0.000", difc)),
                   card("HST  " + n + "HSCALE", "  1.000000E+00"),
                   card("HST  " + n + "BNKPAR", "  1.500000  90.0000"),
