@@ -33,7 +33,8 @@ void apply_experiment_file(const std::string& experiment_name, int32_t histogram
                            const OneBased<float>& refl_d, FrontEndDataset& dataset) {
   const ExperimentInfo info = read_experiment_file(experiment_name);
   const HistogramPeakModel model = histogram_peak_model(info, histogram_number);
+  compute_peaks(experiment_name, histogram_number, model, refl_d, dataset.reflections);
   if (is_xray(histogram_settings(info, histogram_number))) write_form_factor_file(experiment_name, info);
   write_bragg_file(experiment_name, histogram_number, info, dataset.points);
-  apply_peak_shape(experiment_name, histogram_number, info, model, refl_d, dataset.reflections);
+  report_peak_shape(experiment_name, histogram_number, info, model);
 }

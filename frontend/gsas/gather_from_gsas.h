@@ -15,7 +15,8 @@ void gather_from_gsas(int argc, const char* const* argv, int32_t point_capacity,
                       FrontEndDataset& dataset);
 
 // The part after the listings: reads the experiment file, refuses a histogram that
-// cannot be modelled before any side file is written, writes the X-ray form factors
-// and the .bragg file, and gives every reflection of d-spacing refl_d its peak.
+// cannot be modelled and gives every reflection of d-spacing refl_d its peak (both
+// may stop, before any side file is written), then writes the X-ray form factors and
+// the .bragg file and reports the peak model.
 void apply_experiment_file(const std::string& experiment_name, int32_t histogram_number,
                            const OneBased<float>& refl_d, FrontEndDataset& dataset);

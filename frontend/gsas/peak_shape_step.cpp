@@ -23,8 +23,16 @@ void make_room(OneBased<T>& array, int32_t count) {
   stop_program(1);
 }
 
-void fill_peaks(const std::string& experiment_name, int32_t histogram_number, const HistogramPeakModel& model,
-                const OneBased<float>& refl_d, ReflectionTable& table) {
+void report_unmodelled_terms(const HistogramPeakModel& model) {
+  for (const UnmodelledTerm& term : model.unmodelled)
+    std::printf(" Not modelled, left out of the peaks: %s (profile term %d) = %s\n", term.name.c_str(), term.number,
+                free_format_real(term.value).c_str());
+}
+
+}  // namespace
+
+void compute_peaks(const std::string& experiment_name, int32_t histogram_number, const HistogramPeakModel& model,
+                   const OneBased<float>& refl_d, ReflectionTable& table) {
   make_room(table.refl_position2, table.reflection_count);
   make_room(table.refl_ratio2, table.reflection_count);
   for (int32_t n = 1; n <= table.reflection_count; ++n) {
@@ -45,23 +53,14 @@ void fill_peaks(const std::string& experiment_name, int32_t histogram_number, co
   }
 }
 
-void report_unmodelled_terms(const HistogramPeakModel& model) {
-  for (const UnmodelledTerm& term : model.unmodelled)
-    std::printf(" Not modelled, left out of the peaks: %s (profile term %d) = %s\n", term.name.c_str(), term.number,
-                free_format_real(term.value).c_str());
-}
-
-}  // namespace
-
-void apply_peak_shape(const std::string& experiment_name, int32_t histogram_number, const ExperimentInfo& info,
-                      const HistogramPeakModel& model, const OneBased<float>& refl_d, ReflectionTable& table) {
+void report_peak_shape(const std::string& experiment_name, int32_t histogram_number, const ExperimentInfo& info,
+                       const HistogramPeakModel& model) {
   const HistogramSettings& h = histogram_settings(info, histogram_number);
   print_free_line("Radation type ", radiation_code(h));
   // Time-of-flight type 2 keeps the report it has always had.
   if (model.family == PeakFamily::tof_pseudo_voigt) print_free_line("You are using GSAS TOF peakshape 2");
   else print_free_line(peak_model_description(model, h));
   report_unmodelled_terms(model);
-  fill_peaks(experiment_name, histogram_number, model, refl_d, table);
 
   if (model.family == PeakFamily::constant_wavelength) {
     if (is_xray(h)) write_inst_file(experiment_name, model.profile_type, info);

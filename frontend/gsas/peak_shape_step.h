@@ -13,10 +13,15 @@
 #include "gsas/histogram_peak_model.h"
 #include "support/one_based.h"
 
-// Reports the radiation and the peak model of the chosen histogram and fills
-// refl_position, refl_fwhm, refl_lorentz, refl_position2 and refl_ratio2 from the
-// d-spacings. X-ray data get the .inst file; time-of-flight types 1 and 3 get their
-// profile terms listed in experiment_name + ".profile". A peak that is not a finite
-// number, or that has no width, stops the program.
-void apply_peak_shape(const std::string& experiment_name, int32_t histogram_number, const ExperimentInfo& info,
-                      const HistogramPeakModel& model, const OneBased<float>& refl_d, ReflectionTable& table);
+// Fills refl_position, refl_fwhm, refl_lorentz, refl_position2 and refl_ratio2 of
+// every reflection from its d-spacing. A peak that is not a finite number, or that has
+// no width, stops the program with a message naming the reflection.
+void compute_peaks(const std::string& experiment_name, int32_t histogram_number, const HistogramPeakModel& model,
+                   const OneBased<float>& refl_d, ReflectionTable& table);
+
+// Reports the radiation and the peak model of the chosen histogram, with every profile
+// term the model leaves out, and writes the side files of its data: the .inst file for
+// X-ray data, the profile terms of time-of-flight types 1 and 3 in
+// experiment_name + ".profile".
+void report_peak_shape(const std::string& experiment_name, int32_t histogram_number, const ExperimentInfo& info,
+                       const HistogramPeakModel& model);

@@ -33,7 +33,7 @@ void write_experiment_file(const GsasFixture& f) {
   write_lines(f.experiment + ".EXP",
               {
                   card("     VERSION", " hand-made time-of-flight experiment for the tests"),
-                  card(" EXPR  HTYP1", "  " + f.radiation),
+                  card(" EXPR  HTYP1", "  PNT"),
                   card(" EXPR  NHST ", "    1"),
                   card("CRS1  CELVOL", "   1234.500"),
                   card("HAP1 " + n + "PRCF  ", format("    %.0f   12   0.00100", f.peak_shape)),

@@ -19,8 +19,7 @@ struct FixtureReflection {
 struct GsasFixture {
   std::string experiment = "TOFTEST";
   int histogram = 1;
-  std::string radiation = "PNT";  // "PXC" makes it X-ray data
-  int peak_shape = 2;
+  int peak_shape = 2;  // GSAS time-of-flight profile type
   bool descending_points = false;       // list the histogram from its end
   bool descending_reflections = false;  // list the reflections from the largest d down
   float zero_count_at_ms = -1.0f;       // an observed count of 0 at this abscissa, if >= 0
