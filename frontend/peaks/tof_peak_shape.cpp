@@ -13,6 +13,9 @@ float tof_lorentz(float d, float sin_theta) {
   return (d2 * d2) * sin_theta;
 }
 
+// µs on the abscissa (a factor of 1, which leaves every float as it is).
+float on_abscissa(float microseconds) { return static_cast<float>(microseconds * abscissa_per_microsecond); }
+
 }  // namespace
 
 float tof_position(float d, float c1, float c2, float c3) { return d * (c2 * d + c1) + c3; }
@@ -34,8 +37,8 @@ float bank_sin_theta(float two_theta_degrees) {
 
 ReflectionPeak tof_peak(const TofPeakModel& m, float d) {
   ReflectionPeak peak;
-  peak.position = tof_position(d, m.c1, m.c2, m.c3);
-  peak.fwhm = tch_fwhm(d, m.g0, m.g1, m.g2, m.l0, m.l1, m.l2);
+  peak.position = on_abscissa(tof_position(d, m.c1, m.c2, m.c3));
+  peak.fwhm = on_abscissa(tch_fwhm(d, m.g0, m.g1, m.g2, m.l0, m.l1, m.l2));
   peak.lorentz = tof_lorentz(d, m.sin_theta);
   return peak;
 }
@@ -54,7 +57,7 @@ BackToBackPeak tof_exponential_widths(const TofExponentialModel& m, double d) {
 
 ReflectionPeak tof_exponential_peak(const TofExponentialModel& m, float d) {
   ReflectionPeak peak;
-  peak.position = tof_position(d, m.c1, m.c2, m.c3);
+  peak.position = on_abscissa(tof_position(d, m.c1, m.c2, m.c3));
   const BackToBackPeak p = tof_exponential_widths(m, static_cast<double>(d));
   const bool defined = p.alpha > 0.0 && p.beta > 0.0 && std::isfinite(p.alpha) && std::isfinite(p.beta) &&
                        std::isfinite(p.sigma2) && std::isfinite(p.gamma);
