@@ -47,7 +47,7 @@ void run_front_end(int argc, const char* const* argv) {
   const float pattern_scale = cal_pattern(reflections, data, "calculated_pattern.txt");
 
   // The intensities with their weights and correlations, for the analysis.
-  write_hkl_weight(data_file_name, reflections, static_cast<double>(pattern_scale));
+  write_hkl_weight(data_file_name, reflections, data, static_cast<double>(pattern_scale));
 
   // The Laue class and the parameter files of the analysis.
   const char laue_class = read_laue_class_letter();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "extract/reflection_groups.h"
 #include "support/files.h"
 #include "support/text.h"
 
@@ -19,6 +20,39 @@ void append_field(std::string& line, const char* format, T value) {
   line += text;
 }
 
+// The lines of every group: groups' values from band (one entry per group), Miller
+// indices and intensities of the members from reflections.
+void write_groups(std::FILE* file, const ReflectionContainer& reflections, const ReflectionGroups& groups,
+                  const ReflectionContainer& band, double pattern_scale) {
+  std::string line;
+  for (int32_t g = 1; g <= groups.group_count; ++g) {
+    const int32_t first = groups.first_member[g];
+    const int32_t last = first + groups.member_count[g] - 1;
+    // Summed from the first member on, so that a reflection on its own keeps its value
+    // to the last bit, the sign of a zero included.
+    double intensity = static_cast<double>(reflections.intensity[first]);
+    for (int32_t i = first + 1; i <= last; ++i) intensity += static_cast<double>(reflections.intensity[i]);
+    intensity *= pattern_scale;
+    // The peak area is I·L, so the weight of the intensity I is L² times that of the area.
+    const double root_weight = std::sqrt(band.weight_band[g][1]) * static_cast<double>(band.lorentz[g]);
+    for (int32_t i = first; i <= last; ++i) {
+      line.clear();
+      append_field(line, "%5d", reflections.h[i]);
+      append_field(line, "%5d", reflections.k[i]);
+      append_field(line, "%5d", reflections.l[i]);
+      append_field(line, "%14.5f", intensity);
+      append_field(line, "%14.6f", root_weight);
+      append_field(line, "%6d", g);
+      for (int32_t m = 1; m <= band.max_neighbours; ++m) {
+        line.push_back(' ');
+        append_field(line, "%6.1f", weight_correlation(band, g, m));
+      }
+      line.push_back('\n');
+      std::fputs(line.c_str(), file);
+    }
+  }
+}
+
 }  // namespace
 
 double weight_correlation(const ReflectionContainer& r, int32_t i, int32_t m) {
@@ -31,25 +65,16 @@ double weight_correlation(const ReflectionContainer& r, int32_t i, int32_t m) {
   return 100.0 * r.weight_band[i][m + 1] / std::sqrt(diagonals);
 }
 
-void write_hkl_weight(const std::string& file_name, const ReflectionContainer& r, double pattern_scale) {
-  const std::string name = trim_blanks(file_name);
-  OutputFile file = open_output_file(name, "");
-  std::string line;
-  for (int32_t i = 1; i <= r.kept_count; ++i) {
-    line.clear();
-    append_field(line, "%5d", r.h[i]);
-    append_field(line, "%5d", r.k[i]);
-    append_field(line, "%5d", r.l[i]);
-    append_field(line, "%14.5f", static_cast<double>(r.intensity[i]) * pattern_scale);
-    // The peak area is I·L, so the weight of the intensity I is L² times that of the area.
-    append_field(line, "%14.6f", std::sqrt(r.weight_band[i][1]) * static_cast<double>(r.lorentz[i]));
-    append_field(line, "%6d", i);
-    for (int32_t m = 1; m <= r.max_neighbours; ++m) {
-      line.push_back(' ');
-      append_field(line, "%6.1f", weight_correlation(r, i, m));
-    }
-    line.push_back('\n');
-    std::fputs(line.c_str(), file.get());
-  }
+void write_hkl_weight(const std::string& file_name, const ReflectionContainer& r, const DataContainer& data,
+                      double pattern_scale) {
+  const ReflectionGroups groups = coincident_groups(r);
+  // With every reflection a group of its own, the band of the container is the band of
+  // the groups. Everything is computed before the file is opened, so that a run that
+  // fails leaves an earlier file as it was.
+  const bool all_single = groups.group_count == r.kept_count;
+  const ReflectionContainer grouped = all_single ? ReflectionContainer{} : group_representatives(r, groups, data);
+  const ReflectionContainer& band = all_single ? r : grouped;
+  OutputFile file = open_output_file(trim_blanks(file_name), "");
+  write_groups(file.get(), r, groups, band, pattern_scale);
   close_output_file(file);
 }

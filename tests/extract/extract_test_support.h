@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "extract/extraction_containers.h"
+#include "extract/peak_profiles.h"
 #include "process_runner.h"
 #include "support/program_stop.h"
 #include "test_files.h"
@@ -172,4 +173,27 @@ inline ReflectionTable reflection_table(const std::vector<PeakSpec>& peaks) {
 // Every peak kept, in the given order, with a band reaching max_neighbours ahead.
 inline ReflectionContainer kept_reflections(const std::vector<PeakSpec>& peaks, int32_t max_neighbours) {
   return make_reflection_container(reflection_table(peaks), -1e30f, 1e30f, max_profile_points, max_neighbours);
+}
+
+// The weight-matrix element Σ_p P_a(x_p) · P_b(x_p) / v_p of two unit-area Gaussian
+// peaks, summed over every point of the histogram rather than over their windows (the
+// peaks are below e^-44 of their height there).
+inline double reference_weight(const DataContainer& data, float position_a, float fwhm_a, float position_b,
+                               float fwhm_b) {
+  double sum = 0.0;
+  for (int32_t p = 1; p <= data.point_count; ++p)
+    sum += static_cast<double>(gaussian_profile(position_a - data.x[p], fwhm_a)) *
+           gaussian_profile(position_b - data.x[p], fwhm_b) / static_cast<double>(data.variance[p]);
+  return sum;
+}
+
+// A histogram of steps of 0.1 from 0 to 40 whose variance rises along it, so that the
+// weights depend on where the points lie.
+inline DataContainer rising_variance_histogram() {
+  std::vector<float> x, v;
+  for (int32_t p = 0; p <= 400; ++p) {
+    x.push_back(0.1f * static_cast<float>(p));
+    v.push_back(1.0f + 0.02f * static_cast<float>(p));
+  }
+  return histogram(x, v);
 }

@@ -4,8 +4,10 @@
 //
 //   read_back_blocks <file> <correlation cutoff>
 //
-// Output: "blocks <nbase>", then per block "block <n>", one line "group h k l I" per
-// group and n lines of the block's weight matrix (the inverse covariance).
+// Output: "blocks <nbase>", then per block "block <n>", one line
+// "group h k l I <further members> h k l ..." per group (the indices of its first
+// reflection, its intensity, then the count and indices of its further members) and n
+// lines of the block's weight matrix (the inverse covariance).
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,8 +31,13 @@ int main(int argc, char** argv) {
   for (int32_t b = 1; b <= nbase; ++b) {
     const BaseIntegral& block = records.base[b];
     std::printf("block %d\n", block.n);
-    for (int32_t i = 1; i <= block.n; ++i)
-      std::printf("group %d %d %d %.17g\n", block.h[i], block.k[i], block.l[i], block.intensity[i]);
+    for (int32_t i = 1; i <= block.n; ++i) {
+      std::printf("group %d %d %d %.17g %d", block.h[i], block.k[i], block.l[i], block.intensity[i],
+                  block.member_count[i]);
+      for (int32_t m = 1; m <= block.member_count[i]; ++m)
+        std::printf(" %d %d %d", block.member_h[i][m], block.member_k[i][m], block.member_l[i][m]);
+      std::printf("\n");
+    }
     for (int32_t i = 1; i <= block.n; ++i) {
       for (int32_t j = 1; j <= block.n; ++j) std::printf(" %.17g", block.inverse_covariance[i][j]);
       std::printf("\n");

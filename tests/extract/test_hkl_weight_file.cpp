@@ -26,10 +26,14 @@ ReflectionContainer with_band(const std::vector<PeakSpec>& peaks, const std::vec
   return r;
 }
 
+// For a band set by hand, with no two peaks coinciding: the writer takes the band as it
+// is and needs no histogram.
+const DataContainer no_histogram;
+
 TEST_F(HklWeightFile, FixedColumns) {
   const ReflectionContainer r = with_band({{10, 1, 12.5f, 2.0f, 1, -2, 3}, {11, 1, 3.0f, 0.5f, -10, 0, 120}},
                                           {{4.0, 1.0, 0.0}, {9.0, 0.0, 0.0}});
-  write_hkl_weight("somename.hkl_weight  ", r, 2.0);
+  write_hkl_weight("somename.hkl_weight  ", r, no_histogram, 2.0);
   EXPECT_EQ(read_file("somename.hkl_weight"),
             //   h    k    l             I             s     group  correlations
             "    1   -2    3      25.00000      4.000000     1   16.7    0.0\n"
@@ -38,13 +42,13 @@ TEST_F(HklWeightFile, FixedColumns) {
 
 TEST_F(HklWeightFile, NoNeighboursEndsTheLineAfterTheGroupNumber) {
   const ReflectionContainer r = with_band({{10, 1, 1.0f, 1.0f}}, {{1.0}});
-  write_hkl_weight("somename.hkl_weight", r, 1.0);
+  write_hkl_weight("somename.hkl_weight", r, no_histogram, 1.0);
   EXPECT_EQ(read_file("somename.hkl_weight"), "    1    0    0       1.00000      1.000000     1\n");
 }
 
 TEST_F(HklWeightFile, NoKeptReflectionGivesAnEmptyFile) {
   const ReflectionContainer r = kept_reflections({}, -1);
-  write_hkl_weight("somename.hkl_weight", r, 1.0);
+  write_hkl_weight("somename.hkl_weight", r, no_histogram, 1.0);
   ASSERT_TRUE(std::filesystem::exists("somename.hkl_weight"));
   EXPECT_EQ(read_file("somename.hkl_weight"), "");
 }
@@ -78,18 +82,27 @@ ReadBack read_back(const std::string& name) {
   return b;
 }
 
+// Reflections with their profiles and weight band on the histogram they were sampled on.
+struct Profiled {
+  DataContainer data;
+  ReflectionContainer reflections;
+};
+
+Profiled profiled(const std::vector<PeakSpec>& peaks, int32_t max_neighbours, const DataContainer& data) {
+  Profiled p{data, kept_reflections(peaks, max_neighbours)};
+  cal_gaussian_profiles(p.reflections, p.data);
+  cal_weight_band(p.reflections, p.data);
+  return p;
+}
+
 // Overlapping peaks with different Lorentz factors, profiled on a histogram.
-ReflectionContainer overlapping_reflections() {
+Profiled overlapping_reflections() {
   std::vector<PeakSpec> peaks;
   for (int32_t i = 0; i < 20; ++i) {
     const float f = static_cast<float>(i);
     peaks.push_back({20.0f + 1.2f * f, 1.5f + 0.02f * f, 30.0f + 3.0f * f, 0.7f + 0.1f * f, i, i % 3, -i});
   }
-  const DataContainer data = even_histogram(0.0f, 0.25f, 400, 3.0f);
-  ReflectionContainer r = kept_reflections(peaks, 14);
-  cal_gaussian_profiles(r, data);
-  cal_weight_band(r, data);
-  return r;
+  return profiled(peaks, 14, even_histogram(0.0f, 0.25f, 400, 3.0f));
 }
 
 // W'(i,j) = L_i L_j W(i,j), the weight matrix of the intensities I = J / L.
@@ -105,9 +118,10 @@ double correlation_step(const ReflectionContainer& r, int32_t i, int32_t j) {
 }
 
 TEST_F(HklWeightFile, ReadsBackAsTheWeightMatrixOfTheScaledIntensities) {
-  const ReflectionContainer r = overlapping_reflections();
+  const Profiled p = overlapping_reflections();
+  const ReflectionContainer& r = p.reflections;
   const double scale = 0.37;
-  write_hkl_weight("somename.hkl_weight", r, scale);
+  write_hkl_weight("somename.hkl_weight", r, p.data, scale);
 
   const ReadBack b = read_back("somename.hkl_weight");
   ASSERT_EQ(b.h.size(), 20u);
@@ -141,7 +155,8 @@ TEST_F(HklWeightFile, ReadsBackAsTheWeightMatrixOfTheScaledIntensities) {
 
 // One block as the analysis program's reader formed it.
 struct Block {
-  std::vector<std::vector<int32_t>> hkl;
+  std::vector<std::vector<int32_t>> hkl;                   // first reflection of each group
+  std::vector<std::vector<std::vector<int32_t>>> members;  // further members of each group
   std::vector<double> intensity;
   std::vector<std::vector<double>> weight;
 };
@@ -161,8 +176,13 @@ std::vector<Block> analysis_blocks(const std::string& file, const std::string& c
     for (int32_t i = 0; i < n; ++i) {
       std::vector<int32_t> hkl(3);
       double intensity = 0.0;
-      in >> word >> hkl[0] >> hkl[1] >> hkl[2] >> intensity;
+      int32_t further = 0;
+      in >> word >> hkl[0] >> hkl[1] >> hkl[2] >> intensity >> further;
+      std::vector<std::vector<int32_t>> members(static_cast<size_t>(further > 0 ? further : 0),
+                                                std::vector<int32_t>(3));
+      for (std::vector<int32_t>& member : members) in >> member[0] >> member[1] >> member[2];
       block.hkl.push_back(hkl);
+      block.members.push_back(members);
       block.intensity.push_back(intensity);
     }
     block.weight.assign(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(n)));
@@ -173,9 +193,10 @@ std::vector<Block> analysis_blocks(const std::string& file, const std::string& c
 }
 
 TEST_F(HklWeightFile, TheAnalysisReaderGetsTheWeightMatrixBack) {
-  const ReflectionContainer r = overlapping_reflections();
+  const Profiled p = overlapping_reflections();
+  const ReflectionContainer& r = p.reflections;
   const double scale = 2.5;
-  write_hkl_weight("somename.hkl_weight", r, scale);
+  write_hkl_weight("somename.hkl_weight", r, p.data, scale);
   // Cutoff 0: every correlation written links its groups, so the reader rebuilds the
   // whole band; a cutoff of 100 leaves every reflection a block of its own.
   for (const char* cutoff : {"0", "100"}) {
@@ -202,11 +223,95 @@ TEST_F(HklWeightFile, TheAnalysisReaderGetsTheWeightMatrixBack) {
   }
 }
 
+TEST_F(HklWeightFile, CoincidentReflectionsReadBackAsOneGroupOfOneIntensity) {
+  struct Case {
+    const char* what;
+    std::vector<PeakSpec> peaks;  // members of a group share position, width and Lorentz factor
+    int32_t max_neighbours;
+    std::vector<int32_t> sizes;  // members of each group, in file order
+  };
+  // Neighbouring groups overlap, so with cutoff 0 the reader makes one block of all of
+  // them, and its matrix shows every coupling the file carries.
+  const Case cases[] = {
+      {"a pair", {{20, 1.5f, 30, 0.8f, 1, 2, 3}, {20, 1.5f, 10, 0.8f, 2, 1, 3}}, 1, {2}},
+      {"a pair, then two reflections on their own",
+       {{20, 1.5f, 30, 0.8f, 1, 2, 3}, {20, 1.5f, 10, 0.8f, 2, 1, 3}, {21, 1.5f, 12, 0.9f, 0, 0, 4},
+        {21.7f, 1.6f, 40, 1.0f, 1, 1, 4}},
+       3,
+       {2, 1, 1}},
+      {"a triple between reflections on their own",
+       {{19, 1.5f, 5, 0.7f, 1, 0, 0}, {20, 1.5f, 30, 0.8f, 3, 3, 3}, {20, 1.5f, 10, 0.8f, 5, 1, 1},
+        {20, 1.5f, 7, 0.8f, 1, 1, 5}, {21, 1.5f, 12, 0.9f, 0, 0, 4}},
+       4,
+       {1, 3, 1}},
+      // The band of the reflections reaches 2 ahead; group 3 lies 3 reflections after
+      // the last member of group 1.
+      {"two pairs and a reflection, a band of two",
+       {{20, 1.5f, 30, 0.8f, 1, 2, 3}, {20, 1.5f, 10, 0.8f, 2, 1, 3}, {21, 1.5f, 12, 0.9f, 1, 4, 0},
+        {21, 1.5f, 3, 0.9f, 4, 1, 0}, {22, 1.5f, 40, 1.0f, 2, 2, 2}},
+       2,
+       {2, 2, 1}},
+  };
+  const double scale = 0.5;
+  for (const Case& c : cases) {
+    const Profiled p = profiled(c.peaks, c.max_neighbours, rising_variance_histogram());
+    const ReflectionContainer& r = p.reflections;
+    write_hkl_weight("somename.hkl_weight", r, p.data, scale);
+    auto hkl = [&](int32_t i) { return std::vector<int32_t>{r.h[i], r.k[i], r.l[i]}; };
+
+    // One line per reflection; the lines of a group carry one group number and the
+    // group's values, and differ only in their Miller indices.
+    const std::vector<std::string> lines = read_lines("somename.hkl_weight");
+    ASSERT_EQ(lines.size(), c.peaks.size()) << c.what;
+    std::vector<int32_t> firsts;  // reflection number of each group's first member
+    for (int32_t g = 0, first = 1; g < static_cast<int32_t>(c.sizes.size()); first += c.sizes[static_cast<size_t>(g)], ++g) {
+      firsts.push_back(first);
+      for (int32_t i = first; i < first + c.sizes[static_cast<size_t>(g)]; ++i) {
+        const std::string& line = lines[static_cast<size_t>(i - 1)];
+        const std::vector<std::string> fields = split_fields(line);
+        ASSERT_EQ(fields.size(), 6u + static_cast<size_t>(c.max_neighbours)) << c.what;
+        EXPECT_EQ(fields[5], std::to_string(g + 1)) << c.what;
+        EXPECT_EQ(line.substr(15), lines[static_cast<size_t>(first - 1)].substr(15)) << c.what;
+      }
+    }
+
+    const std::vector<Block> blocks = analysis_blocks("somename.hkl_weight", "0");
+    ASSERT_EQ(blocks.size(), 1u) << c.what;
+    const Block& block = blocks[0];
+    ASSERT_EQ(block.hkl.size(), c.sizes.size()) << c.what;
+    // W'(a,b) = L_a L_b W(a,b) between the groups of the first members a and b.
+    auto group_weight = [&](size_t a, size_t b) {
+      const int32_t i = firsts[a], j = firsts[b];
+      return static_cast<double>(r.lorentz[i]) * r.lorentz[j] *
+             reference_weight(p.data, r.position[i], r.fwhm[i], r.position[j], r.fwhm[j]);
+    };
+    for (size_t g = 0; g < c.sizes.size(); ++g) {
+      const int32_t first = firsts[g];
+      const int32_t last = first + c.sizes[g] - 1;
+      EXPECT_EQ(block.hkl[g], hkl(first)) << c.what;
+      std::vector<std::vector<int32_t>> further;
+      for (int32_t i = first + 1; i <= last; ++i) further.push_back(hkl(i));
+      EXPECT_EQ(block.members[g], further) << c.what;
+      double intensity = 0.0;
+      for (int32_t i = first; i <= last; ++i) intensity += static_cast<double>(r.intensity[i]);
+      EXPECT_NEAR(block.intensity[g], intensity * scale, 5e-6) << c.what;
+      // Couplings reach max_neighbours groups ahead, however many reflections that is.
+      for (size_t h = 0; h < c.sizes.size(); ++h) {
+        const size_t apart = g > h ? g - h : h - g;
+        const double expected = apart <= static_cast<size_t>(c.max_neighbours) ? group_weight(g, h) : 0.0;
+        const double tolerance =
+            g == h ? 1e-5 * expected : 0.0006 * std::sqrt(group_weight(g, g) * group_weight(h, h));
+        EXPECT_NEAR(block.weight[g][h], expected, tolerance) << c.what << ": groups " << g + 1 << " " << h + 1;
+      }
+    }
+  }
+}
+
 TEST_F(HklWeightFile, ZeroDiagonalWritesZeroCorrelationsAndNoNotANumber) {
   // Reflection 2 has an empty window: its diagonal is 0 and so are its couplings.
   const ReflectionContainer r =
       with_band({{10, 1}, {11, 1}, {12, 1}}, {{4.0, 0.0, 1.0}, {0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}});
-  write_hkl_weight("somename.hkl_weight", r, 1.0);
+  write_hkl_weight("somename.hkl_weight", r, no_histogram, 1.0);
   const std::string text = read_file("somename.hkl_weight");
   EXPECT_EQ(text.find("nan"), std::string::npos) << text;
   const ReadBack b = read_back("somename.hkl_weight");
@@ -241,7 +346,7 @@ TEST_F(HklWeightFile, ValuesTooWideForTheirColumnsStaySeparated) {
   for (const Case& c : cases) {
     const ReflectionContainer r = with_band({{10, 1, c.intensity, 1.0f, -999, -99, -99}, {11, 1, 1.0f, 1.0f}},
                                             {{c.weight, c.coupling}, {c.weight, 0.0}});
-    write_hkl_weight("somename.hkl_weight", r, c.scale);
+    write_hkl_weight("somename.hkl_weight", r, no_histogram, c.scale);
     const ReadBack b = read_back("somename.hkl_weight");
     ASSERT_EQ(b.h.size(), 2u);
     EXPECT_EQ(b.h[0], -999);

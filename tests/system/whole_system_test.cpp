@@ -52,17 +52,15 @@ const ValidationCase cases[] = {
     {"R3c", "R -3 c", 3, 1.0, 2.0, 1, 'r', "R -  -  c  ", "P -  -  c  "},
     {"Ia3", "I a -3", 8, 1.0, 2.0, 1, 'd', "I a  -  -  ", "F -  -  -  "},
     {"Fd3m", "F d -3 m", 2, 0.9, 1.8, 1, 'd', "F d  -  -  ", "I -  -  -  "},
+    {"I41a", "I 41/a", 4, 1.1, 2.2, 1, 't', "I 41/a - - ", "P -  c  -  "},
 };
 
 // Realistic cases the method does not settle, kept out of the asserted set (run them
 // with --gtest_also_run_disabled_tests to see their numbers): P 21 21 21 and P 63/m,
-// whose absences are a handful of weak axial reflections, and I 41/a, whose exact
-// overlaps of h k l with k h l chain into large blocks of which many are sampled less
-// precisely than the analysis requires and are left out.
+// whose absences are a handful of weak axial reflections.
 const ValidationCase unsettled_cases[] = {
     {"P212121", "P 21 21 21", 7, 1.2, 2.4, 1, 'o', "P 21 21 21 ", "A -  -  -  "},
     {"P63m", "P 63/m", 6, 1.1, 2.2, 1, 'h', "P 63 -  -  ", "P -  c  -  "},
-    {"I41a", "I 41/a", 4, 1.1, 2.2, 1, 't', "I 41/a - - ", "P -  c  -  "},
 };
 
 // Constant-wavelength refinements: lab X-ray with the Kα doublet, synchrotron X-ray and
