@@ -44,19 +44,14 @@ bool same_state(const NormalGenerator& a, const NormalGenerator& b) {
 
 struct Outcome {
   double value, relative_error;
-  char method[method_text_size];
+  const char* method;
 };
 
 Outcome outcome_with_limit(const SamplerBlock& block, int32_t limit) {
   EngineRun run = sampler_run(block);
   run.max_monte_iteration = limit;
-  Outcome out{};
-  DVector centre = dvector(1, block.n), slope = dvector(1, block.n);
-  out.value = sample_integral(run, block.n, block.factor, block.intensity, block.further, block.inverse_covariance,
-                              out.relative_error, centre, slope, out.method);
-  free_dvector(slope, 1, block.n);
-  free_dvector(centre, 1, block.n);
-  return out;
+  const SampledIntegral s = sample_integral(run, sampler_view(block));
+  return {s.log_value, s.relative_error, s.method};
 }
 
 bool same_outcome(const Outcome& a, const Outcome& b) {
@@ -74,18 +69,15 @@ SamplerBlock block_from_dataset(const std::string& path, int n) {
     BlockRecords records;
     get_data(dataset_parameters(path, cutoff), records);
     const int32_t r = block_of_size(records, n);
-    if (r == 0) {
-      release_block_records(records);
-      continue;
-    }
+    if (r == 0) continue;
     const BaseIntegral& base = records.base[r];
     SamplerBlock block;
     block.n = n;
     block.mean_prior = mean_prior_value(records, select_laue_class('o'));
-    block.factor = dmatrix(1, n, 1, n);
-    block.inverse_covariance = dmatrix(1, n, 1, n);
-    block.intensity = dvector(1, n);
-    block.further = ivector(1, n);
+    block.factor = dmatrix(n, n);
+    block.inverse_covariance = dmatrix(n, n);
+    block.intensity = dvector(n);
+    block.further = ivector(n);
     for (int i = 1; i <= n; ++i) {
       block.intensity[i] = base.intensity[i];
       block.further[i] = base.member_count[i];
@@ -97,30 +89,17 @@ SamplerBlock block_from_dataset(const std::string& path, int n) {
     // A block cut short keeps the marginal covariance of its first n groups, whose
     // inverse is not the cut inverse.
     if (base.n != n) {
-      DMatrix copy = dmatrix(1, n, 1, n);
-      for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) copy[i][j] = block.factor[i][j];
+      DMatrix copy = leading_copy(block.factor, n);
       double log_det = 0.0;
       invert_with_log_det(copy, block.inverse_covariance, log_det, n);
-      free_dmatrix(copy, 1, n, 1, n);
     }
-    DVector diagonal = dvector(1, n);
+    DVector diagonal = dvector(n);
     choldc(block.factor, n, diagonal);
     for (int i = 1; i <= n; ++i) block.factor[i][i] = diagonal[i];
-    free_dvector(diagonal, 1, n);
-    release_block_records(records);
     return block;
   }
   std::fprintf(stderr, "no block of %d groups in %s\n", n, path.c_str());
   std::exit(1);
-}
-
-void release_sampler_block(SamplerBlock& block) {
-  free_ivector(block.further, 1, block.n);
-  free_dvector(block.intensity, 1, block.n);
-  free_dmatrix(block.inverse_covariance, 1, block.n, 1, block.n);
-  free_dmatrix(block.factor, 1, block.n, 1, block.n);
-  block.n = 0;
 }
 
 EngineRun sampler_run(const SamplerBlock& block) {
@@ -131,16 +110,13 @@ EngineRun sampler_run(const SamplerBlock& block) {
   return run;
 }
 
+FactoredBlock sampler_view(const SamplerBlock& block) {
+  return FactoredBlock{block.n, block.factor, block.intensity, block.further, block.inverse_covariance};
+}
+
 double sample_block(EngineRun& run, const SamplerBlock& block) {
   run.random = NormalGenerator{};
-  double relative_error = 0.0;
-  char method[method_text_size] = {};
-  DVector centre = dvector(1, block.n), slope = dvector(1, block.n);
-  const double value = sample_integral(run, block.n, block.factor, block.intensity, block.further,
-                                       block.inverse_covariance, relative_error, centre, slope, method);
-  free_dvector(slope, 1, block.n);
-  free_dvector(centre, 1, block.n);
-  return value;
+  return sample_integral(run, sampler_view(block)).log_value;
 }
 
 SamplerWork sampler_work(const SamplerBlock& block) {

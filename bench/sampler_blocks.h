@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine_run.h"
+#include "engine/multi_reflection.h"
 #include "numeric/arrays.h"
 
 // One block as the sampler receives it: the lower Cholesky factor of the covariance
@@ -24,7 +25,9 @@ struct SamplerBlock {
 // file at correlation cutoff 40; when there is none, the first larger block cut to its
 // first n groups (their marginal covariance). Ends the program when no block reaches n.
 SamplerBlock block_from_dataset(const std::string& hkl_weight_path, int n);
-void release_sampler_block(SamplerBlock& block);
+
+// The block as the sampler takes it.
+FactoredBlock sampler_view(const SamplerBlock& block);
 
 // The settings of a run: the block's mean prior, TOL 2 percent, 500000 iterations.
 EngineRun sampler_run(const SamplerBlock& block);

@@ -9,16 +9,23 @@
 //                          block formation, symbols and cache, which must grow as C;
 //   front_end/P            vantrel_gsas on a simulated refinement of about P points
 //                          (with the GSAS stand-ins, and a stand-in analysis so that
-//                          the front end is timed alone), when those are built.
+//                          the front end is timed alone), when those are built;
+//   front_end_large/P      the same on generated listings of P points and 0.4·P
+//                          reflections, ten points across a peak and four reflections
+//                          within one width, as synchrotron patterns have them.
 // A summary after the table sets the sampler against its bound and every whole run
-// against its size.
+// against its size, with the peak resident memory of the program (peak_MiB). Linux
+// counts the benchmark's own resident set in that figure (bench_MiB, shown beside it):
+// it is the program's peak where it is the larger.
 //
-// Usage: vantrel_bench [--vantrel=PATH] [Google Benchmark options], e.g.
-//   --benchmark_filter=sample --benchmark_repetitions=5
-// --vantrel=PATH times another build of the analysis in the whole runs, e.g. a copy
-// kept from before a change.
+// Usage: vantrel_bench [--vantrel=PATH] [--vantrel_gsas=PATH] [Google Benchmark
+// options], e.g. --benchmark_filter=sample --benchmark_repetitions=5
+// --vantrel=PATH times another build of the analysis in the whole runs, and
+// --vantrel_gsas=PATH another build of the front end, e.g. a copy kept from before a
+// change.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,6 +36,9 @@
 #include <vector>
 
 #include "bench_dataset.h"
+#if defined(VANTREL_GSAS_PROGRAM)
+#include "gsas_fixture.h"
+#endif
 #include "process_runner.h"
 #include "program_runs.h"
 #include "sampler_blocks.h"
@@ -39,6 +49,9 @@ namespace {
 struct Inputs {
   std::string root;
   std::string analysis = VANTREL_PROGRAM;
+#if defined(VANTREL_GSAS_PROGRAM)
+  std::string front_end = VANTREL_GSAS_PROGRAM;
+#endif
   std::map<std::string, std::string> folders;  // name -> folder with bench.hkl_weight
   std::map<int, SamplerBlock> blocks;          // groups -> block
   std::map<int, SamplerWork> work;             // groups -> cost of one sampling run
@@ -110,6 +123,14 @@ long base_integral_count(const std::string& out) {
   return at == std::string::npos ? -1 : std::strtol(out.c_str() + at + marker.size(), nullptr, 10);
 }
 
+// The peak resident memory of the program, and the benchmark's own beside it.
+void record_memory(benchmark::State& state, const ProcessResult& run) {
+  rusage own{};
+  getrusage(RUSAGE_SELF, &own);
+  state.counters["peak_MiB"] = run.peak_resident_mib;
+  state.counters["bench_MiB"] = static_cast<double>(own.ru_maxrss) / 1024.0;
+}
+
 // Runs vantrel in folder once per iteration; the time is that of the process.
 void time_analysis(benchmark::State& state, const std::string& folder) {
   for (auto _ : state) {
@@ -121,6 +142,7 @@ void time_analysis(benchmark::State& state, const std::string& folder) {
     state.SetIterationTime(run.cpu_seconds);
     state.counters["wall_s"] = run.wall_seconds;
     state.counters["nbase"] = static_cast<double>(base_integral_count(run.out));
+    record_memory(state, run);
   }
 }
 
@@ -162,9 +184,30 @@ const std::string& front_end_program() {
   if (!program.empty()) return program;
   const std::string bin = inputs().root + "/front_end_bin";
   std::filesystem::create_directory(bin);
-  std::filesystem::copy_file(VANTREL_GSAS_PROGRAM, bin + "/vantrel_gsas");
+  std::filesystem::copy_file(inputs().front_end, bin + "/vantrel_gsas");
   std::filesystem::copy_file(ANALYSIS_STAND_IN, bin + "/vantrel");
   return program = bin + "/vantrel_gsas";
+}
+
+// Runs the front end once per iteration on a copy of the refinement in folder.
+void time_front_end(benchmark::State& state, const std::string& folder, const std::string& experiment) {
+  for (auto _ : state) {
+    const std::string work = make_scratch_directory("vantrel-bench-front-end");
+    copy_files(folder, work);
+    const ProcessResult run = run_process({.program = front_end_program(),
+                                           .arguments = {GSAS_STAND_IN_DIR},
+                                           .working_directory = work,
+                                           .standard_input = experiment + "\n1\no\n"});
+    const bool written = std::filesystem::exists(work + "/somename.hkl_weight");
+    std::filesystem::remove_all(work);
+    if (run.exit_status != 0 || !written) {
+      state.SkipWithError("vantrel_gsas failed");
+      return;
+    }
+    state.SetIterationTime(run.cpu_seconds);
+    state.counters["wall_s"] = run.wall_seconds;
+    record_memory(state, run);
+  }
 }
 
 void BM_front_end(benchmark::State& state) {
@@ -190,24 +233,45 @@ void BM_front_end(benchmark::State& state) {
   }
   state.counters["reflections"] = reflections;
   state.counters["points"] = points;
-  for (auto _ : state) {
-    const std::string work = make_scratch_directory("vantrel-bench-front-end");
-    copy_files(simulated, work);
-    const ProcessResult run = run_process({.program = front_end_program(),
-                                           .arguments = {GSAS_STAND_IN_DIR},
-                                           .working_directory = work,
-                                           .standard_input = "PBCA\n1\no\n"});
-    const bool written = std::filesystem::exists(work + "/somename.hkl_weight");
-    std::filesystem::remove_all(work);
-    if (run.exit_status != 0 || !written) {
-      state.SkipWithError("vantrel_gsas failed");
-      return;
-    }
-    state.SetIterationTime(run.cpu_seconds);
-    state.counters["wall_s"] = run.wall_seconds;
-  }
+  time_front_end(state, simulated, "PBCA");
 }
 BENCHMARK(BM_front_end)->Name("front_end")->ArgName("points")->Arg(5000)->Arg(10000)->Arg(15000)
+    ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A time-of-flight refinement of the given size written as the GSAS stand-ins serve
+// it: points every 1/3 µs from 5 ms, peaks 3.3 µs wide at every d (ten points across),
+// and 0.4 reflections per point spread evenly over the histogram (four within a width).
+std::string large_refinement(int points) {
+  const std::string folder = inputs().root + "/large" + std::to_string(points);
+  std::filesystem::create_directory(folder);
+  GsasFixture f;
+  f.experiment = "LARGE";
+  f.point_count = points;
+  f.last_ms = f.first_ms + (points - 1) / 3000.0;
+  f.gaussian_variance = 2.0;
+  f.gaussian_variance_per_d2 = 0.0;
+  f.descending_reflections = true;
+  const int reflections = points * 2 / 5;
+  const double d_low = f.first_ms / 10.0, d_high = f.last_ms / 10.0;  // DIFC: 10 ms per Å
+  for (int i = 0; i < reflections; ++i) {
+    const float d = static_cast<float>(d_low + (d_high - d_low) * (i + 0.5) / reflections);
+    f.reflections.push_back({i % 40, (i / 40) % 40, i / 1600 % 40, d, 2.0f, 100.0f + static_cast<float>((i * 37) % 200)});
+  }
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  write_gsas_fixture(f);
+  std::filesystem::current_path(previous);
+  return folder;
+}
+
+void BM_front_end_large(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  const std::string folder = large_refinement(points);
+  state.counters["points"] = points;
+  state.counters["reflections"] = points * 2 / 5;
+  time_front_end(state, folder, "LARGE");
+}
+BENCHMARK(BM_front_end_large)->Name("front_end_large")->ArgName("points")->Arg(30000)->Arg(130000)
     ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 #endif
 
@@ -273,29 +337,36 @@ void print_process_summary(CollectingReporter& reporter, const char* family, con
     const double units = counter(r, unit);
     const double cost = units > 0 ? CollectingReporter::seconds(r) / units : 0.0;
     if (!heading) {
-      std::printf("\n%s: cpu time of the process\n%14s %8s %10s %10s %16s %12s\n", family, r.run_name.args.substr(0,
-                  r.run_name.args.find(':')).c_str(), unit, "cpu s", "wall s", "cpu us per unit", "vs before");
+      std::printf("\n%s: cpu time and peak memory of the process\n%14s %8s %10s %10s %16s %12s %10s %10s\n",
+                  family, r.run_name.args.substr(0, r.run_name.args.find(':')).c_str(), unit, "cpu s", "wall s",
+                  "cpu us per unit", "vs before", "peak MiB", "bench MiB");
       heading = true;
     }
     std::printf("%14s %8.0f %10.3f %10.3f %16.2f", size.c_str(), units, CollectingReporter::seconds(r),
                 counter(r, "wall_s"), 1e6 * cost);
     if (previous > 0.0)
-      std::printf(" %12.3f\n", cost / previous);
+      std::printf(" %12.3f", cost / previous);
     else
-      std::printf(" %12s\n", "");
+      std::printf(" %12s", "");
+    std::printf(" %10.1f %10.1f\n", counter(r, "peak_MiB"), counter(r, "bench_MiB"));
     previous = cost;
   }
 }
 
-// Takes --vantrel=PATH out of the arguments.
-void take_program_option(int& argc, char** argv) {
-  const std::string option = "--vantrel=";
+// Takes --vantrel=PATH and --vantrel_gsas=PATH out of the arguments.
+void take_program_options(int& argc, char** argv) {
+  const auto value_of = [](const std::string& argument, const std::string& option, std::string& value) {
+    if (argument.rfind(option, 0) != 0) return false;
+    value = argument.substr(option.size());
+    return true;
+  };
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]).rfind(option, 0) == 0)
-      inputs().analysis = argv[i] + option.size();
-    else
-      argv[kept++] = argv[i];
+    if (value_of(argv[i], "--vantrel=", inputs().analysis)) continue;
+#if defined(VANTREL_GSAS_PROGRAM)
+    if (value_of(argv[i], "--vantrel_gsas=", inputs().front_end)) continue;
+#endif
+    argv[kept++] = argv[i];
   }
   argc = kept;
 }
@@ -303,7 +374,7 @@ void take_program_option(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  take_program_option(argc, argv);
+  take_program_options(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CollectingReporter reporter;
@@ -312,7 +383,7 @@ int main(int argc, char** argv) {
   print_process_summary(reporter, "whole_run", "nbase");
   print_process_summary(reporter, "whole_run_unsampled", "nbase");
   print_process_summary(reporter, "front_end", "points");
-  for (auto& [groups, b] : inputs().blocks) release_sampler_block(b);
+  print_process_summary(reporter, "front_end_large", "points");
   std::error_code ignored;
   std::filesystem::remove_all(inputs().root, ignored);
   benchmark::Shutdown();

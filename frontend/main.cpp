@@ -1,11 +1,14 @@
 // vantrel_gsas: from a GSAS refinement to the inputs of the analysis, and the analysis
 // itself. One run goes once through the order of work below; a fatal condition prints
 // its lines where it is found and stops the run, and the stop becomes the exit status
-// here.
+// here. A run that reaches its end exits with 0 only when the analysis wrote its table,
+// so that a script can tell a result from none.
 
+#include <chrono>
 #include <cstdio>
 #include <new>
 
+#include "command_line.h"
 #include "extract/analysis_launch.h"
 #include "extract/calculated_pattern.h"
 #include "extract/diagnostic_dumps.h"
@@ -16,6 +19,7 @@
 #include "extract/run_parameter_files.h"
 #include "gsas/gather_from_gsas.h"
 #include "support/program_stop.h"
+#include "support/progress_line.h"
 
 namespace {
 
@@ -25,7 +29,9 @@ const char* const data_file_name = "somename.hkl_weight";
 // are taken five times as large as the counting statistics alone make them.
 constexpr double error_rescale_factor = 5.0;
 
-void run_front_end(int argc, const char* const* argv) {
+// Goes through the order of work and gives the exit status of a run that reached its
+// end: 0 when the analysis ended with status 0, 1 when it failed or could not be run.
+int run_front_end(int argc, const char* const* argv) {
   // The observed histogram and the reflections with their peaks, from GSAS.
   FrontEndDataset dataset = make_empty_dataset(max_points, max_reflections);
   gather_from_gsas(argc, argv, max_points, max_reflections, dataset);
@@ -39,9 +45,12 @@ void run_front_end(int argc, const char* const* argv) {
                                                               band_half_width(table.reflection_count));
   require_kept_reflections(reflections);
 
-  // The profiles of the peaks and the band of the weight matrix of their areas.
+  // The profiles of the peaks and the band of the weight matrix of their areas; on a
+  // terminal, a step that takes more than a second shows how far it has come.
+  begin_progress(std::chrono::seconds(1));
   cal_gaussian_profiles(reflections, data);
   cal_weight_band(reflections, data);
+  end_progress();
 
   // The calculated pattern and its scale onto the observed one.
   const float pattern_scale = cal_pattern(reflections, data, "calculated_pattern.txt");
@@ -54,22 +63,32 @@ void run_front_end(int argc, const char* const* argv) {
   write_run_parameter_files(data_file_name, laue_class, error_rescale_factor);
 
   // The analysis itself; the front end goes on whatever its outcome.
-  run_analysis();
+  const bool table_written = run_analysis();
 
   // What GSAS delivered, for checking by eye.
   write_reflection_dump(table);
   write_histogram_dump(points);
+  return table_written ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The profile windows grow with the peak widths; widths absurd enough to exhaust the
-  // memory end the run with a message rather than a crash.
+  const CommandLine command = read_command_line(argc, argv);
+  if (command.request != CommandRequest::run) return answer_command_line(command);
+  const int run_argc = static_cast<int>(command.run_arguments.size());
+
+  // The storage grows with the listings and the profile windows with the peak widths;
+  // widths absurd enough to exhaust the memory end the run with a message rather than
+  // a crash.
+  int status = 1;
   try {
-    return exit_status_of([&] { run_front_end(argc, argv); });
+    status = exit_status_of([&] { return run_front_end(run_argc, command.run_arguments.data()); });
   } catch (const std::bad_alloc&) {
+    end_progress();
     std::printf(" Not enough memory for the peak profiles of this histogram\n");
-    return 1;
   }
+  // A stop in the middle of the profile step leaves no progress line behind.
+  end_progress();
+  return status;
 }

@@ -1,10 +1,7 @@
 // The whole analysis on a fuzzed data file: the reflection-intensity reader, the block
 // formation, the mean prior, every integral and table.asc, with the valid parameter
 // files of the corpus (Laue class o) and an iteration limit of 2000, so that one input
-// takes milliseconds. Looks for crashes and loops without end past the reader.
-//
-// A stop inside the engine leaves the records of the run unreleased (the program owns
-// them until it ends), so this target runs with leak detection off.
+// takes milliseconds. Looks for crashes, leaks and loops without end past the reader.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +9,7 @@
 
 #include "driver/analysis_run.h"
 #include "fuzz_support.h"
-#include "numeric/program_exit.h"
-
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#include "numeric/program_stop.h"
 
 namespace {
 
@@ -35,9 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   write_input_file("parameter_input.asc", base_input("parameter_input.asc"));
   write_input_file("advanced.asc", advanced);
   write_input_file("data.hkl", data, size);
-  try {
-    run_analysis();
-  } catch (const ProgramStop&) {
-  }
+  exit_status_of(run_analysis);
   return 0;
 }

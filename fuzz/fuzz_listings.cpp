@@ -26,14 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ReflectionTable table;
       OneBased<float> refl_d;
       read_reflection_list(listing, max_reflections, table, refl_d);
-      // The intensities handed on are finite numbers, within the capacity.
-      if (table.reflection_count > max_reflections) __builtin_trap();
+      // The intensities handed on are finite numbers, within the limit.
+      if (table.reflection_count > reflection_limit) __builtin_trap();
       for (int32_t n = 1; n <= table.reflection_count; ++n)
         if (!std::isfinite(table.refl_intensity[n])) __builtin_trap();
     } else {
       HistogramPoints points;
       read_histogram_dump(listing, max_points, points);
-      if (points.point_count > max_points) __builtin_trap();
+      if (points.point_count > point_limit) __builtin_trap();
       for (int32_t j = 1; j <= points.point_count; ++j)
         if (!std::isfinite(points.point_x[j]) || !std::isfinite(points.point_y[j])) __builtin_trap();
     }

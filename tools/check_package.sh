@@ -3,7 +3,8 @@
 # its name, version, architecture and dependencies, that it holds the two programs in
 # /usr/bin and nothing else there, the README, the examples and the GSAS stand-ins, and
 # that the programs it installs run: unpacked into a scratch root whose usr/bin is put
-# first on the PATH, `vantrel` ranks P b c a first on the bundled weight-form example,
+# first on the PATH, `vantrel --version` and `vantrel_gsas --help` answer without a run,
+# `vantrel` ranks P b c a first on the bundled weight-form example,
 # and `vantrel_gsas`, with the packaged stand-ins for GSAS, does the same on the bundled
 # simulated time-of-flight refinement, and so does the packaged run_batch.sh.
 #
@@ -82,6 +83,23 @@ root=$scratch/root
 dpkg -x "$deb" "$root"
 export PATH="$root/usr/bin:$PATH"
 expect "vantrel found on the PATH" "$(command -v vantrel || true)" "$root/usr/bin/vantrel"
+expect "vantrel_gsas found on the PATH" "$(command -v vantrel_gsas || true)" "$root/usr/bin/vantrel_gsas"
+
+# Version and usage, answered without a run: in an empty folder, with no input, they
+# leave the folder empty.
+quiet=$scratch/quiet
+mkdir -p "$quiet"
+answer=$(cd "$quiet" && vantrel --version </dev/null 2>&1) && status=0 || status=$?
+expect "exit status of the installed vantrel --version" "$status" 0
+expect "the installed vantrel --version" "$answer" "vantrel $version"
+answer=$(cd "$quiet" && vantrel_gsas --help </dev/null 2>"$scratch/help_errors") && status=0 || status=$?
+expect "exit status of the installed vantrel_gsas --help" "$status" 0
+expect "first line of the installed vantrel_gsas --help" "$(printf '%s\n' "$answer" | head -n 1)" \
+  "Usage: vantrel_gsas [GSAS_DIRECTORY]"
+expect "the installed vantrel_gsas --help names the installed README" \
+  "$(printf '%s\n' "$answer" | grep -c '/usr/share/doc/vantrel/README.md')" 1
+expect "standard error of the installed vantrel_gsas --help" "$(cat "$scratch/help_errors")" ""
+expect "files written by --version and --help" "$(ls -A "$quiet" | wc -l)" 0
 
 best_symbol() {  # the first symbol of the ranked column of table.asc
   sed -n '4p' "$1/table.asc" | cut -d'|' -f2 | sed -E 's/^ +//; s/ +[^ ]+$//'

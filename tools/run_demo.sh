@@ -5,18 +5,37 @@
 # in out/demo/; the top of the ranked table is shown, and the pattern is drawn into
 # out/demo/pattern.png when gnuplot is installed. Then the same on real data: the
 # measured lab X-ray pattern of lead sulphate (P n m a, Cu Kα1/Kα2) with the intensities
-# of its fit (examples/pbso4_xray), in out/demo_pbso4/. It needs only CMake and a C++
-# compiler: a build folder it configures itself is made without the tests (GoogleTest
-# and Google Benchmark are not needed); one that tools/run_tests.sh configured keeps
-# its tests.
+# of its fit (examples/pbso4_xray), in out/demo_pbso4/. It needs only CMake, a C++
+# compiler and gemmi's headers (installed below when missing): a build folder it
+# configures itself is made without the tests (GoogleTest and Google Benchmark are not
+# needed); one that tools/run_tests.sh configured keeps its tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${VANTREL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
+# The analysis derives the space groups of every extinction symbol from gemmi's
+# header-only symmetry tables (Debian package gemmi-dev): installed here when missing,
+# as root or through sudo, on a Debian or Ubuntu machine.
+if ! [ -f /usr/include/gemmi/symmetry.hpp ] && ! [ -n "${GEMMI_INCLUDE_DIR:-}" ]; then
+  if command -v apt-get >/dev/null; then
+    if [ "$(id -u)" = 0 ]; then
+      DEBIAN_FRONTEND=noninteractive apt-get install -y gemmi-dev >/dev/null || { apt-get update >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get install -y gemmi-dev >/dev/null; }
+    elif command -v sudo >/dev/null; then
+      sudo DEBIAN_FRONTEND=noninteractive apt-get install -y gemmi-dev >/dev/null || { sudo apt-get update >/dev/null && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y gemmi-dev >/dev/null; }
+    fi
+  fi
+  if ! [ -f /usr/include/gemmi/symmetry.hpp ]; then
+    echo "run_demo: the analysis needs gemmi's symmetry tables: install the package gemmi-dev" \
+         "(apt-get install gemmi-dev), or set GEMMI_INCLUDE_DIR to the folder that holds gemmi/" >&2
+    exit 1
+  fi
+fi
+
 if [ -f build/release/CMakeCache.txt ]; then
   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
 else
-  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    ${GEMMI_INCLUDE_DIR:+-DGEMMI_INCLUDE_DIR="$GEMMI_INCLUDE_DIR"} >/dev/null
 fi
 cmake --build build/release -j "$jobs" --target vantrel vantrel_gsas gsas_standin_powpref gsas_standin_genles gsas_standin_hstdmp gsas_standin_reflist >/dev/null
 
@@ -55,5 +74,6 @@ mkdir -p "$alone"
 cp examples/pbca_weight/* "$alone"/
 (cd "$alone" && "$bin/vantrel" >console.txt)
 echo
-echo "The analysis alone on examples/pbca_weight: the five best symbols of $alone/table.asc:"
-sed -n '4,8p' "$alone/table.asc" | cut -c28-
+echo "The analysis alone on examples/pbca_weight: the five best symbols and their space groups"
+echo "(rank, symbol, score and the last column of $alone/symbols.asc):"
+sed -n '3,7p' "$alone/symbols.asc" | awk -F' [|] ' '{ printf "%s %s %s   %s\n", $1, $2, $3, $NF }'

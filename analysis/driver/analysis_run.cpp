@@ -6,8 +6,10 @@
 #include "driver/probability_table.h"
 #include "driver/reflection_data.h"
 #include "driver/run_parameters.h"
+#include "driver/symbols_file.h"
 #include "engine/base_integrals.h"
-#include "numeric/program_exit.h"
+#include "numeric/program_stop.h"
+#include "numeric/progress_line.h"
 #include "symbols/laue_classes.h"
 
 namespace {
@@ -22,7 +24,7 @@ void require_positive_mean_prior(double m, int32_t nbase) {
   std::printf("  The prior of the true intensities needs a positive mean, so\n");
   std::printf("  no evidence can be calculated from these data.\n\n");
   std::printf("***********************************************************\n\n");
-  end_program(1);
+  stop_program();
 }
 
 void print_diagnosis(const EngineRun& run, const BlockRecords& records) {
@@ -42,7 +44,7 @@ void print_diagnosis(const EngineRun& run, const BlockRecords& records) {
 
 }  // namespace
 
-int run_analysis() {
+void run_analysis() {
   const RunParameters params = read_run_parameters();
   BlockRecords records;
   get_data(params, records);
@@ -58,12 +60,17 @@ int run_analysis() {
   std::printf("Vantrel Version 2006\n\n");
   std::printf("Please wait while base integrals are calculated....");
   std::fflush(stdout);
-  for (int32_t r = 1; r <= records.nbase(); ++r) evaluate_base_integral(run, records, r);
+  // On a terminal the count of base integrals follows the open line above.
+  begin_progress();
+  for (int32_t r = 1; r <= records.nbase(); ++r) {
+    show_progress(" %ld of %ld", static_cast<long>(r - 1), static_cast<long>(records.nbase()));
+    evaluate_base_integral(run, records, r);
+  }
+  end_progress();
   std::printf(" Thank-you\nPlease wait while remaining integrals are calculated\n");
   std::fflush(stdout);
 
-  sum_symbol_scores(run, records, table);
+  const ProbabilityTable scores = sum_symbol_scores(run, records, table);
   print_diagnosis(run, records);
-  release_block_records(records);
-  return 0;
+  write_symbols_file(symbols_file_text(table, scores, records, run.tol, params.data_file_kind));
 }

@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "driver/block_storage.h"
 #include "driver/reflection_list.h"
 #include "numeric/linear_algebra.h"
 
-void fill_block_matrix(const ReflectionList& list, int32_t first, int32_t length, DMatrix matrix) {
+void fill_block_matrix(const ReflectionList& list, int32_t first, int32_t length, DMatrix& matrix) {
   for (int32_t i = 1; i <= length; ++i) {
     const double s = list.groups[first + i - 1].sigma;
     matrix[i][i] = s * s;
@@ -27,18 +26,15 @@ void fill_block_matrix(const ReflectionList& list, int32_t first, int32_t length
 }
 
 bool block_is_positive_definite(const ReflectionList& list, int32_t first, int32_t length) {
-  DMatrix matrix = dmatrix(1, length, 1, length);
-  DMatrix vectors = dmatrix(1, length, 1, length);
-  DVector eigenvalues = dvector(1, length);
+  DMatrix matrix = dmatrix(length, length);
+  DMatrix vectors = dmatrix(length, length);
+  DVector eigenvalues = dvector(length);
   fill_block_matrix(list, first, length, matrix);
   int rotations = 0;
   jacobi(matrix, length, eigenvalues, vectors, rotations);
   bool positive = true;
   for (int32_t i = 1; i <= length; ++i)
     if (eigenvalues[i] <= 0.0) positive = false;
-  free_dvector(eigenvalues, 1, length);
-  free_dmatrix(vectors, 1, length, 1, length);
-  free_dmatrix(matrix, 1, length, 1, length);
   return positive;
 }
 
@@ -67,11 +63,8 @@ void build_base_integral(const ReflectionList& list, DataFileKind kind, int32_t 
   }
 
   // The inversion destroys its input, so it works on a copy.
-  DMatrix copy = dmatrix(1, n, 1, n);
-  for (int32_t i = 1; i <= n; ++i)
-    for (int32_t j = 1; j <= n; ++j) copy[i][j] = base.covariance[i][j];
+  DMatrix copy = leading_copy(base.covariance, n);
   invert_with_log_det(copy, base.inverse_covariance, base.log_det_covariance, n);
-  free_dmatrix(copy, 1, n, 1, n);
 
   // In the weight form the block matrix is the weight matrix, the inverse of the
   // covariance: the two exchange places and the log determinant changes sign.
@@ -80,7 +73,7 @@ void build_base_integral(const ReflectionList& list, DataFileKind kind, int32_t 
     base.log_det_covariance = -base.log_det_covariance;
   }
 
-  records.base.items.push_back(base);
-  records.symbol.items.push_back(allocate_symbol_integral(n, member_columns));
-  records.cache.items.push_back(allocate_cache_entry(n));
+  records.base.push_back(std::move(base));
+  records.symbol.push_back(allocate_symbol_integral(n, member_columns));
+  records.cache.push_back(allocate_cache_entry(n));
 }

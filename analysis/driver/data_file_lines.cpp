@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "driver/number_text.h"
-#include "numeric/program_exit.h"
+#include "numeric/program_stop.h"
 
 bool next_line(TextLines& lines, std::string& line) {
   line.clear();
@@ -50,7 +50,7 @@ void input_file_error(const char* body_format, ...) {
   std::vprintf(body_format, args);
   va_end(args);
   std::printf("***********************************************************\n\n");
-  end_program(1);
+  stop_program();
 }
 
 namespace {

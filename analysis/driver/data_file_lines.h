@@ -33,7 +33,7 @@ struct DataLine {
   std::vector<double> correlations;
 };
 
-// Fills record from the fields of line line_number, or ends the program with a box
+// Fills record from the fields of line line_number, or stops the program with a box
 // when the line has another number of fields than m+6 or a field is not a number of
 // its kind.
 void parse_data_line(const std::vector<std::string_view>& fields, int32_t m, int32_t line_number, DataLine& record);
@@ -41,5 +41,5 @@ void parse_data_line(const std::vector<std::string_view>& fields, int32_t m, int
 // The first six fields as h k l I s group, true when all six are numbers of their kind.
 bool parse_leading_fields(const std::vector<std::string_view>& fields, DataLine& record);
 
-// Prints the box of an input-file error around the body and ends the program.
+// Prints the box of an input-file error around the body and stops the program.
 [[noreturn]] void input_file_error(const char* body_format, ...) __attribute__((format(printf, 1, 2)));

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "numeric/program_exit.h"
+#include "numeric/program_stop.h"
 
 void fatal_message(const char* format, ...) {
   // Whatever the run has printed so far comes before the reason it stops.
@@ -14,7 +14,7 @@ void fatal_message(const char* format, ...) {
   va_start(args, format);
   std::vfprintf(stderr, format, args);
   va_end(args);
-  end_program(1);
+  stop_program();
 }
 
 namespace {

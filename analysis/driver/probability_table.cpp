@@ -5,7 +5,8 @@
 
 #include "driver/fatal_message.h"
 #include "engine/base_integrals.h"
-#include "numeric/program_exit.h"
+#include "numeric/program_stop.h"
+#include "numeric/progress_line.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ namespace {
 // that are not numbers; a table of them would look like a result. The run stops
 // instead, before table.asc is written.
 void require_numeric_scores(const ProbabilityTable& table) {
-  for (const ProbabilityEntry& entry : table.listing.items) {
+  for (const ProbabilityEntry& entry : table.listing) {
     if (entry.score == entry.score) continue;
     std::printf("\n\n***********************************************************\n\n");
     std::printf("ERROR IN INPUT FILE:\n");
@@ -22,7 +23,7 @@ void require_numeric_scores(const ProbabilityTable& table) {
     std::printf("  beyond the range of numbers in which the evidences can be\n");
     std::printf("  calculated. Please rescale the intensities and their errors.\n\n");
     std::printf("***********************************************************\n\n");
-    end_program(1);
+    stop_program();
   }
 }
 
@@ -30,9 +31,17 @@ void require_numeric_scores(const ProbabilityTable& table) {
 
 ProbabilityTable sum_symbol_scores(EngineRun& run, BlockRecords& records, const LaueClassTable& table) {
   ProbabilityTable result;
+  // The long part of a large run: on a terminal a line counts the integrals and names
+  // the symbol being scored.
+  const long integrals = static_cast<long>(table.count) * records.nbase();
+  begin_progress();
   for (int32_t i = 1; i <= table.count; ++i) {
     const ExtinctionSymbol& symbol = table.row(i);
-    for (int32_t j = 1; j <= records.nbase(); ++j) evaluate_symbol_integral(run, records, j, symbol.code);
+    for (int32_t j = 1; j <= records.nbase(); ++j) {
+      show_progress("integrals %ld of %ld   %s", static_cast<long>(i - 1) * records.nbase() + (j - 1), integrals,
+                    symbol.text);
+      evaluate_symbol_integral(run, records, j, symbol.code);
+    }
     double score = 0.0;
     for (int32_t j = 1; j <= records.nbase(); ++j) {
       const SymbolIntegral& s = records.symbol[j];
@@ -43,17 +52,18 @@ ProbabilityTable sum_symbol_scores(EngineRun& run, BlockRecords& records, const 
     ProbabilityEntry entry;
     std::snprintf(entry.text, sizeof entry.text, "%s", symbol.text);
     entry.score = score;
-    result.listing.items.push_back(entry);
-    result.ranking.items.push_back(entry);
+    result.listing.push_back(entry);
+    result.ranking.push_back(entry);
   }
+  end_progress();
   require_numeric_scores(result);
   write_probability_table(result);
   return result;
 }
 
 void write_probability_table(ProbabilityTable& table) {
-  Numbered<ProbabilityEntry>& ranking = table.ranking;
-  const int32_t count = ranking.count();
+  OneBased<ProbabilityEntry>& ranking = table.ranking;
+  const int32_t count = static_cast<int32_t>(ranking.size());
   // Adjacent exchanges only where strictly out of order, so equal scores keep the
   // handbook order.
   for (int32_t pass = 2; pass <= count; ++pass)

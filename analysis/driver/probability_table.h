@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "driver/analysis_records.h"
-#include "driver/numbered.h"
 #include "engine/engine_run.h"
 #include "symbols/laue_classes.h"
 
@@ -20,8 +19,8 @@ struct ProbabilityEntry {
 };
 
 struct ProbabilityTable {
-  Numbered<ProbabilityEntry> listing;  // in table order
-  Numbered<ProbabilityEntry> ranking;  // by score, highest first
+  OneBased<ProbabilityEntry> listing;  // in table order
+  OneBased<ProbabilityEntry> ranking;  // by score, highest first
 };
 
 // Evaluates every symbol of the table against every base integral, fills both columns

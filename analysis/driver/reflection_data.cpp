@@ -10,7 +10,7 @@
 #include "driver/data_file_lines.h"
 #include "driver/fatal_message.h"
 #include "driver/reflection_list.h"
-#include "numeric/program_exit.h"
+#include "numeric/program_stop.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void store_correlations(ReflectionList& list, int32_t g, const DataLine& record)
 // b'C⁻¹b): an intensity whose square is no finite number would make every score of
 // the table NaN.
 void check_intensities(const ReflectionList& list) {
-  for (const ReflectionGroup& group : list.groups.items) {
+  for (const ReflectionGroup& group : list.groups) {
     if (!std::isfinite(group.intensity * group.intensity)) {
       input_file_error(
           "  Field 4 of reflection %d %d %d is too large:\n"
@@ -55,7 +55,7 @@ void check_intensities(const ReflectionList& list) {
 // The block matrices hold s squared, which must stay a finite number.
 void scale_sigmas(ReflectionList& list, const RunParameters& params) {
   const bool weights = params.data_file_kind == DataFileKind::weight_form;
-  for (ReflectionGroup& group : list.groups.items) {
+  for (ReflectionGroup& group : list.groups) {
     if (weights)
       group.sigma *= 1.0 / params.sigma_multiply;
     else
@@ -83,7 +83,7 @@ bool linked_to_next(const ReflectionList& list, int32_t first, int32_t length, d
 constexpr int32_t max_block_groups = 1000;
 
 void form_blocks(const ReflectionList& list, const RunParameters& params, BlockRecords& records) {
-  const int32_t ngroups = list.groups.count();
+  const int32_t ngroups = static_cast<int32_t>(list.groups.size());
   int32_t first = 1;
   while (first <= ngroups) {
     int32_t length = 1;
@@ -121,7 +121,7 @@ ReflectionList read_reflection_list(const char* name, const DataFileScan& scan, 
   lines.file = file.get();
   ReflectionList list;
   list.m = scan.m;
-  list.groups.items.reserve(static_cast<size_t>(scan.ngroups()));
+  list.groups.reserve(scan.ngroups());
   list.members.reserve(static_cast<size_t>(scan.continuations));
   list.correlations.reserve(static_cast<size_t>(scan.ngroups()) * static_cast<size_t>(scan.m));
 
@@ -132,7 +132,7 @@ ReflectionList read_reflection_list(const char* name, const DataFileScan& scan, 
   for (int32_t number = 1; number <= scan.lines && next_line(lines, line); ++number) {
     split_fields(line, fields);
     parse_data_line(fields, scan.m, number, record);
-    const int32_t g = list.groups.count();
+    const int32_t g = static_cast<int32_t>(list.groups.size());
     if (g > 0 && record.group == previous_group) {
       list.members.push_back({record.h, record.k, record.l});
       list.groups[g].further_count += 1;
@@ -144,15 +144,15 @@ ReflectionList read_reflection_list(const char* name, const DataFileScan& scan, 
     group.first_member = list.members.size();
     group.intensity = record.intensity;
     group.sigma = record.sigma;
-    list.groups.items.push_back(group);
+    list.groups.push_back(group);
     list.correlations.resize(list.correlations.size() + static_cast<size_t>(list.m));
     store_correlations(list, g + 1, record);
     previous_group = record.group;
   }
   file.reset();
-  if (list.groups.count() != scan.ngroups()) {
+  if (list.groups.size() != scan.ngroups()) {
     std::printf("Error in reading %s into the structor data[0] in get_data\n", name);
-    end_program(1);
+    stop_program();
   }
   check_intensities(list);
   scale_sigmas(list, params);
@@ -165,7 +165,9 @@ int32_t get_data(const RunParameters& params, BlockRecords& records) {
   const ReflectionList list = read_reflection_list(name, scan, params);
   form_blocks(list, params, records);
   // A lone group cannot have a negative true intensity; its observed one is taken as 0.
-  for (BaseIntegral& base : records.base.items)
+  for (BaseIntegral& base : records.base)
     if (base.n == 1 && base.intensity[1] < 0.0) base.intensity[1] = 0.0;
   return records.nbase();
 }
+
+void release_block_records(BlockRecords& records) { records = BlockRecords{}; }

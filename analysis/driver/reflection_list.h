@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "driver/analysis_records.h"
-#include "driver/numbered.h"
 
 struct MillerIndex {
   int32_t h = 0, k = 0, l = 0;
@@ -27,7 +26,7 @@ struct ReflectionGroup {
 // storage follows what the file holds.
 struct ReflectionList {
   int32_t m = 0;
-  Numbered<ReflectionGroup> groups;
+  OneBased<ReflectionGroup> groups;
   std::vector<MillerIndex> members;
   std::vector<double> correlations;
 };
@@ -52,17 +51,17 @@ struct DataFileScan {
   int32_t ngroups() const { return lines - continuations; }
 };
 
-// The first pass over the file: checks every line and counts. Ends the program with
+// The first pass over the file: checks every line and counts. Stops the program with
 // its message on a file that cannot be read as reflection data.
 DataFileScan scan_data_file(const char* name);
 
 // The second pass: the groups with their scaled standard deviations (or weight
-// diagonals) and clamped correlations. Ends the program on a correlation beyond
+// diagonals) and clamped correlations. Stops the program on a correlation beyond
 // 100 percent or when the groups differ from what the first pass counted.
 ReflectionList read_reflection_list(const char* name, const DataFileScan& scan, const RunParameters& params);
 
 // The covariance (weight) matrix of groups first..first+length-1, into matrix[1..length][1..length].
-void fill_block_matrix(const ReflectionList& list, int32_t first, int32_t length, DMatrix matrix);
+void fill_block_matrix(const ReflectionList& list, int32_t first, int32_t length, DMatrix& matrix);
 
 // True unless an eigenvalue of the block matrix is 0 or negative; an eigenvalue that is
 // not a number does not count against it.

@@ -7,7 +7,7 @@
 
 #include "driver/fatal_message.h"
 #include "driver/number_text.h"
-#include "numeric/program_exit.h"
+#include "numeric/program_stop.h"
 
 namespace {
 
@@ -27,21 +27,19 @@ void skip_lines(std::FILE* file, int count) {
   for (int i = 0; i < count; ++i) skip_line(file);
 }
 
-// The next word after any white space, line ends included. The white space that ends
-// the word is left unread, so that skipping the rest of the line stops at the line
-// end of the number and not at the one after. False at the end of the file.
-bool read_word(std::FILE* file, std::string& word) {
+// The text of the line on which the next value stands: white space, line ends
+// included, is skipped, then the rest of that line is taken and its line feed read, so
+// that the next value is sought from the following line. Empty at the end of the file.
+std::string read_value_line(std::FILE* file) {
   int c;
   do c = std::getc(file);
   while (c != EOF && std::isspace(c));
-  if (c == EOF) return false;
-  word.clear();
-  while (c != EOF && !std::isspace(c)) {
-    word.push_back(static_cast<char>(c));
+  std::string line;
+  while (c != EOF && c != '\n') {
+    line.push_back(static_cast<char>(c));
     c = std::getc(file);
   }
-  if (c != EOF) std::ungetc(c, file);
-  return true;
+  return line;
 }
 
 [[noreturn]] void value_unreadable(const char* name, NumberText problem) {
@@ -49,19 +47,18 @@ bool read_word(std::FILE* file, std::string& word) {
   fatal_message("Couldn't read %s.\n", name);
 }
 
-// A number of the kind the parser reads, as the whole of the next word.
+// The number at the start of the value's line; the explanation behind it is ignored.
 template <class T>
 T read_number(std::FILE* file, const char* name, NumberText (*parse)(std::string_view, T&)) {
-  std::string word;
-  if (!read_word(file, word)) value_unreadable(name, NumberText::not_a_number);
+  const std::string line = read_value_line(file);
   T value{};
-  const NumberText status = parse(word, value);
+  const NumberText status = parse(line, value);
   if (status != NumberText::valid) value_unreadable(name, status);
   return value;
 }
 
-double read_real(std::FILE* file, const char* name) { return read_number(file, name, parse_real); }
-int32_t read_integer(std::FILE* file, const char* name) { return read_number(file, name, parse_int32); }
+double read_real(std::FILE* file, const char* name) { return read_number(file, name, parse_leading_real); }
+int32_t read_integer(std::FILE* file, const char* name) { return read_number(file, name, parse_leading_int32); }
 
 bool is_trailing_junk(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\0' || c == '\r'; }
 
@@ -90,7 +87,7 @@ DataFileKind data_file_kind(const std::string& name) {
   std::printf("  The input powder data file must have either the extension\n");
   std::printf("  .hkl or .hkl_weight.\n");
   std::printf("***********************************************************\n\n");
-  end_program(1);
+  stop_program();
 }
 
 void read_parameter_input(std::FILE* file, RunParameters& params) {
@@ -107,17 +104,13 @@ void read_parameter_input(std::FILE* file, RunParameters& params) {
 void read_advanced(std::FILE* file, RunParameters& params) {
   skip_lines(file, 7);
   params.sigma_multiply = read_real(file, "sigma_multiply");
-  skip_line(file);
   skip_lines(file, 4);
   params.correlation_cutoff = read_real(file, "correlation_cutoff");
-  skip_line(file);
   params.max_monte_iteration = read_integer(file, "max_monte_iteration");
   // The sampler stops at the first iteration equal to the limit; a limit below 1 is
   // never reached, and a block whose estimate does not converge would sample forever.
   if (params.max_monte_iteration < 1) fatal_message("Couldn't read max_monte_iteration: it must be at least 1.\n");
-  skip_line(file);
   params.tol = read_real(file, "TOL");
-  skip_line(file);
   params.tol *= 0.01;  // written in percent, held as a fraction
 }
 

@@ -3,6 +3,6 @@
 
 #include "driver/analysis_records.h"
 
-// Fills the run parameters or ends the program with the message of the value that
+// Fills the run parameters or stops the program with the message of the value that
 // could not be read.
 RunParameters read_run_parameters();

@@ -9,7 +9,7 @@
 #include "driver/data_file_lines.h"
 #include "driver/fatal_message.h"
 #include "driver/reflection_list.h"
-#include "numeric/program_exit.h"
+#include "numeric/program_stop.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ int32_t correlation_count(const char* name, std::FILE* file) {
   std::string line;
   if (!next_line(lines, line)) {
     std::printf("\nError reading first line of %s\n", name);
-    end_program(1);
+    stop_program();
   }
   std::vector<std::string_view> fields;
   split_fields(line, fields);
@@ -32,7 +32,7 @@ int32_t correlation_count(const char* name, std::FILE* file) {
   if (!parse_leading_fields(fields, record) || fields.size() - 6 > static_cast<size_t>(INT32_MAX - 6)) {
     std::printf("The input format of %s is invalid\n", name);
     std::printf("Please see manual.doc explaining the required format of the input file\n");
-    end_program(1);
+    stop_program();
   }
   return static_cast<int32_t>(fields.size() - 6);
 }

@@ -1,22 +1,33 @@
 #include "engine/base_integrals.h"
 
 #include <cmath>
+#include <cstdio>
+#include <span>
 
-#include "driver/reduce_matrix.h"
+#include "engine/block_classification.h"
 #include "engine/integral_cache.h"
 #include "engine/multi_reflection.h"
 #include "engine/single_reflection.h"
 #include "numeric/linear_algebra.h"
+#include "numeric/reduce_matrix.h"
 #include "symbols/reflection_conditions.h"
 
+namespace {
+
+bool allowed_under_all(const BaseIntegral& base, std::span<const char* const> codes) {
+  for (const char* code : codes)
+    if (!reflection_allowed(base.h[1], base.k[1], base.l[1], code)) return false;
+  return true;
+}
+
+}  // namespace
+
 double mean_prior_value(const BlockRecords& records, const LaueClassTable& table) {
-  const char* most_absences = table.row(table.count).code;
   int32_t count = 0;
   double sum = 0.0;
   for (int32_t r = 1; r <= records.nbase(); ++r) {
     const BaseIntegral& base = records.base[r];
-    if (base.n == 1 && base.member_count[1] == 0 &&
-        reflection_allowed(base.h[1], base.k[1], base.l[1], most_absences)) {
+    if (base.n == 1 && base.member_count[1] == 0 && allowed_under_all(base, table.most_absences)) {
       count += 1;
       sum += base.intensity[1];
     }
@@ -34,27 +45,74 @@ double mean_prior_value(const BlockRecords& records, const LaueClassTable& table
   return sum / static_cast<double>(total);
 }
 
-double log_evidence(EngineRun& run, int count, DMatrix C, DVector b, IVector k, DMatrix P, double logdet,
-                    double& relative_error, DVector scratch1, DVector scratch2, char* method, IVector key,
-                    IntegralCacheEntry* cache) {
+namespace {
+
+// A block of count groups of a record: its covariance C, observed intensities b,
+// further present members k and inverse covariance P, and ln det C. The arrays may
+// be larger than count (a reduced block keeps the arrays of the whole).
+struct BlockView {
+  int count;
+  const DMatrix& covariance;
+  const DVector& intensity;
+  const IVector& further;
+  const DMatrix& inverse_covariance;
+  double log_det;
+};
+
+// Where a cached integral is kept: the key (the symbol's allowed-member counts) and
+// the block's cache entry.
+struct CacheSlot {
+  const IVector& key;
+  IntegralCacheEntry& entry;
+};
+
+// The sampler's report goes into the record that asked for the integral: its relative
+// error, the name of the scheme, and the scheme's centre and slope over the groups of
+// the block sampled.
+template <class Record>
+double keep_report(const SampledIntegral& sampled, int count, Record& record) {
+  record.relative_error = sampled.relative_error;
+  std::snprintf(record.method, method_text_size, "%s", sampled.method);
+  for (int i = 1; i <= count; ++i) {
+    record.sampler_centre[i] = sampled.centre[i];
+    record.sampler_slope[i] = sampled.slope[i];
+  }
+  return sampled.log_value;
+}
+
+// The stored log-evidence of the block: its normalisation plus the closed-form (one
+// group) or sampled (several groups) integral part. With a cache slot, a sampled value
+// is looked up first and stored after computing; only a value that is sampled reports
+// into the record.
+template <class Record>
+double log_evidence(EngineRun& run, const BlockView& block, Record& record, const CacheSlot* cache) {
+  const int count = block.count;
   const double pi = std::acos(-1.0);
-  const double norm = count * (0.5 * std::log(2.0 * pi) - std::log(run.mean_prior)) + 0.5 * logdet;
+  const double norm = count * (0.5 * std::log(2.0 * pi) - std::log(run.mean_prior)) + 0.5 * block.log_det;
   if (count == 0) return norm;
-  if (count == 1) return norm + single_reflection_integral(C[1][1], b[1], k[1], run.mean_prior);
-  if (cache == nullptr)
-    return norm + multi_reflection_integral(run, count, C, b, k, P, relative_error, scratch1, scratch2, method);
-  double value = lookup_integral(*cache, key);
+  if (count == 1)
+    return norm + single_reflection_integral(block.covariance[1][1], block.intensity[1], block.further[1],
+                                             run.mean_prior);
+  auto sampled_value = [&] {
+    return keep_report(multi_reflection_integral(run, count, block.covariance, block.intensity, block.further,
+                                                 block.inverse_covariance),
+                       count, record);
+  };
+  if (cache == nullptr) return norm + sampled_value();
+  double value = lookup_integral(cache->entry, cache->key);
   if (value != 0.0) return norm + value;
-  value = multi_reflection_integral(run, count, C, b, k, P, relative_error, scratch1, scratch2, method);
-  store_integral(*cache, key, value);
+  value = sampled_value();
+  store_integral(cache->entry, cache->key, value);
   return norm + value;
 }
 
+}  // namespace
+
 void evaluate_base_integral(EngineRun& run, BlockRecords& records, int32_t r) {
   BaseIntegral& base = records.base[r];
-  base.log_evidence = log_evidence(run, base.n, base.covariance, base.intensity, base.member_count,
-                                   base.inverse_covariance, base.log_det_covariance, base.relative_error,
-                                   base.scratch1, base.scratch2, base.method, IVector{}, nullptr);
+  const BlockView block{base.n,           base.covariance,         base.intensity,
+                        base.member_count, base.inverse_covariance, base.log_det_covariance};
+  base.log_evidence = log_evidence(run, block, base, nullptr);
   if (base.n == 1) base.relative_error = 0.0;
 }
 
@@ -67,10 +125,10 @@ void evaluate_symbol_integral(EngineRun& run, BlockRecords& records, int32_t r, 
   if (symbol.n_present == base.n) {
     // No group absent as a whole: only the priors of partly absent overlap groups
     // change, through their further allowed counts.
-    symbol.log_evidence = log_evidence(run, base.n, base.covariance, base.intensity, symbol.further_allowed,
-                                       base.inverse_covariance, base.log_det_covariance, symbol.relative_error,
-                                       symbol.scratch1, symbol.scratch2, symbol.method, symbol.allowed_count,
-                                       &records.cache[r]);
+    const BlockView block{base.n,                 base.covariance,         base.intensity,
+                          symbol.further_allowed, base.inverse_covariance, base.log_det_covariance};
+    const CacheSlot cache{symbol.allowed_count, records.cache[r]};
+    symbol.log_evidence = log_evidence(run, block, symbol, &cache);
     for (int32_t i = 1; i <= base.n; ++i) {
       symbol.intensity[i] = base.intensity[i];
       for (int32_t j = 1; j <= base.n; ++j) symbol.covariance[i][j] = base.covariance[i][j];
@@ -85,9 +143,9 @@ void evaluate_reduced_integral(EngineRun& run, BlockRecords& records, int32_t r)
   SymbolIntegral& symbol = records.symbol[r];
   const int n = base.n;
   const int present = symbol.n_present;
-  const IVector allowed = symbol.allowed_count;
-  DMatrix P = base.inverse_covariance;
-  DVector b = base.intensity;
+  const IVector& allowed = symbol.allowed_count;
+  const DMatrix& P = base.inverse_covariance;
+  const DVector& b = base.intensity;
 
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) symbol.inverse_covariance[i][j] = P[i][j];
@@ -95,7 +153,7 @@ void evaluate_reduced_integral(EngineRun& run, BlockRecords& records, int32_t r)
   }
 
   // u = P_AB·b_B: how the absent groups pull on the present ones.
-  DVector u = dvector(1, n);
+  DVector u = dvector(n);
   if (present >= 1) {
     int slot = 0;
     for (int kk = 1; kk <= n; ++kk) {
@@ -113,13 +171,10 @@ void evaluate_reduced_integral(EngineRun& run, BlockRecords& records, int32_t r)
   if (present < 1) {
     symbol.log_det = 0.0;
   } else {
-    DMatrix p_present = symbol.inverse_covariance;
-    DMatrix work = dmatrix(1, present, 1, present);
-    for (int i = 1; i <= present; ++i)
-      for (int j = 1; j <= present; ++j) work[i][j] = p_present[i][j];
+    const DMatrix& p_present = symbol.inverse_covariance;
+    DMatrix work = leading_copy(p_present, present);
     invert_with_log_det(work, symbol.covariance, symbol.log_det, present);
     symbol.log_det = -symbol.log_det;  // ln det of the conditional covariance P_AA⁻¹
-    free_dmatrix(work, 1, present, 1, present);
     // Mean of the present intensities given that the absent ones are 0.
     for (int kk = 1; kk <= present; ++kk) {
       double shifted = symbol.intensity[kk];
@@ -137,10 +192,9 @@ void evaluate_reduced_integral(EngineRun& run, BlockRecords& records, int32_t r)
     for (int l = 1; l <= n; ++l) sum += P[kk][l] * b[l];
     s += b[kk] * sum;
   }
-  free_dvector(u, 1, n);
 
-  symbol.log_evidence = -0.5 * s + log_evidence(run, present, symbol.covariance, symbol.intensity,
-                                                symbol.further_allowed, symbol.inverse_covariance, symbol.log_det,
-                                                symbol.relative_error, symbol.scratch1, symbol.scratch2,
-                                                symbol.method, allowed, &records.cache[r]);
+  const BlockView block{present,                symbol.covariance,         symbol.intensity,
+                        symbol.further_allowed, symbol.inverse_covariance, symbol.log_det};
+  const CacheSlot cache{allowed, records.cache[r]};
+  symbol.log_evidence = -0.5 * s + log_evidence(run, block, symbol, &cache);
 }

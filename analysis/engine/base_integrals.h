@@ -9,23 +9,16 @@
 
 #include <cstdint>
 
-#include "driver/analysis_records.h"
+#include "engine/block_records.h"
 #include "engine/engine_run.h"
 #include "symbols/laue_classes.h"
 
 // The mean m of the exponential prior of a true intensity: the mean intensity of the
-// isolated single reflections allowed under the last symbol of the table (the one
-// with most absences) when there are at least five, else the mean of every intensity.
+// isolated single reflections allowed under the symbol with most absences (the last
+// row of the table; of each class, when the table joins two) when there are at least
+// five, else the mean of every intensity.
 // With no base integral at all it is 0 (nothing is integrated then).
 double mean_prior_value(const BlockRecords& records, const LaueClassTable& table);
-
-// The stored log-evidence of a block of count groups: its normalisation plus the
-// closed-form (one group) or sampled (several groups) integral part. With a cache
-// entry, a sampled value is looked up first and stored after computing; without one
-// (nullptr) the cache is not used. key is the symbol's allowed-member counts.
-double log_evidence(EngineRun& run, int count, DMatrix C, DVector b, IVector k, DMatrix P, double logdet,
-                    double& relative_error, DVector scratch1, DVector scratch2, char* method, IVector key,
-                    IntegralCacheEntry* cache);
 
 // Sets the log evidence of base integral r with all its reflections present.
 void evaluate_base_integral(EngineRun& run, BlockRecords& records, int32_t r);

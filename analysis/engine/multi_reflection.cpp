@@ -1,31 +1,16 @@
 #include "engine/multi_reflection.h"
 
 #include <cmath>
-#include <cstdio>
-#include <limits>
+#include <cstdint>
 
-#include "driver/analysis_records.h"
-#include "driver/reduce_matrix.h"
-#include "numeric/linear_algebra.h"
-#include "numeric/program_exit.h"
+#include "engine/sampling_schemes.h"
 #include "numeric/analytic_functions.h"
+#include "numeric/linear_algebra.h"
 
 namespace {
 
 // The smallest normal double: a weight sum below it has lost its precision.
 constexpr double smallest_normal = 2.2250738585072014e-308;
-
-// One importance-sampling scheme: samples x ~ N(centre, C), each accepted sample
-// weighted by exp(constant − slope·x)·Π (x_i/m)^k_i/k_i!; the two log-corrections
-// carry the shifts of the centre, so every scheme estimates the same integral.
-struct SamplingScheme {
-  DVector centre;
-  DVector slope;
-  double constant = 0.0;
-  double shift_positive = 0.0;  // from this scheme's own shift of positive intensities
-  double shift_negative = 0.0;  // from the shift of negative intensities
-  const char* method = "";
-};
 
 // What the samples of one scheme add up to. Kept apart from the scheme, in locals of
 // the sampling loop, where no store through a pointer can touch them and they stay
@@ -37,81 +22,15 @@ struct SchemeSums {
   bool accepted = false;
 };
 
-double dot(int n, DVector a, DVector b) {
-  double sum = 0.0;
-  for (int i = 1; i <= n; ++i) sum += a[i] * b[i];
-  return sum;
-}
-
-SamplingScheme new_scheme(int n, const char* method) {
-  SamplingScheme s;
-  s.centre = dvector(1, n);
-  s.slope = dvector(1, n);
-  s.method = method;
-  return s;
-}
-
-void copy_vector(int n, DVector from, DVector to) {
-  for (int i = 1; i <= n; ++i) to[i] = from[i];
-}
-
-[[noreturn]] void rescaling_failed() {
-  std::printf("Error in re-scaling\n\n");
-  std::printf("  Please contact author of program (Torvik - see manual),\n");
-  std::printf("  since I would be interested in knowing what caused this error\n");
-  std::printf("  to be displayed. Thank you in advance and I apologize for the\n");
-  std::printf("  inconvenience.\n\n");
-  end_program(1);
-}
-
-// Scheme "move pos intensities", built on scheme `base`: the centre of the positive
-// intensities moves down by e, as far as the slopes stay non-negative.
-SamplingScheme move_positive(int n, int npos, IVector positive, DMatrix P, const SamplingScheme& base) {
-  SamplingScheme s = new_scheme(n, "move pos intensities");
-  copy_vector(n, base.centre, s.centre);
-  copy_vector(n, base.slope, s.slope);
-  s.shift_negative = base.shift_negative;
-  DVector g = s.slope;
-  DVector mu = s.centre;
-
-  DVector e = dvector(1, n);
-  DVector v = dvector(1, n);
-  calculate_extra_vector(n, npos, positive, P, g, e);
-  for (int i = 1; i <= n; ++i)
-    if (positive[i] && e[i] > mu[i]) e[i] = mu[i];
-  for (int i = 1; i <= n; ++i) {
-    double sum = 0.0;
-    for (int l = 1; l <= n; ++l) sum += P[i][l] * e[l];
-    v[i] = sum;
-  }
-  bool limited = false;
-  double r = 0.0;
-  for (int i = 1; i <= n; ++i) {
-    if (g[i] < v[i]) {
-      const double ratio = g[i] / v[i];
-      if (!limited || ratio < r) r = ratio;
-      limited = true;
-    }
-  }
-  if (limited) {
-    for (int i = 1; i <= n; ++i) {
-      e[i] *= r;
-      v[i] *= r;
-    }
-    for (int i = 1; i <= n; ++i)
-      if (g[i] + 1e-10 < v[i]) rescaling_failed();
-  }
-  for (int i = 1; i <= n; ++i) g[i] -= v[i];
-  for (int i = 1; i <= n; ++i)
-    if (positive[i]) mu[i] -= e[i];
-  double a = 0.0;
-  for (int i = 1; i <= n; ++i) a -= (0.5 * e[i] + mu[i]) * v[i];
-  s.shift_positive = a;
-  s.constant = dot(n, g, mu);
-  free_dvector(v, 1, n);
-  free_dvector(e, 1, n);
-  return s;
-}
+// Where the sampling loop ended: the sums of every scheme, the scheme that reached the
+// tolerance (none when the iteration limit ended the loop first) and the number of
+// iterations N, rejected samples included.
+struct SamplingOutcome {
+  SchemeSums sums[3];
+  int count = 0;
+  int converged = -1;
+  int32_t iterations = 0;
+};
 
 // Normal deviates are drawn ahead of the samples that use them, a batch at a time, and
 // taken in stream order: a rejected sample takes only the deviates it looked at, so
@@ -144,7 +63,7 @@ struct DeviateQueue {
 DeviateQueue new_deviate_queue(const EngineRun& run, int32_t seed, int n) {
   DeviateQueue q;
   q.capacity = 2 * n + deviate_batch;
-  q.values = dvector(1, q.capacity);
+  q.values = dvector(q.capacity);
   q.marks[0] = q.marks[1] = StreamMark{run.random, seed, 0};
   return q;
 }
@@ -165,31 +84,22 @@ void refill_deviate_queue(DeviateQueue& q, EngineRun& run, int32_t& seed) {
   q.drawn += q.capacity - kept;
 }
 
-void release_deviate_queue(DeviateQueue& q, EngineRun& run, int32_t& seed) {
+// Puts the stream back where the deviates used so far leave it.
+void rewind_to_used(const DeviateQueue& q, EngineRun& run, int32_t& seed) {
   const int64_t used = q.drawn - (q.end - q.next + 1);
   const StreamMark& mark = q.marks[q.latest].drawn <= used ? q.marks[q.latest] : q.marks[1 - q.latest];
   run.random = mark.stream;
   seed = mark.seed;
   for (int64_t i = mark.drawn; i < used; ++i) normal_deviate(run.random, seed);
-  free_dvector(q.values, 1, q.capacity);
-}
-
-// k_i! for the groups with further members, looked up once; 0 where k_i is 0 or
-// beyond the table of factrl, which is then asked (and stops the program) as it
-// would be without this table.
-DVector overlap_factorials(int n, IVector k) {
-  DVector f = dvector(1, n);
-  for (int i = 1; i <= n; ++i) f[i] = k[i] >= 1 && k[i] <= largest_factorial_argument ? factrl(k[i]) : 0.0;
-  return f;
 }
 
 // The rows of the lower triangle of L one after the other, row i (i entries) from
-// position i(i-1)/2: the product L·ε then reads memory in order.
-DVector packed_lower_triangle(int n, DMatrix L) {
-  DVector packed = dvector(0, n * (n + 1) / 2 - 1);
-  int at = 0;
+// position i(i-1)/2 counted from 0: the product L·ε then reads memory in order.
+DVector packed_lower_triangle(int n, const DMatrix& L) {
+  DVector packed = dvector(n * (n + 1) / 2);
+  double* at = packed.data();
   for (int i = 1; i <= n; ++i)
-    for (int l = 1; l <= i; ++l) packed[at++] = L[i][l];
+    for (int l = 1; l <= i; ++l) *at++ = L[i][l];
   return packed;
 }
 
@@ -214,135 +124,34 @@ inline int draw_sample(int n, const double* centre, const double* slope, const d
   return 0;
 }
 
-// The convergence test √V <= TOL holds for exactly the V from 0 to the largest double
-// whose square root, correctly rounded and so monotonic, is still within TOL: one
-// comparison in place of a square root per sample. A V below 0 has no square root
-// and never passes; NaN when no V passes.
-double largest_converged_variance(double tol) {
-  if (!(tol >= 0.0)) return std::nan("");
-  const double infinity = std::numeric_limits<double>::infinity();
-  double v = tol * tol;
-  while (!(std::sqrt(v) <= tol)) v = std::nextafter(v, 0.0);
-  while (v < infinity && std::sqrt(std::nextafter(v, infinity)) <= tol) v = std::nextafter(v, infinity);
-  return v;
-}
-
-}  // namespace
-
-void calculate_extra_vector(int n, int npos, IVector flagged, DMatrix P, DVector g, DVector e) {
-  int count = 0;
-  for (int i = 1; i <= n; ++i)
-    if (flagged[i]) ++count;
-  if (count != npos) {
-    std::printf("Error in calculate_extra_vector() in sample\n\n");
-    end_program(1);
-  }
-  DMatrix p_flagged = dmatrix(1, n, 1, n);
-  DVector g_flagged = dvector(1, n);
-  for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j <= n; ++j) p_flagged[i][j] = P[i][j];
-    g_flagged[i] = g[i];
-  }
-  reduce_matrix_to_vector(n, npos, p_flagged, g_flagged, flagged);
-  int position = 0;
-  for (int i = 1; i <= n; ++i) {
-    if (!flagged[i]) {
-      e[i] = 0.0;
-      continue;
-    }
-    ++position;
-    double sum = 0.0;
-    for (int l = 1; l <= npos; ++l) sum += p_flagged[l][position] * g_flagged[l];
-    e[i] = sum;
-  }
-  free_dvector(g_flagged, 1, n);
-  free_dmatrix(p_flagged, 1, n, 1, n);
-}
-
-double sample_integral(EngineRun& run, int n, DMatrix L, DVector b, IVector k, DMatrix P, double& relative_error,
-                       DVector scratch1, DVector scratch2, char* method) {
+// Iteration after iteration, one sample of every scheme in scheme order, until a
+// scheme has converged or every scheme has had its sample of the last iteration the
+// limit allows. Every scheme draws from the one stream, restarted at the same seed for
+// every block so that a run is reproducible.
+SamplingOutcome run_sampling(EngineRun& run, const FactoredBlock& block, const SamplingSchemes& schemes) {
+  const int n = block.n;
   const double m = run.mean_prior;
-
-  IVector negative = ivector(1, n);
-  IVector positive = ivector(1, n);
-  int npos = 0;
-  bool any_negative = false;
-  for (int i = 1; i <= n; ++i) {
-    negative[i] = b[i] < 0.0;
-    positive[i] = b[i] > 0.0;
-    npos += positive[i];
-    if (negative[i]) any_negative = true;
-  }
-
-  SamplingScheme schemes[3];
-  int nschemes = 0;
-
-  // Plain: centred on the observed intensities.
-  SamplingScheme& plain = schemes[nschemes++] = new_scheme(n, "plain");
-  for (int i = 1; i <= n; ++i) {
-    plain.centre[i] = b[i];
-    plain.slope[i] = 1.0 / m;
-  }
-  plain.constant = dot(n, plain.slope, plain.centre);
-
-  // Negative observed intensities: the true ones are at least 0, so centre them at 0.
-  if (any_negative) {
-    SamplingScheme& s = schemes[nschemes++] = new_scheme(n, "move neg intensities");
-    DVector u = dvector(1, n);
-    for (int i = 1; i <= n; ++i) {
-      double sum = 0.0;
-      for (int l = 1; l <= n; ++l)
-        if (negative[l]) sum += P[l][i] * b[l];
-      u[i] = sum;
-    }
-    double shift = 0.0;
-    for (int i = 1; i <= n; ++i) shift -= (1.0 - 0.5 * negative[i]) * b[i] * u[i];
-    s.shift_negative = shift;
-    for (int i = 1; i <= n; ++i) {
-      s.slope[i] = 1.0 / m - u[i];
-      s.centre[i] = negative[i] ? 0.0 : b[i];
-    }
-    s.constant = dot(n, s.slope, s.centre);
-    free_dvector(u, 1, n);
-  }
-
-  if (npos > 0) {
-    const SamplingScheme& last = schemes[nschemes - 1];
-    bool slopes_non_negative = true;
-    for (int i = 1; i <= n; ++i)
-      if (last.slope[i] < 0.0) slopes_non_negative = false;
-    if (slopes_non_negative) {
-      schemes[nschemes] = move_positive(n, npos, positive, P, last);
-      ++nschemes;
-    }
-  }
-
-  // Sampling. Every scheme draws from the one stream, in scheme order, restarted at
-  // the same seed for every block so that a run is reproducible.
   int32_t seed = -1000;
   DeviateQueue queue = new_deviate_queue(run, seed, n);
-  DVector lower = packed_lower_triangle(n, L);
-  DVector x = dvector(1, n);
-  DVector factorial = overlap_factorials(n, k);
-  const double variance_limit = largest_converged_variance(run.tol);
+  const DVector lower = packed_lower_triangle(n, block.factor);
+  DVector x = dvector(n);
+  const double tol = run.tol;
   const int32_t limit = run.max_monte_iteration;
   // The loop reads every vector from 0.
-  double* const xs = &x[1];
-  const int* const further = &k[1];
-  const double* const factorials = &factorial[1];
+  double* const xs = x.data();
+  const int* const further = block.further.data();
   SchemeSums sums[3];
-  int chosen = 0;
+  int converged = -1;
   int32_t iteration = 0;
   for (bool finished = false; !finished;) {
     ++iteration;
-    const double inverse_iteration = 1.0 / iteration;
-    for (int j = 0; j < nschemes && !finished; ++j) {
-      const SamplingScheme& s = schemes[j];
+    for (int j = 0; j < schemes.count && !finished; ++j) {
+      const SamplingScheme& s = schemes.scheme[j];
       SchemeSums& sum = sums[j];
       if (queue.end - queue.next + 1 < n) refill_deviate_queue(queue, run, seed);
       double exponent = 0.0;
       const int rejected_at =
-          draw_sample(n, &s.centre[1], &s.slope[1], &lower[0], &queue.values[queue.next], xs, exponent);
+          draw_sample(n, s.centre.data(), s.slope.data(), lower.data(), &queue.values[queue.next], xs, exponent);
       queue.next += rejected_at == 0 ? n : rejected_at;
       if (rejected_at == 0) {
         sum.accepted = true;
@@ -353,60 +162,79 @@ double sample_integral(EngineRun& run, int n, DMatrix L, DVector b, IVector k, D
           if (further[i] == 1)
             w = w * (xs[i] / m);
           else if (further[i] >= 2)
-            w = w * std::pow(xs[i] / m, further[i]) / (factorials[i] > 0.0 ? factorials[i] : factrl(further[i]));
+            w = w * std::pow(xs[i] / m, further[i]) / factrl(further[i]);
         }
         sum.weight_sum += w;
         sum.weight_square_sum += w * w;
       }
       const bool usable = sum.accepted && sum.weight_sum >= smallest_normal;
-      if (usable) sum.variance = sum.weight_square_sum / (sum.weight_sum * sum.weight_sum) - inverse_iteration;
-      if (iteration >= 1000 && usable && sum.variance >= 0.0 && sum.variance <= variance_limit) {
-        chosen = j;
+      if (usable) sum.variance = sum.weight_square_sum / (sum.weight_sum * sum.weight_sum) - 1.0 / iteration;
+      if (iteration >= 1000 && usable && std::sqrt(sum.variance) <= tol) {
+        converged = j;
         finished = true;
-      } else if (iteration == limit) {
-        if (!sum.accepted)
-          sum.variance = 100.0;
-        else if (sum.weight_sum < smallest_normal)
-          sum.variance = 400.0;
-        if (j == nschemes - 1) {
-          chosen = 0;
-          for (int t = 1; t < nschemes; ++t)
-            if (sums[t].variance < sums[chosen].variance) chosen = t;
-          finished = true;
-        }
+      } else if (iteration == limit && j == schemes.count - 1) {
+        finished = true;
       }
     }
   }
-  release_deviate_queue(queue, run, seed);
+  rewind_to_used(queue, run, seed);
+  SamplingOutcome out;
+  out.count = schemes.count;
+  for (int j = 0; j < schemes.count; ++j) out.sums[j] = sums[j];
+  out.converged = converged;
+  out.iterations = iteration;
+  return out;
+}
 
-  const SamplingScheme& s = schemes[chosen];
-  relative_error = 100.0 * std::sqrt(sums[chosen].variance);
-  std::snprintf(method, method_text_size, "%s", s.method);
-  copy_vector(n, s.centre, scratch1);
-  copy_vector(n, s.slope, scratch2);
-  const double result = std::log(sums[chosen].weight_sum / iteration) + s.shift_positive + s.shift_negative - s.constant;
-  free_dvector(factorial, 1, n);
-  free_dvector(x, 1, n);
-  free_dvector(lower, 0, n * (n + 1) / 2 - 1);
-  for (int j = 0; j < nschemes; ++j) {
-    free_dvector(schemes[j].slope, 1, n);
-    free_dvector(schemes[j].centre, 1, n);
-  }
-  free_ivector(positive, 1, n);
-  free_ivector(negative, 1, n);
+// The variance a scheme that ran to the iteration limit is judged by: without an
+// accepted sample it counts as 1000 percent of error, with weights that summed below
+// the smallest normal double as 2000 percent.
+double variance_at_limit(const SchemeSums& sums) {
+  if (!sums.accepted) return 100.0;
+  if (sums.weight_sum < smallest_normal) return 400.0;
+  return sums.variance;
+}
+
+// The scheme that converged; when none did, the one of smallest variance at the
+// limit, the first of equal ones.
+int choose_scheme(SamplingOutcome& outcome) {
+  if (outcome.converged >= 0) return outcome.converged;
+  for (int j = 0; j < outcome.count; ++j) outcome.sums[j].variance = variance_at_limit(outcome.sums[j]);
+  int chosen = 0;
+  for (int j = 1; j < outcome.count; ++j)
+    if (outcome.sums[j].variance < outcome.sums[chosen].variance) chosen = j;
+  return chosen;
+}
+
+// The estimate of the chosen scheme: its mean weight corrected by its shifts and
+// constant, with its relative error in percent.
+SampledIntegral chosen_result(SamplingSchemes& schemes, SamplingOutcome outcome) {
+  const int chosen = choose_scheme(outcome);
+  SamplingScheme& s = schemes.scheme[chosen];
+  const SchemeSums& sums = outcome.sums[chosen];
+  SampledIntegral result;
+  result.relative_error = 100.0 * std::sqrt(sums.variance);
+  result.method = s.method;
+  result.log_value =
+      std::log(sums.weight_sum / outcome.iterations) + s.shift_positive + s.shift_negative - s.constant;
+  result.centre = std::move(s.centre);
+  result.slope = std::move(s.slope);
   return result;
 }
 
-double multi_reflection_integral(EngineRun& run, int n, DMatrix C, DVector b, IVector k, DMatrix P,
-                                 double& relative_error, DVector scratch1, DVector scratch2, char* method) {
-  DMatrix factor = dmatrix(1, n, 1, n);
-  DVector diagonal = dvector(1, n);
-  for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= n; ++j) factor[i][j] = C[i][j];
+}  // namespace
+
+SampledIntegral sample_integral(EngineRun& run, const FactoredBlock& block) {
+  SamplingSchemes schemes = set_up_schemes(block, run.mean_prior);
+  const SamplingOutcome outcome = run_sampling(run, block, schemes);
+  return chosen_result(schemes, outcome);
+}
+
+SampledIntegral multi_reflection_integral(EngineRun& run, int n, const DMatrix& C, const DVector& b, const IVector& k,
+                                          const DMatrix& P) {
+  DMatrix factor = leading_copy(C, n);
+  DVector diagonal = dvector(n);
   choldc(factor, n, diagonal);
   for (int i = 1; i <= n; ++i) factor[i][i] = diagonal[i];
-  const double value = sample_integral(run, n, factor, b, k, P, relative_error, scratch1, scratch2, method);
-  free_dvector(diagonal, 1, n);
-  free_dmatrix(factor, 1, n, 1, n);
-  return value;
+  return sample_integral(run, FactoredBlock{n, factor, b, k, P});
 }

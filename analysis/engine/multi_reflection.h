@@ -4,24 +4,39 @@
 //
 // With I drawn from N(b, C), mⁿ·Z is the mean of 1{all I_i >= 0}·exp(−Σ I_i/m)·
 // Π (I_i/m)^k_i / k_i!. Up to three sampling schemes differ in where the sampling
-// distribution is centred; the first to reach the requested relative error supplies
-// the estimate.
+// distribution is centred; the first to reach the requested relative error after at
+// least 1000 iterations supplies the estimate, and when none does within the
+// iteration limit, the one with the smallest error.
 
 #include "engine/engine_run.h"
 #include "numeric/arrays.h"
 
-// Estimate of ln(mⁿ·Z) for the block (covariance C, inverse covariance P, observed
-// intensities b, further present members k of each group). Sets the relative error in
-// percent, the name of the scheme used in method (80 characters), and that scheme's
-// centre and linear coefficients in scratch1 and scratch2.
-double multi_reflection_integral(EngineRun& run, int n, DMatrix C, DVector b, IVector k, DMatrix P,
-                                 double& relative_error, DVector scratch1, DVector scratch2, char* method);
+// A block of n groups as the sampler sees it. The arrays may be larger than n (a block
+// reduced to its present groups keeps the arrays of the whole); only [1..n] is read.
+struct FactoredBlock {
+  int n = 0;
+  const DMatrix& factor;              // lower Cholesky factor L of the covariance, C = L·Lᵀ, diagonal included
+  const DVector& intensity;           // observed intensities b
+  const IVector& further;             // further present members k of each group
+  const DMatrix& inverse_covariance;  // P = C⁻¹
+};
 
-// The same, given the lower Cholesky factor L of C (diagonal included).
-double sample_integral(EngineRun& run, int n, DMatrix L, DVector b, IVector k, DMatrix P, double& relative_error,
-                       DVector scratch1, DVector scratch2, char* method);
+// What a sampling run gives: the estimate and the scheme it came from.
+struct SampledIntegral {
+  double log_value = 0.0;       // estimate of ln(mⁿ·Z)
+  double relative_error = 0.0;  // of the estimate, percent
+  const char* method = "";      // "plain", "move neg intensities" or "move pos intensities"
+  DVector centre;               // the scheme's centre, [1..n]
+  DVector slope;                // and its linear coefficients, [1..n]
+};
 
-// e[i] = Σ_l P⁺[l][i']·g⁺[l] for each flagged i (P⁺, g⁺: P and g restricted to the
-// flagged indices, i' the position of i among them), 0 elsewhere. npos must be the
-// number of flagged indices.
-void calculate_extra_vector(int n, int npos, IVector flagged, DMatrix P, DVector g, DVector e);
+// The block with covariance C (its factor is computed here): the estimate of
+// ln(mⁿ·Z) for the mean prior m of the run. A covariance that is not positive
+// definite stops the program ("choldc failed").
+SampledIntegral multi_reflection_integral(EngineRun& run, int n, const DMatrix& C, const DVector& b, const IVector& k,
+                                          const DMatrix& P);
+
+// The same, given the block with its Cholesky factor. Every call restarts the random
+// stream of the run at seed −1000 and leaves it where drawing one deviate at a time
+// leaves it.
+SampledIntegral sample_integral(EngineRun& run, const FactoredBlock& block);

@@ -3,8 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "numeric/arrays.h"
-#include "numeric/program_exit.h"
+#include "numeric/program_stop.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ double log_erfcc(double x) {
   if (x < 0.0) {
     std::printf("\nNegative argument in log_erfcc()\n");
     std::printf("Now exiting program....\n\n");
-    end_program(1);
+    stop_program();
   }
   const double t = 1.0 / (1.0 + 0.5 * x);
   return ((std::log(t) - x * x) - 1.26551223) + erfc_fit_tail(t);
@@ -72,7 +71,7 @@ double th_Gamma(double x) {
     return th_Gamma(y) * std::exp(-log_product);
   }
   if (x == 0.0) {
-    std::printf("\n!!x=0 in th_Gamma; zero returned");
+    numerical_warning("\n!!x=0 in th_Gamma; zero returned");
     return 0.0;
   }
   if (x < 0.0) {
@@ -111,7 +110,7 @@ double kummer_power_series(double a, double b, double x, double eps) {
 bool add_asymptotic_term(double term, int n, double eps, double& sum, double& bound) {
   sum += term;
   if (std::fabs(term) > bound) {
-    std::printf("\n\n!!In th_Hyper1F1GG diverging after %i terms", n);
+    numerical_warning("\n\n!!In th_Hyper1F1GG diverging after %i terms", n);
     return false;
   }
   bound = std::fabs(term);
@@ -124,14 +123,14 @@ bool add_asymptotic_term(double term, int n, double eps, double& sum, double& bo
 double th_Hyper1F1GG(double a, double b, double x, double tol) {
   if (a == b) return std::exp(x);
   if (b <= 0.0) {
-    std::printf("\n\n!!In th_Hyper1F1GG  b<=0; 0 returned");
+    numerical_warning("\n\n!!In th_Hyper1F1GG  b<=0; 0 returned");
     return 0.0;
   }
   const double eps = 0.1 * tol;
   if (std::fabs(x) <= 50.0) return kummer_power_series(a, b, x, eps);
   if (x > 50.0) {
     if (a <= 0.0) {
-      std::printf("\n\n!!In th_Hyper1F1GG asymptotic a<=0; 0 returned");
+      numerical_warning("\n\n!!In th_Hyper1F1GG asymptotic a<=0; 0 returned");
       return 0.0;
     }
     double sum = 1.0, term = 1.0, bound = 100.0;
@@ -144,7 +143,7 @@ double th_Hyper1F1GG(double a, double b, double x, double tol) {
   }
   if (x < -50.0) {
     if (b <= a) {
-      std::printf("\n\n!!In asymptotic th_Hyper1F1GG  b<=a; 0 returned");
+      numerical_warning("\n\n!!In asymptotic th_Hyper1F1GG  b<=a; 0 returned");
       return 0.0;
     }
     double sum = 1.0, term = 1.0, bound = 100.0;
@@ -189,7 +188,7 @@ double log_weber_u(double a, double z, double tol) {
   if (a <= 1.0) {
     std::printf("The custom made parametric cylinder function is\n");
     std::printf("is not garantied to work form a <= 1.0\n\n");
-    end_program(1);
+    stop_program();
   }
   if (z < -10.0) return weber_u_asymptotic(a, z) + z * z / 4.0;
   // -10 <= z <= 3: U(a, z) from its two Kummer functions of z²/2.

@@ -1,71 +1,46 @@
 #include "numeric/arrays.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
 
-#include "numeric/program_exit.h"
-
-void fatal_error(const char* text) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "Numerical Recipes run-time error...\n");
-  std::fprintf(stderr, "%s\n", text);
-  std::fprintf(stderr, "...now exiting to system...\n");
-  end_program(1);
-}
+#include "numeric/program_stop.h"
 
 namespace {
 
-// An empty range (nh < nl) is legal and reserves nothing: a block whose groups have no
-// further members, for instance, has member matrices with no columns.
 template <class T>
-IndexedVector<T> allocate_vector(long nl, long nh, const char* failure) {
-  IndexedVector<T> v;
-  v.lo = nl;
-  if (nh < nl) return v;
-  const unsigned long n = static_cast<unsigned long>(nh - nl) + 1;
-  if (n > static_cast<unsigned long>(-1) / sizeof(T)) fatal_error(failure);
-  v.elem = static_cast<T*>(std::malloc(n * sizeof(T)));
-  if (v.elem == nullptr) fatal_error(failure);
-  return v;
+OneBased<T> make_vector(long n, const char* failure) {
+  try {
+    return OneBased<T>(n);
+  } catch (const std::bad_alloc&) {
+    fatal_error(failure);
+  } catch (const std::length_error&) {
+    fatal_error(failure);
+  }
 }
 
+// The table of rows first, then the rows one after the other.
 template <class T>
-IndexedMatrix<T> allocate_matrix(long nrl, long nrh, long ncl, long nch, const char* table_failure,
-                                 const char* row_failure) {
-  IndexedMatrix<T> m;
-  m.lo = nrl;
-  if (nrh < nrl) return m;
-  const unsigned long rows = static_cast<unsigned long>(nrh - nrl) + 1;
-  if (rows > static_cast<unsigned long>(-1) / sizeof(IndexedVector<T>)) fatal_error(table_failure);
-  m.row = static_cast<IndexedVector<T>*>(std::malloc(rows * sizeof(IndexedVector<T>)));
-  if (m.row == nullptr) fatal_error(table_failure);
-  for (long i = nrl; i <= nrh; ++i) m[i] = allocate_vector<T>(ncl, nch, row_failure);
+OneBased<OneBased<T>> make_matrix(long rows, long columns, const char* table_failure, const char* row_failure) {
+  OneBased<OneBased<T>> m = make_vector<OneBased<T>>(rows, table_failure);
+  for (long i = 1; i <= rows; ++i) m[i] = make_vector<T>(columns, row_failure);
   return m;
-}
-
-template <class T>
-void release_matrix(IndexedMatrix<T> m, long nrl, long nrh) {
-  if (m.row == nullptr) return;
-  for (long i = nrh; i >= nrl; --i) std::free(m[i].elem);
-  std::free(m.row);
 }
 
 }  // namespace
 
-IVector ivector(long nl, long nh) { return allocate_vector<int32_t>(nl, nh, "allocation failure in ivector()"); }
-DVector dvector(long nl, long nh) { return allocate_vector<double>(nl, nh, "allocation failure in dvector()"); }
+IVector ivector(long n) { return make_vector<int32_t>(n, "allocation failure in ivector()"); }
+DVector dvector(long n) { return make_vector<double>(n, "allocation failure in dvector()"); }
 
-IMatrix imatrix(long nrl, long nrh, long ncl, long nch) {
-  return allocate_matrix<int32_t>(nrl, nrh, ncl, nch, "allocation failure 1 in imatrix()",
-                                  "allocation failure 2 in imatrix()");
+IMatrix imatrix(long rows, long columns) {
+  return make_matrix<int32_t>(rows, columns, "allocation failure 1 in imatrix()", "allocation failure 2 in imatrix()");
 }
 
-DMatrix dmatrix(long nrl, long nrh, long ncl, long nch) {
-  return allocate_matrix<double>(nrl, nrh, ncl, nch, "allocation failure 1 in dmatrix()",
-                                 "allocation failure 2 in dmatrix()");
+DMatrix dmatrix(long rows, long columns) {
+  return make_matrix<double>(rows, columns, "allocation failure 1 in dmatrix()", "allocation failure 2 in dmatrix()");
 }
 
-void free_ivector(IVector v, long, long) { std::free(v.elem); }
-void free_dvector(DVector v, long, long) { std::free(v.elem); }
-void free_imatrix(IMatrix m, long nrl, long nrh, long, long) { release_matrix(m, nrl, nrh); }
-void free_dmatrix(DMatrix m, long nrl, long nrh, long, long) { release_matrix(m, nrl, nrh); }
+DMatrix leading_copy(const DMatrix& a, long n) {
+  DMatrix copy = dmatrix(n, n);
+  for (long i = 1; i <= n; ++i)
+    for (long j = 1; j <= n; ++j) copy[i][j] = a[i][j];
+  return copy;
+}

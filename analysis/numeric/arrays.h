@@ -1,44 +1,90 @@
 #pragma once
-// Vectors and matrices addressed by an index range chosen at allocation, in practice
-// 1..n, as all index formulas of the analysis are written.
+// The arrays of the analysis, addressed from 1 as every index formula of the analysis
+// is written: entry i of n lives at position i - 1 of a std::vector.
 //
-// A vector is a light handle (element pointer and lower bound); copying it copies the
-// handle, not the elements. A matrix is a table of row handles, each row a vector of
-// its own, so a row can be handed to any routine that takes a vector.
-// Exactly n elements are reserved and none is initialised. The caller that allocates
-// an array releases it with the matching routine and the same bounds.
+// A matrix is a OneBased of rows, each row a OneBased of its own, so that a row m[i]
+// can be handed to any routine that takes a vector. Arrays own their storage and give
+// it back when they go out of scope; they move but do not copy, so that passing one on
+// never makes an unseen copy or an alias: a routine that works on an array of its
+// caller takes it by reference.
+//
+// Storage comes from the makers dvector, ivector, dmatrix and imatrix. Where it cannot
+// be obtained they stop the program through fatal_error with the text of the maker
+// ("allocation failure in dvector()", "allocation failure 1 in dmatrix()" for the
+// table of rows, "allocation failure 2 in dmatrix()" for a row, and so on). Entries
+// start at zero.
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
+#include <vector>
 
+// Storage from the non-throwing operator new: a request that cannot be met comes back
+// as std::bad_alloc for the makers to report, also under AddressSanitizer, which
+// would otherwise end the program itself.
 template <class T>
-struct IndexedVector {
-  T* elem = nullptr;
-  long lo = 1;
-  T& operator[](long i) const { return elem[i - lo]; }
+struct ReportingAllocator {
+  using value_type = T;
+  ReportingAllocator() = default;
+  template <class U>
+  ReportingAllocator(const ReportingAllocator<U>&) {}
+  T* allocate(size_t n) {
+    if (n > static_cast<size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+    void* storage = ::operator new(n * sizeof(T), std::nothrow);
+    if (storage == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(storage);
+  }
+  void deallocate(T* storage, size_t) { ::operator delete(storage); }
+  friend bool operator==(const ReportingAllocator&, const ReportingAllocator&) { return true; }
 };
 
 template <class T>
-struct IndexedMatrix {
-  IndexedVector<T>* row = nullptr;
-  long lo = 1;
-  IndexedVector<T>& operator[](long i) const { return row[i - lo]; }
+class OneBased {
+ public:
+  OneBased() = default;
+  OneBased(OneBased&&) noexcept = default;
+  OneBased& operator=(OneBased&&) noexcept = default;
+  OneBased(const OneBased&) = delete;
+  OneBased& operator=(const OneBased&) = delete;
+
+  // n entries at zero; throws std::bad_alloc or std::length_error when the storage
+  // cannot be had (the makers below turn that into their report).
+  explicit OneBased(long n) : items_(n > 0 ? static_cast<size_t>(n) : 0) {}
+
+  T& operator[](long i) { return items_[static_cast<size_t>(i - 1)]; }
+  const T& operator[](long i) const { return items_[static_cast<size_t>(i - 1)]; }
+  long size() const { return static_cast<long>(items_.size()); }
+
+  // Entry 1, for loops that count from 0.
+  T* data() { return items_.data(); }
+  const T* data() const { return items_.data(); }
+
+  // Records numbered in the order they are appended.
+  void push_back(T&& item) { items_.push_back(std::move(item)); }
+  void push_back(const T& item) { items_.push_back(item); }
+  void reserve(long n) { items_.reserve(n > 0 ? static_cast<size_t>(n) : 0); }
+
+  auto begin() { return items_.begin(); }
+  auto end() { return items_.end(); }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ private:
+  std::vector<T, ReportingAllocator<T>> items_;
 };
 
-using IVector = IndexedVector<int32_t>;
-using DVector = IndexedVector<double>;
-using IMatrix = IndexedMatrix<int32_t>;
-using DMatrix = IndexedMatrix<double>;
+using IVector = OneBased<int32_t>;
+using DVector = OneBased<double>;
+using IMatrix = OneBased<IVector>;
+using DMatrix = OneBased<DVector>;
 
-IVector ivector(long nl, long nh);
-DVector dvector(long nl, long nh);
-IMatrix imatrix(long nrl, long nrh, long ncl, long nch);
-DMatrix dmatrix(long nrl, long nrh, long ncl, long nch);
+// An integer or double vector [1..n]; n of 0 or below gives an empty one.
+IVector ivector(long n);
+DVector dvector(long n);
+// A matrix [1..rows][1..columns]; a matrix may have rows without columns.
+IMatrix imatrix(long rows, long columns);
+DMatrix dmatrix(long rows, long columns);
 
-void free_ivector(IVector v, long nl, long nh);
-void free_dvector(DVector v, long nl, long nh);
-void free_imatrix(IMatrix m, long nrl, long nrh, long ncl, long nch);
-void free_dmatrix(DMatrix m, long nrl, long nrh, long ncl, long nch);
-
-// Writes "Numerical Recipes run-time error...", the text and "...now exiting to
-// system..." on standard error and ends the program with status 1.
-[[noreturn]] void fatal_error(const char* text);
+// Rows and columns 1..n of a (of at least n rows and columns), as a matrix of its own.
+DMatrix leading_copy(const DMatrix& a, long n);

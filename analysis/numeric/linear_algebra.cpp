@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-void choldc(DMatrix a, int n, DVector p) {
+#include "numeric/program_stop.h"
+
+void choldc(DMatrix& a, int n, DVector& p) {
   for (int i = 1; i <= n; ++i) {
     for (int j = i; j <= n; ++j) {
       double sum = a[i][j];
@@ -29,9 +31,9 @@ inline void rotate(double& x, double& y, double s, double tau) {
 
 }  // namespace
 
-void jacobi(DMatrix a, int n, DVector d, DMatrix v, int& nrot) {
-  DVector b = dvector(1, n);
-  DVector z = dvector(1, n);
+void jacobi(DMatrix& a, int n, DVector& d, DMatrix& v, int& nrot) {
+  DVector b = dvector(n);
+  DVector z = dvector(n);
   for (int p = 1; p <= n; ++p) {
     for (int q = 1; q <= n; ++q) v[p][q] = 0.0;
     v[p][p] = 1.0;
@@ -45,11 +47,7 @@ void jacobi(DMatrix a, int n, DVector d, DMatrix v, int& nrot) {
     double sm = 0.0;
     for (int p = 1; p <= n - 1; ++p)
       for (int q = p + 1; q <= n; ++q) sm += std::fabs(a[p][q]);
-    if (sm == 0.0) {
-      free_dvector(z, 1, n);
-      free_dvector(b, 1, n);
-      return;
-    }
+    if (sm == 0.0) return;
     // Large elements are rotated away first; from the fourth sweep on every nonzero one.
     const double threshold = sweep < 4 ? 0.2 * sm / (n * n) : 0.0;
     for (int p = 1; p <= n - 1; ++p) {
@@ -95,9 +93,9 @@ void jacobi(DMatrix a, int n, DVector d, DMatrix v, int& nrot) {
   fatal_error("Too many iterations in routine JACOBI");
 }
 
-void invert_with_log_det(DMatrix a, DMatrix inv, double& logdet, int n) {
-  DVector d = dvector(1, n);
-  DMatrix v = dmatrix(1, n, 1, n);
+void invert_with_log_det(DMatrix& a, DMatrix& inv, double& logdet, int n) {
+  DVector d = dvector(n);
+  DMatrix v = dmatrix(n, n);
   int nrot = 0;
   jacobi(a, n, d, v, nrot);
   for (int i = 1; i <= n; ++i) {
@@ -109,6 +107,4 @@ void invert_with_log_det(DMatrix a, DMatrix inv, double& logdet, int n) {
   }
   logdet = 0.0;
   for (int k = 1; k <= n; ++k) logdet += std::log(d[k]);
-  free_dmatrix(v, 1, n, 1, n);
-  free_dvector(d, 1, n);
 }

@@ -1,8 +1,11 @@
 #include "symbols/laue_classes.h"
 
+#include <array>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 
-#include "numeric/program_exit.h"
+#include "numeric/program_stop.h"
 
 namespace {
 
@@ -260,15 +263,60 @@ constexpr ExtinctionSymbol cubic[] = {
     {"F d  -  c  ", "F444___c"},
 };
 
+// Trigonal and hexagonal together, for a crystal whose class the pattern has not yet
+// told: the two classes share the hexagonal axes and their reflection sets, so their
+// symbols can be ranked against each other, every score being measured against the
+// one symbol without conditions. The trigonal table and then the hexagonal one, each in
+// handbook order, without the hexagonal rows that repeat a trigonal one in text and
+// code ("P -  -  -  ", "P -  -  c  ", "P -  c  -  "). Symbols of the two classes with
+// one code and different texts ("P 31  - -  " and "P 62 -  -  ") both stay: their
+// scores are equal, and the choice between them is the crystallographer's.
+template <size_t count>
+constexpr bool listed_in(const ExtinctionSymbol (&rows)[count], const ExtinctionSymbol& symbol) {
+  for (const ExtinctionSymbol& row : rows)
+    if (std::string_view(row.text) == symbol.text && std::string_view(row.code) == symbol.code) return true;
+  return false;
+}
+
+constexpr size_t trigonal_and_hexagonal_count = [] {
+  size_t count = std::size(trigonal);
+  for (const ExtinctionSymbol& symbol : hexagonal)
+    if (!listed_in(trigonal, symbol)) ++count;
+  return count;
+}();
+
+constexpr std::array<ExtinctionSymbol, trigonal_and_hexagonal_count> trigonal_and_hexagonal = [] {
+  std::array<ExtinctionSymbol, trigonal_and_hexagonal_count> rows{};
+  size_t i = 0;
+  for (const ExtinctionSymbol& symbol : trigonal) rows[i++] = symbol;
+  for (const ExtinctionSymbol& symbol : hexagonal)
+    if (!listed_in(trigonal, symbol)) rows[i++] = symbol;
+  return rows;
+}();
+
+// The mean intensity is taken from reflections allowed under the symbol with the most
+// absences of each class: the last row of the hexagonal table alone would admit the
+// two reflections in three that an R centring forbids, and the mean of an R crystal
+// would be pulled towards zero.
+constexpr const char* trigonal_and_hexagonal_most_absences[] = {std::end(trigonal)[-1].code,
+                                                               std::end(hexagonal)[-1].code};
+
 template <int32_t count>
 constexpr LaueClassTable make_table(char letter, const ExtinctionSymbol (&rows)[count]) {
-  return LaueClassTable{letter, count, rows};
+  return LaueClassTable{letter, count, rows, std::span<const char* const>(&rows[count - 1].code, 1)};
 }
 
 constexpr LaueClassTable tables[] = {
-    make_table('a', monoclinic_a), make_table('b', monoclinic_b), make_table('c', monoclinic_c),
-    make_table('d', cubic),        make_table('h', hexagonal),    make_table('o', orthorhombic),
-    make_table('r', trigonal),     make_table('t', tetragonal),
+    make_table('a', monoclinic_a),
+    make_table('b', monoclinic_b),
+    make_table('c', monoclinic_c),
+    make_table('d', cubic),
+    make_table('h', hexagonal),
+    make_table('o', orthorhombic),
+    make_table('r', trigonal),
+    make_table('t', tetragonal),
+    LaueClassTable{'x', static_cast<int32_t>(trigonal_and_hexagonal.size()), trigonal_and_hexagonal.data(),
+                   trigonal_and_hexagonal_most_absences},
 };
 
 }  // namespace
@@ -277,5 +325,5 @@ const LaueClassTable& select_laue_class(char letter) {
   for (const LaueClassTable& table : tables)
     if (table.letter == letter) return table;
   std::printf("laue_class_symbol not valid\n");
-  end_program(1);
+  stop_program();
 }

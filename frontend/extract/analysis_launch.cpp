@@ -35,11 +35,14 @@ std::string find_analysis_program(const std::string& own_directory, const char* 
   }
 }
 
-void run_analysis() {
+bool run_analysis() {
   const std::string program = find_analysis_program(own_executable_directory(), std::getenv("PATH"));
   if (program.empty()) {
     std::printf(" Cannot find the analysis program %s\n", analysis_program);
-    return;
+    return false;
   }
-  run_program(ProgramInvocation{program, {}, ""});
+  const int status = run_program(ProgramInvocation{program, {}, ""});
+  // A program that could not be started, or was ended by a signal, said nothing itself.
+  if (status == -1) std::printf(" The analysis program %s did not run to its end\n", program.c_str());
+  return status == 0;
 }

@@ -10,6 +10,8 @@
 // working directory); empty when there is none.
 std::string find_analysis_program(const std::string& own_directory, const char* search_path);
 
-// Runs vantrel and waits for it. Its exit status is not examined: the front end carries
-// on either way, and only an analysis program that cannot be found is reported.
-void run_analysis();
+// Runs vantrel and waits for it. True when it ended with exit status 0, that is when
+// it wrote table.asc. The front end carries on either way; the analysis reports its own
+// failures, and an analysis program that cannot be found or that does not run to its
+// end is reported here.
+bool run_analysis();

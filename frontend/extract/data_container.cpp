@@ -42,8 +42,15 @@ DataContainer make_data_container(int32_t point_count, const OneBased<float>& po
     data.intensity[j] = scale * point_y[source];
   }
 
-  // Counting statistics: the variance of a scaled count is the scaled count itself.
-  for (int32_t j = 1; j <= n; ++j) data.variance[j] = data.intensity[j];
+  // Counting statistics: the variance of a scaled count is the scaled count itself,
+  // but never less than that of one count on the same scale, as refinement programs
+  // weight an empty bin: a count of 0 says the rate is low, not that it is known
+  // exactly. A negative count is no count at all and keeps its negative variance.
+  const float one_count = scale;
+  for (int32_t j = 1; j <= n; ++j) {
+    const float v = data.intensity[j];
+    data.variance[j] = v >= 0.0f && v < one_count ? one_count : v;
+  }
 
   // Written as "not greater than 0" so that a value that is not a number fails too.
   for (int32_t j = 1; j <= n; ++j)

@@ -21,7 +21,7 @@ struct DataContainer {
   int32_t point_count = 0;
   OneBased<float> x;
   OneBased<float> intensity;  // observed intensity × data scale
-  OneBased<float> variance;   // of the scaled intensity: the scaled intensity itself
+  OneBased<float> variance;   // of the scaled intensity: the scaled intensity, at least one scaled count
 };
 
 // The kept reflections in ascending peak position; the entry index is the
@@ -47,8 +47,8 @@ struct ReflectionContainer {
 };
 
 // Scales the first point_count points to a largest value of 100 and stores them in
-// ascending abscissa. Prints the "scale = " line; stops the program when a variance is
-// zero or negative, or when no point has a positive observed value.
+// ascending abscissa. Prints the "scale = " line; stops the program when an observed
+// value is negative or not a number, or when no point has a positive observed value.
 DataContainer make_data_container(int32_t point_count, const OneBased<float>& point_x,
                                   const OneBased<float>& point_y);
 
@@ -64,7 +64,9 @@ ValueRange value_range(const OneBased<float>& values, int32_t count);
 // reflection of a table of 14 or fewer (-1 for an empty table: no band at all).
 int32_t band_half_width(int32_t reflection_count);
 
-// Keeps the reflections with x_min < position < x_max, in ascending position.
+// Keeps the reflections with x_min < position < x_max, in ascending position whatever
+// the order of the listing (reflections at equal positions in the order the listing
+// reaches them going up in position).
 ReflectionContainer make_reflection_container(const ReflectionTable& table, float x_min, float x_max,
                                               int32_t profile_points, int32_t max_neighbours);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "extract/extraction_stop.h"
+#include "support/progress_line.h"
 
 float gaussian_profile(float d, float w) {
   const float four_ln2 = 2.7725887f;
@@ -20,11 +21,21 @@ bool has_second_line(const ReflectionContainer& r, int32_t k) {
   return k <= r.ratio2.size() && r.ratio2[k] > 0.0f;
 }
 
-// The first point at or after start whose abscissa lies strictly above edge, or 0.
-int32_t first_point_above(const DataContainer& data, int32_t start, float edge) {
-  for (int32_t p = start; p <= data.point_count; ++p)
-    if (data.x[p] > edge) return p;
-  return 0;
+// The first point whose abscissa lies strictly above edge, n + 1 when there is none,
+// by bisection of the ascending abscissa. Every window is found whole whatever the
+// window before it was: reflections in position order need not have window edges in
+// order, as when a narrow peak follows a broad one of another phase.
+int32_t first_point_above(const DataContainer& data, float edge) {
+  int32_t low = 1;
+  int32_t high = data.point_count + 1;
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (data.x[middle] > edge)
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  return low;
 }
 
 }  // namespace
@@ -46,11 +57,8 @@ void cal_gaussian_profiles(ReflectionContainer& r, const DataContainer& data) {
     r.window_high[k] = r.fwhm[k] * window_half_width + high;
   }
 
-  // The scans only move forward: for reflections in ascending position whose widths
-  // do not shrink, the window edges never decrease, and the search stays linear.
-  int32_t scan_first = 1;
-  int32_t scan_last = 1;
   for (int32_t k = 1; k <= r.kept_count; ++k) {
+    show_progress("peak profiles %d of %d", k - 1, r.kept_count);
     if (x_lo > r.window_high[k] || r.window_low[k] > x_hi)
       extraction_stop(profiles_routine, "reflection outside data range");
     // A width of zero divides by zero in the profile, and a negative or undefined one
@@ -58,25 +66,10 @@ void cal_gaussian_profiles(ReflectionContainer& r, const DataContainer& data) {
     if (!(r.fwhm[k] > 0.0f) || !std::isfinite(r.fwhm[k]))
       extraction_stop(profiles_routine, "peak width zero, negative or not a number");
 
-    // A point exactly on the lower edge is outside the window.
-    const int32_t first = first_point_above(data, scan_first, r.window_low[k]);
-    if (first > 0) {
-      r.first_point[k] = first;
-      scan_first = first;
-    } else {
-      r.first_point[k] = n + 1;
-    }
-
-    // A point exactly on the upper edge is inside. On a histogram whose abscissa is not
-    // monotone the scan could step back before point 1; it never starts there.
-    const int32_t beyond = first_point_above(data, scan_last > 1 ? scan_last : 1, r.window_high[k]);
-    if (beyond > 0) {
-      r.last_point[k] = beyond - 1;
-      scan_last = beyond - 1;
-    } else {
-      r.last_point[k] = n;
-      scan_last = n;
-    }
+    // A point exactly on the lower edge is outside the window, one exactly on the upper
+    // edge inside. A window above the last point is empty: it starts at n + 1.
+    r.first_point[k] = first_point_above(data, r.window_low[k]);
+    r.last_point[k] = first_point_above(data, r.window_high[k]) - 1;
 
     const int32_t count = r.last_point[k] - r.first_point[k] + 1;
     OneBased<float>& profile = r.profile[k];
@@ -106,11 +99,13 @@ void cal_weight_band(ReflectionContainer& r, const DataContainer& data) {
   }
 
   for (int32_t k = 1; k <= r.kept_count; ++k) {
+    show_progress("weight band %d of %d", k - 1, r.kept_count);
     for (int32_t l = 2; l <= band; ++l) {
       const int32_t j = k + l - 1;
-      // Windows ascend: once a neighbour starts after this window ends, so do all
-      // further neighbours, and their couplings stay 0.
-      if (j > r.kept_count || r.first_point[j] > r.last_point[k]) break;
+      if (j > r.kept_count) break;
+      // A neighbour whose window starts after this one ends is not coupled to it; a
+      // broader peak further on may still be, so the band goes on.
+      if (r.first_point[j] > r.last_point[k]) continue;
       const int32_t from = r.first_point[j] > r.first_point[k] ? r.first_point[j] : r.first_point[k];
       const int32_t to = r.last_point[j] < r.last_point[k] ? r.last_point[j] : r.last_point[k];
       double sum = 0.0;

@@ -24,3 +24,6 @@ void cal_gaussian_profiles(ReflectionContainer& reflections, const DataContainer
 
 // Fills the weight band of every kept reflection from the profiles.
 void cal_weight_band(ReflectionContainer& reflections, const DataContainer& data);
+
+// Both count the reflections done on the progress line (support/progress_line.h) when
+// the caller has begun one.

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "extract/extraction_containers.h"
 #include "extract/extraction_stop.h"
 
@@ -42,12 +45,23 @@ ReflectionContainer make_reflection_container(const ReflectionTable& table, floa
     r.weight_band[e] = OneBased<double>(max_neighbours + 1);
   }
 
-  // GSAS may list the reflections in either direction; the container always ascends.
+  // GSAS lists the reflections of a phase in either direction of position; the
+  // container always ascends, because the window search and the band of the weight
+  // matrix walk the reflections in that order. A listing of several runs (phases, or a
+  // second table) is put in order too: a stable sort of the reflections as visited, so
+  // that reflections at the same position keep the order of the listing as it runs up
+  // in position, from its end for a listing that runs down.
   const bool ascending = count >= 1 && table.refl_position[count] > table.refl_position[1];
-  int32_t e = 0;
+  std::vector<int32_t> order;
+  order.reserve(static_cast<size_t>(kept));
   for (int32_t step = 1; step <= count; ++step) {
     const int32_t i = ascending ? step : count + 1 - step;
-    if (!inside_range(table.refl_position[i], x_min, x_max)) continue;
+    if (inside_range(table.refl_position[i], x_min, x_max)) order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int32_t a, int32_t b) { return table.refl_position[a] < table.refl_position[b]; });
+  int32_t e = 0;
+  for (const int32_t i : order) {
     ++e;
     r.h[e] = table.refl_h[i];
     r.k[e] = table.refl_k[i];

@@ -2,14 +2,30 @@
 // What the GSAS interface hands to the intensity extraction: the observed histogram of
 // the chosen GSAS histogram and the table of its Bragg reflections with the peak
 // quantities the profiles need. Filled once by gather_from_gsas, only read afterwards.
-// Its capacities are the largest histogram and reflection list the front end takes.
 
 #include <cstdint>
 
 #include "support/one_based.h"
 
+// The room the dataset is made with. A longer listing grows the storage as a growing
+// array does (doubling it), up to the limits below.
 constexpr int32_t max_points = 15000;
 constexpr int32_t max_reflections = 10000;
+
+// The most points and reflections a run takes. Neither the method nor the time sets a
+// limit (every step of the extraction is linear in the points and the reflections);
+// memory does. Per histogram point a run holds 24 bytes (abscissa and count as read;
+// scaled abscissa, intensity and variance; the calculated pattern). Per reflection it
+// holds about 4.3 kB: 32 bytes as read with its d-spacing; in the container 48 bytes of
+// peak and window fields and its place in position order, the room of 1000 profile
+// values (4000 bytes; a wider window takes 4 bytes a point more) and the weight band
+// of 15 doubles (120 bytes), each with 40 bytes of array bookkeeping. A run at both
+// limits, with ten points across a peak, measured 4.2 GiB at its peak and 39 s: as
+// much as a desktop of 8 GB can give, which longer listings would exhaust. The limits
+// are 80 times the 125,801 points of the largest pattern we know of, and 20 times the
+// 52,000 reflections of a 130,000-point pattern at one reflection to 2.5 points.
+constexpr int32_t point_limit = 10'000'000;
+constexpr int32_t reflection_limit = 1'000'000;
 
 // The observed pattern in the order of the histogram dump.
 struct HistogramPoints {

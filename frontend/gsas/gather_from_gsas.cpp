@@ -1,5 +1,9 @@
 #include "gsas/gather_from_gsas.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "gsas/bragg_file.h"
 #include "gsas/experiment_file.h"
 #include "gsas/gsas_dialogue.h"
@@ -9,6 +13,23 @@
 #include "gsas/peak_shape_step.h"
 #include "gsas/side_files.h"
 #include "support/fortran_output.h"
+#include "support/program_stop.h"
+#include "support/text.h"
+
+namespace {
+
+// Without the experiment file every GSAS program would fail, and the run would end
+// with a complaint about a listing; the missing file is said as such before any GSAS
+// program is started.
+void require_experiment_file(const std::string& experiment_name) {
+  const std::string name = trim_blanks(experiment_name) + ".EXP";
+  std::error_code error;
+  if (std::filesystem::is_regular_file(name, error)) return;
+  print_free_line("no experiment file ", name, " in this folder");
+  stop_program(1);
+}
+
+}  // namespace
 
 void gather_from_gsas(int argc, const char* const* argv, int32_t point_capacity, int32_t reflection_capacity,
                       FrontEndDataset& dataset) {
@@ -16,6 +37,7 @@ void gather_from_gsas(int argc, const char* const* argv, int32_t point_capacity,
   print_free_line("The gsas directory is ", gsas_dir);
   const std::string experiment_name = ask_experiment_name();
   const int32_t histogram_number = ask_histogram_number();
+  require_experiment_file(experiment_name);
 
   prepare_histogram_file(gsas_dir, experiment_name, histogram_number);
   run_histogram_dump(gsas_dir, experiment_name, histogram_number);

@@ -33,14 +33,43 @@ bool starts_with_number(std::string_view text, int32_t& number) {
   return read_free_int(cursor, number) == FreeRead::value;
 }
 
-void stop_on_capacity() {
+// The stop beyond the limit keeps the message that scripts look for, for reflections
+// too, and then says which limit it was.
+[[noreturn]] void stop_on_limit(const RecordFile& file, int32_t limit, const char* entries) {
   print_free_line("Sorry maximum number of points exceeded");
+  std::printf(" %s lists more than %d %s, the most the front end takes\n", file.name.c_str(), limit, entries);
   stop_program(1);
 }
 
 template <class T>
 void make_room(OneBased<T>& array, int32_t capacity) {
   if (array.size() < capacity) array.items.resize(static_cast<size_t>(capacity));
+}
+
+// Room for entry `next` in arrays that hold `size` entries: a full array doubles, as
+// a growing array does, but never past the limit.
+int32_t room_for(int32_t next, int32_t size, int32_t limit) {
+  if (next <= size) return size;
+  const int64_t doubled = 2 * static_cast<int64_t>(size > 0 ? size : 1);
+  return static_cast<int32_t>(doubled < limit ? doubled : limit);
+}
+
+// The abscissa must run one way, up or down, as its first change sets; equal
+// neighbours do no harm. The first point that turns back is named.
+void require_monotone_abscissa(const RecordFile& file, const HistogramPoints& points) {
+  const OneBased<float>& x = points.point_x;
+  int direction = 0;  // +1 rising, -1 falling, 0 not yet known
+  for (int32_t p = 2; p <= points.point_count; ++p) {
+    const int step = x[p] > x[p - 1] ? 1 : x[p] < x[p - 1] ? -1 : 0;
+    if (direction == 0) direction = step;
+    if (step == 0 || step == direction) continue;
+    std::printf(" The histogram points in %s are not in order of their abscissa:\n", file.name.c_str());
+    std::printf(" it %s from point 1 (x = %s) to point %d (x = %s), then %s at point %d (x = %s)\n",
+                direction > 0 ? "rises" : "falls", free_format_real(x[1]).c_str(), p - 1,
+                free_format_real(x[p - 1]).c_str(), direction > 0 ? "falls" : "rises", p,
+                free_format_real(x[p]).c_str());
+    stop_program(1);
+  }
 }
 
 void print_summary(const char* label, int32_t count) {
@@ -51,9 +80,9 @@ void print_summary(const char* label, int32_t count) {
 
 }  // namespace
 
-void read_histogram_dump(const std::string& path, int32_t point_capacity, HistogramPoints& points) {
-  make_room(points.point_x, point_capacity);
-  make_room(points.point_y, point_capacity);
+void read_histogram_dump(const std::string& path, int32_t room, HistogramPoints& points, int32_t limit) {
+  make_room(points.point_x, room);
+  make_room(points.point_y, room);
   RecordFile file = open_listing(path);
   skip_to_header(file, " RecNo", "starting \" RecNo\": hstdmp wrote no histogram listing");
 
@@ -64,7 +93,10 @@ void read_histogram_dump(const std::string& path, int32_t point_capacity, Histog
     int32_t record_number = 0;
     if (!starts_with_number(columns(record, 1, 8), record_number)) continue;
     if (record_number != points.point_count + 1) continue;
-    if (points.point_count + 1 > point_capacity) stop_on_capacity();
+    if (points.point_count + 1 > limit) stop_on_limit(file, limit, "histogram points");
+    const int32_t size = room_for(points.point_count + 1, points.point_x.size(), limit);
+    make_room(points.point_x, size);
+    make_room(points.point_y, size);
     ++points.point_count;
     FreeFormatCursor cursor = free_format_cursor(columns(record, 9, 80));
     float abscissa = 0.0f;
@@ -76,15 +108,20 @@ void read_histogram_dump(const std::string& path, int32_t point_capacity, Histog
     points.point_x[points.point_count] = x;
     points.point_y[points.point_count] = intensity;
   }
-  close_record_file(file);
   print_summary("Number of points in Bragg profile", points.point_count);
+  require_monotone_abscissa(file, points);
+  close_record_file(file);
 }
 
-void read_reflection_list(const std::string& path, int32_t reflection_capacity, ReflectionTable& table,
-                          OneBased<float>& refl_d) {
-  for (OneBased<int32_t>* a : {&table.refl_h, &table.refl_k, &table.refl_l}) make_room(*a, reflection_capacity);
-  for (OneBased<float>* a : {&table.refl_intensity, &table.refl_position, &table.refl_fwhm, &table.refl_lorentz, &refl_d})
-    make_room(*a, reflection_capacity);
+void read_reflection_list(const std::string& path, int32_t room, ReflectionTable& table, OneBased<float>& refl_d,
+                          int32_t limit) {
+  const auto make_table_room = [&](int32_t size) {
+    for (OneBased<int32_t>* a : {&table.refl_h, &table.refl_k, &table.refl_l}) make_room(*a, size);
+    for (OneBased<float>* a :
+         {&table.refl_intensity, &table.refl_position, &table.refl_fwhm, &table.refl_lorentz, &refl_d})
+      make_room(*a, size);
+  };
+  make_table_room(room);
   RecordFile file = open_listing(path);
   skip_to_header(file, "  Iref", "starting \"  Iref\": reflist wrote no reflection list");
 
@@ -97,7 +134,8 @@ void read_reflection_list(const std::string& path, int32_t reflection_capacity, 
     // not be a number and would lose the reflection.
     int32_t reflection_number = 0;
     if (!starts_with_number(columns(record, 1, 6), reflection_number)) continue;
-    if (table.reflection_count + 1 > reflection_capacity) stop_on_capacity();
+    if (table.reflection_count + 1 > limit) stop_on_limit(file, limit, "reflections");
+    make_table_room(room_for(table.reflection_count + 1, table.refl_h.size(), limit));
     const int32_t n = ++table.reflection_count;
     FreeFormatCursor h = free_format_cursor(columns(record, 7, 9));
     FreeFormatCursor k = free_format_cursor(columns(record, 10, 12));

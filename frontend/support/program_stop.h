@@ -4,6 +4,8 @@
 // into the program's exit status through exit_status_of. Nothing below main ends the
 // process, so every array and file is released on the way up.
 
+#include <type_traits>
+
 // Thrown by stop_program, caught by exit_status_of. It is not a std::exception, so
 // that no handler of ordinary errors can take a stop for one and carry on.
 struct ProgramStop {
@@ -14,12 +16,17 @@ struct ProgramStop {
 // throws ProgramStop with the status.
 [[noreturn]] void stop_program(int status);
 
-// Runs the work and gives the exit status of the program: 0 when the work returns, the
-// status of the stop when it stops. main returns it; death tests exit with it.
+// Runs the work and gives the exit status of the program: when the work returns, the
+// status it returns (0 for work that returns nothing); the status of the stop when it
+// stops. main returns it; death tests exit with it.
 template <class Work>
 int exit_status_of(Work&& work) {
   try {
-    work();
+    if constexpr (std::is_void_v<std::invoke_result_t<Work&>>) {
+      work();
+    } else {
+      return work();
+    }
   } catch (const ProgramStop& stop) {
     return stop.status;
   }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis_inputs.h"
 #include "process_runner.h"
 #include "symbols/laue_classes.h"
 #include "symbols/reflection_conditions.h"
@@ -19,50 +20,6 @@
 namespace {
 
 const std::string vantrel = VANTREL_PROGRAM;
-
-struct Settings {
-  double sigma_multiply = 1.0;
-  double cutoff = 40.0;
-  long max_iterations = 500000;
-  double tol_percent = 2.0;
-};
-
-void write_parameter_files(const std::filesystem::path& dir, const std::string& data_name, char letter,
-                           const Settings& s = Settings()) {
-  write_file(dir / "parameter_input.asc",
-             "\nBelow simply specify the input data file name and the Laue class of the data.\n\n\n"
-             "INPUT DATA FILE:\n" + data_name + "\n\nLAUE CLASS:\n" + std::string(1, letter) + "\n\n");
-  char text[512];
-  std::snprintf(text, sizeof text,
-                "\nheading\n\n\n\nMODIFY INPUT DATA FILE\n----\n%8.4f        (rescale errors)\n \n \n"
-                "ADJUST\n----\n%g              (cutoff)\n%ld          (iterations)\n%g               (tolerance)\n\n",
-                s.sigma_multiply, s.cutoff, s.max_iterations, s.tol_percent);
-  write_file(dir / "advanced.asc", text);
-}
-
-struct Line {
-  int h, k, l;
-  double intensity, sigma;
-  std::vector<double> correlations;  // with the next groups, percent
-};
-
-// Covariance form, one group per line.
-std::string hkl_text(const std::vector<Line>& lines, int m) {
-  std::ostringstream s;
-  int group = 0;
-  for (const Line& line : lines) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%5d%5d%5d%14.5f%14.6f%6d", line.h, line.k, line.l, line.intensity, line.sigma,
-                  ++group);
-    s << text;
-    for (int j = 0; j < m; ++j) {
-      std::snprintf(text, sizeof text, " %6.1f", j < static_cast<int>(line.correlations.size()) ? line.correlations[j] : 0.0);
-      s << text;
-    }
-    s << "\n";
-  }
-  return s.str();
-}
 
 // Reflections that no symbol of any class makes absent as a whole class (general
 // ones), a correlated pair, and one strong reflection that the symbol with most
@@ -78,46 +35,6 @@ std::vector<Line> dataset_for(char letter) {
   else
     lines.push_back({1, 0, 0, 600.0, 6.0, {}});
   return lines;
-}
-
-struct TableRow {
-  std::string listed_text, ranked_text;
-  double listed_score, ranked_score;
-};
-
-std::vector<TableRow> parse_table(const std::string& table) {
-  std::vector<TableRow> rows;
-  std::istringstream in(table);
-  std::string line;
-  std::getline(in, line);
-  EXPECT_EQ(line, "Listed as in cryst.             sorted table");
-  std::getline(in, line);
-  EXPECT_EQ(line, "handbook");
-  std::getline(in, line);
-  EXPECT_EQ(line, "");
-  while (std::getline(in, line)) {
-    // "%10s %10.6g    |   %12s %10.6g" with 11-character symbol texts
-    EXPECT_EQ(line.size(), 11u + 1 + 10 + 4 + 1 + 3 + 12 + 1 + 10) << line;
-    if (line.size() != 53) continue;
-    EXPECT_EQ(line.substr(22, 8), "    |   ");
-    rows.push_back({line.substr(0, 11), line.substr(31, 11), std::stod(line.substr(12, 10)),
-                    std::stod(line.substr(43, 10))});
-  }
-  return rows;
-}
-
-std::string expected_stdout(const std::string& mean_prior, long nbase, long ignored) {
-  return "\n**********************************************************\nVantrel Version 2006\n\n"
-         "Please wait while base integrals are calculated.... Thank-you\n"
-         "Please wait while remaining integrals are calculated\n"
-         "\n----------------------------------------------------------\nDiagnosis of calculation : \n\n"
-         "The mean prior value was calculated to = " + mean_prior + "\n\n"
-         "The total number of base integrals calculated was = " + std::to_string(nbase) + ",\n"
-         "where " + std::to_string(ignored) + " of these have a relative error bigger than 2 percent\n"
-         "and these " + std::to_string(ignored) + " integrals are ignored.\n"
-         "----------------------------------------------------------\n\n"
-         "\n** Probability table is saved in table.asc **"
-         "\n**********************************************************\n";
 }
 
 class EveryLaueClass : public testing::TestWithParam<char> {};
@@ -159,7 +76,7 @@ TEST_P(EveryLaueClass, ScoresEverySymbolAndRanksThem) {
   EXPECT_EQ(rows[0].listed_score, 0.0) << "the symbol without conditions is the reference";
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, EveryLaueClass, testing::Values('a', 'b', 'c', 'd', 'h', 'o', 'r', 't'));
+INSTANTIATE_TEST_SUITE_P(Classes, EveryLaueClass, testing::Values('a', 'b', 'c', 'd', 'h', 'o', 'r', 't', 'x'));
 
 TEST(AnalysisRun, NoUsableBlockScoresEverySymbolZeroInTableOrder) {
   // Three groups linked by correlations of ±99 percent: their matrix is not positive
@@ -198,7 +115,7 @@ TEST(AnalysisRun, BlocksBeyondToleranceAreIgnoredAndScoreNothing) {
 }
 
 TEST(AnalysisRun, InvalidLaueClassStopsAfterReadingTheDataAndKeepsTheOldTable) {
-  for (char letter : {'A', 'x', '\n'}) {
+  for (char letter : {'A', 'X', '\n'}) {
     TemporaryDirectory dir;
     write_file(dir.path / "data.hkl", hkl_text(dataset_for('o'), 0));
     write_parameter_files(dir.path, "data.hkl", letter);

@@ -4,7 +4,7 @@
 # that far, table.asc). The input is copied into a fresh temporary folder, the analysis
 # runs there with no standard input, and its standard output, standard error, exit
 # status and table.asc must equal the expected ones byte for byte; where no table.asc
-# is expected, none may be written.
+# is expected, none may be written. symbols.asc must be written exactly where table.asc is.
 #
 #   run_golden.sh [--if-present] VANTREL FOLDER...
 #
@@ -66,6 +66,13 @@ for case in "${cases[@]}"; do
       wrong+=("$file (none expected)")
     fi
   done
+  # symbols.asc, the companion of table.asc, has no expected bytes here: a run that
+  # writes the table writes it too, and a run that writes no table writes neither.
+  if [ -f "$case/expected/table.asc" ]; then
+    [ -s "$run/symbols.asc" ] || wrong+=("symbols.asc (missing)")
+  elif [ -e "$run/symbols.asc" ]; then
+    wrong+=("symbols.asc (none expected)")
+  fi
   if [ ${#wrong[@]} -eq 0 ]; then
     passed=$((passed + 1))
     rm -rf "$run"

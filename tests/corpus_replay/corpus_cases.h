@@ -17,7 +17,10 @@
 #include <string>
 #include <vector>
 
-enum class Outcome { stop, later_stop, run };
+// How a replayed run ends: stopped by the program with its inputs and earlier outputs
+// kept (stop, later_stop), run to its end (run), or run through the front end whose
+// analysis then stopped (analysis_stopped: the front end's files written, status 1).
+enum class Outcome { stop, later_stop, run, analysis_stopped };
 
 struct CorpusCase {
   std::string folder;

@@ -110,7 +110,8 @@ void remove_reflection_list(const fs::path& work) { fs::remove(work / "FZ_reflis
 
 void write_one(const fs::path& work, const char* name, const std::string& text) { write_files(work, {{name, text}}); }
 
-// One point more than the front end holds.
+// One point and one reflection more than the room the front end starts with: the
+// storage grows.
 void histogram_dump_of_15001_points(const fs::path& work) {
   std::string text = " RecNo     TOF(ms)        Iobs     Sigma\n";
   for (int i = 1; i <= 15001; ++i) {
@@ -121,10 +122,26 @@ void histogram_dump_of_15001_points(const fs::path& work) {
   write_one(work, "FZ_hstdmp_1.lst", text);
 }
 
-void reflection_list_of_10001_reflections(const fs::path& work) {
+// Reflections all at one d-spacing: the listing is read whole, and the analysis then
+// refuses the one block of all of them.
+std::string reflection_list_of(int count) {
   std::string text = "  Iref   h  k  l   Mult Phas    d-space           Fosq     TOF(ms)\n";
-  for (int i = 1; i <= 10001; ++i) text += std::to_string(100000 + i).substr(1) + "   1  0  0    2.0    1    2.40000       100.0\n";
-  write_one(work, "FZ_reflist_1.lst", text);
+  text.reserve(text.size() + 50 * static_cast<size_t>(count));
+  char line[64];
+  for (int i = 1; i <= count; ++i) {
+    std::snprintf(line, sizeof line, "%5d   1  0  0    2.0    1    2.40000       100.0\n", i % 100000);
+    text += line;
+  }
+  return text;
+}
+
+void reflection_list_of_10001_reflections(const fs::path& work) {
+  write_one(work, "FZ_reflist_1.lst", reflection_list_of(10001));
+}
+
+// One reflection past the most the front end takes.
+void reflection_list_past_the_limit(const fs::path& work) {
+  write_one(work, "FZ_reflist_1.lst", reflection_list_of(1'000'001));
 }
 
 // A million lines of text and no header.
@@ -149,9 +166,9 @@ struct GeneratedCase {
 
 const GeneratedCase generated_cases[] = {
     {"MissingExperimentFile", remove_experiment_file, "FZ\n1\no\n",
-     {Outcome::stop, false, " Cannot open file FZ.EXP for reading: No such file or directory\n"}},
+     {Outcome::stop, false, " no experiment file FZ.EXP in this folder\n"}},
     {"ExperimentFileIsADirectory", experiment_file_is_directory, "FZ\n1\no\n",
-     {Outcome::stop, false, " Cannot read file FZ.EXP after record 0: Is a directory\n"}},
+     {Outcome::stop, false, " no experiment file FZ.EXP in this folder\n"}},
     {"ExperimentFileUnreadable", experiment_file_unreadable, "FZ\n1\no\n",
      {Outcome::stop, false, " Cannot open file FZ.EXP for reading: Permission denied\n"}, true},
     {"MissingHistogramDump", remove_histogram_dump, "FZ\n1\no\n",
@@ -159,17 +176,23 @@ const GeneratedCase generated_cases[] = {
     {"MissingReflectionList", remove_reflection_list, "FZ\n1\no\n",
      {Outcome::stop, false, "no line starting \"  Iref\": reflist wrote no reflection list"}},
     {"HistogramDumpOf15001Points", histogram_dump_of_15001_points, "FZ\n1\no\n",
-     {Outcome::stop, false, " Sorry maximum number of points exceeded\n"}},
+     {Outcome::run, false, " Number of points in Bragg profile 15001\n"}},
+    // Read whole; the analysis then refuses one exact-overlap group of 10001 reflections
+    // (its evidence lies beyond the range of doubles), so the front end ends with status 1.
     {"ReflectionListOf10001Reflections", reflection_list_of_10001_reflections, "FZ\n1\no\n",
-     {Outcome::stop, false, " Sorry maximum number of points exceeded\n"}},
+     {Outcome::analysis_stopped, false, " Number of reflections is 10001\n"}},
+    {"ReflectionListPastTheLimit", reflection_list_past_the_limit, "FZ\n1\no\n",
+     {Outcome::stop, false,
+      " Sorry maximum number of points exceeded\n"
+      " get_bragg_tempy.ref lists more than 1000000 reflections, the most the front end takes\n"}},
     {"HistogramDumpOfAMillionTextLines", histogram_dump_of_a_million_text_lines, "FZ\n1\no\n",
      {Outcome::stop, false, "End of file get_bragg_tempy.hst after record 1000000: no line starting \" RecNo\""}},
     {"ExperimentRecordOf8Megabytes", experiment_record_of_8_megabytes, "FZ\n1\no\n",
      {Outcome::run, false, "End of vantrel subroutine"}},
     // Names that no GSAS run can have made listings for: a name too long for a file
-    // name, and one cut short by a NUL.
+    // name, which no experiment file can have, and one cut short by a NUL.
     {"ExperimentNameOf5000Characters", nullptr, std::string(5000, 'N') + "\n1\no\n",
-     {Outcome::stop, false, "no line starting \" RecNo\": hstdmp wrote no histogram listing"}},
+     {Outcome::stop, false, "NNNN.EXP in this folder\n"}},
     {"ExperimentNameWithANulByte", nullptr, std::string("FZ.EXP\0\n1\no\n", 12),
      {Outcome::stop, false, "no line starting \" RecNo\": hstdmp wrote no histogram listing"}},
     {"NoConsoleInput", nullptr, "", {Outcome::stop, false, "End of console input: no reply for the GSAS filename"}},

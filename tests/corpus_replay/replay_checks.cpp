@@ -42,7 +42,7 @@ void expect_outcome(const ProcessResult& run, const Expected& expected, const st
   EXPECT_NE(stream.find(expected.text), std::string::npos)
       << "no \"" << expected.text << "\" on " << (expected.to_stderr ? "standard error" : "standard output")
       << "\nstdout:\n" << run.out.substr(0, 3000) << "\nstderr:\n" << run.err.substr(0, 3000);
-  if (expected.outcome != Outcome::run) {
+  if (expected.outcome == Outcome::stop || expected.outcome == Outcome::later_stop) {
     for (const std::string& name : changed_files(work, must_stay))
       ADD_FAILURE() << name << " was overwritten by a run that stopped";
   }

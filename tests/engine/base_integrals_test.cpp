@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "block_fixture.h"
-#include "driver/reflection_data.h"
+#include "console_capture.h"
 #include "engine/base_integrals.h"
+#include "engine/contact_address.h"
 #include "engine/integral_cache.h"
 #include "normal_density.h"
+#include "numeric/program_stop.h"
 #include "quadrature.h"
 #include "symbols/laue_classes.h"
-#include "../death_test_support.h"
 
 namespace {
 
@@ -68,7 +69,6 @@ TEST(ReducedIntegral, ConditionsOnTheAbsentGroup) {
   };
   const long double expected = log_integral_box(log_f, 2, lo, hi, 600) + normalisation(3, C);
   EXPECT_NEAR(s.log_evidence, expected, 4.0 * s.relative_error / 100.0);
-  release_block_records(records);
 }
 
 TEST(ReducedIntegral, EveryGroupAbsentGivesTheGaussianTermAlone) {
@@ -86,7 +86,6 @@ TEST(ReducedIntegral, EveryGroupAbsentGivesTheGaussianTermAlone) {
   const long double expected = log_normal_density(3, x, b, C) + normalisation(3, C);
   EXPECT_NEAR(s.log_evidence, expected, 1e-10);
   EXPECT_TRUE(same_stream_position(before, run.random)) << "nothing is sampled";
-  release_block_records(records);
 }
 
 // Group 1 is 3 0 0 overlapping exactly with 0 3 0, group 2 is 1 1 1; under P 21 - -
@@ -102,7 +101,6 @@ class OverlapPairUnderP21 : public testing::Test {
     evaluate_base_integral(run, records, 1);
     evaluate_symbol_integral(run, records, 1, p21_code);
   }
-  void TearDown() override { release_block_records(records); }
 };
 
 TEST_F(OverlapPairUnderP21, PartlyAbsentGroupLosesAMemberOfItsPrior) {
@@ -143,7 +141,6 @@ TEST(SymbolIntegral, BlockWithoutAbsencesOrBeyondToleranceIsLeftAlone) {
   EXPECT_EQ(records.symbol[1].log_evidence, 123.0);
   EXPECT_EQ(records.symbol[2].any_absent, 1);
   EXPECT_EQ(records.symbol[2].log_evidence, 123.0);
-  release_block_records(records);
 }
 
 TEST(BaseIntegral, SingleGroupHasTheClosedFormAndNoError) {
@@ -160,7 +157,6 @@ TEST(BaseIntegral, SingleGroupHasTheClosedFormAndNoError) {
   };
   EXPECT_NEAR(records.base[1].log_evidence, log_integral(log_f, lo, hi) + normalisation(1, C), 1e-6);
   EXPECT_EQ(records.base[1].relative_error, 0.0);
-  release_block_records(records);
 }
 
 TEST(MeanPriorValue, IsolatedAllowedSinglesWhenThereAreFive) {
@@ -184,15 +180,28 @@ TEST(MeanPriorValue, IsolatedAllowedSinglesWhenThereAreFive) {
 
   BlockRecords none;
   EXPECT_EQ(mean_prior_value(none, orthorhombic), 0.0);
-  release_block_records(records);
-  release_block_records(fewer);
+}
+
+TEST(MeanPriorValue, TrigonalAndHexagonalTogetherTakeSinglesAllowedInBothClasses) {
+  // Five general reflections of an R lattice (-h+k+l divisible by 3), 1 0 0, which the
+  // R centring forbids and "P -  c  c  " allows, and 1 1 3, which "R -  -  c  " allows
+  // and "P -  c  c  " forbids (h h l with l odd).
+  BlockRecords records;
+  const int general[5][3] = {{1, 2, -1}, {2, 1, 1}, {1, 3, 1}, {3, 1, 2}, {2, 3, 2}};
+  for (int i = 0; i < 5; ++i)
+    append_block(records, {4}, {10.0 * (i + 1)}, {{general[i][0], general[i][1], general[i][2], {}}});
+  append_block(records, {4}, {1000}, {{1, 0, 0, {}}});
+  append_block(records, {4}, {500}, {{1, 1, 3, {}}});
+  EXPECT_DOUBLE_EQ(mean_prior_value(records, select_laue_class('x')), 30.0);
+  EXPECT_DOUBLE_EQ(mean_prior_value(records, select_laue_class('h')), (150 + 1000) / 6.0);
+  EXPECT_DOUBLE_EQ(mean_prior_value(records, select_laue_class('r')), (150 + 500) / 6.0);
 }
 
 TEST(IntegralCache, KeysMustMatchInEveryGroup) {
   BlockRecords records;
   append_block(records, {4, 1, 1, 4}, {5, 7}, {{1, 1, 1, {}}, {2, 2, 2, {}}});
   append_block(records, {4, 1, 1, 4}, {5, 7}, {{1, 1, 1, {}}, {2, 2, 2, {}}});
-  IVector key = ivector(1, 2);
+  IVector key = ivector(2);
   key[1] = 2;
   key[2] = 1;
   store_integral(records.cache[1], key, -3.5);
@@ -201,11 +210,11 @@ TEST(IntegralCache, KeysMustMatchInEveryGroup) {
   key[1] = 1;
   EXPECT_EQ(lookup_integral(records.cache[1], key), 0.0);
   for (int i = 2; i <= cache_capacity; ++i) store_integral(records.cache[1], key, i);
-  EXPECT_STOP_PRINTING(store_integral(records.cache[1], key, 1.0),
-                       "Extreme situation has occurred in function store_integral\\(\\)\nPlease contact the "
-                       "author of this program: .+\nThank you\n");
-  free_ivector(key, 1, 2);
-  release_block_records(records);
+  const std::string stars(55, '*');
+  EXPECT_STDOUT_STOP(store_integral(records.cache[1], key, 1.0),
+                     "\n\n" + stars + "\nExtreme situation has occurred in function store_integral()\n" +
+                         "Please contact the author of this program: " + maintainer_contact + "\nThank you\n" + stars +
+                         "\n\n");
 }
 
 }  // namespace

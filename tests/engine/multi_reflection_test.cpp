@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "driver/analysis_records.h"
+#include "block_fixture.h"
+#include "console_capture.h"
 #include "engine/multi_reflection.h"
+#include "engine/sampling_schemes.h"
 #include "normal_density.h"
-#include "numeric/linear_algebra.h"
+#include "numeric/program_stop.h"
 #include "quadrature.h"
-#include "../death_test_support.h"
 
 namespace {
 
@@ -51,33 +52,13 @@ struct Sampled {
 };
 
 Sampled sample(const Block& block, int32_t max_iterations) {
-  const int n = static_cast<int>(block.b.size());
-  DMatrix C = dmatrix(1, n, 1, n), P = dmatrix(1, n, 1, n), copy = dmatrix(1, n, 1, n);
-  DVector b = dvector(1, n), s1 = dvector(1, n), s2 = dvector(1, n);
-  IVector k = ivector(1, n);
-  for (int i = 1; i <= n; ++i) {
-    b[i] = block.b[i - 1];
-    k[i] = block.k[i - 1];
-    for (int j = 1; j <= n; ++j) copy[i][j] = C[i][j] = block.C[(i - 1) * n + (j - 1)];
-  }
-  double logdet;
-  invert_with_log_det(copy, P, logdet, n);
+  const BlockArrays a = block_arrays(block.C, block.b, block.k);
   EngineRun run;
   run.mean_prior = block.m;
   run.tol = 0.02;
   run.max_monte_iteration = max_iterations;
-  Sampled out;
-  char method[method_text_size] = {};
-  out.value = multi_reflection_integral(run, n, C, b, k, P, out.relative_error, s1, s2, method);
-  out.method = method;
-  free_ivector(k, 1, n);
-  free_dvector(s2, 1, n);
-  free_dvector(s1, 1, n);
-  free_dvector(b, 1, n);
-  free_dmatrix(copy, 1, n, 1, n);
-  free_dmatrix(P, 1, n, 1, n);
-  free_dmatrix(C, 1, n, 1, n);
-  return out;
+  const SampledIntegral s = multi_reflection_integral(run, a.n, a.C, a.b, a.k, a.P);
+  return {s.log_value, s.relative_error, s.method};
 }
 
 struct Case {
@@ -150,20 +131,15 @@ TEST(MultiReflectionIntegral, SchemeWithoutAcceptedSamplesIsNeverChosen) {
 }
 
 TEST(CalculateExtraVector, CountMismatchStops) {
-  IVector flags = ivector(1, 2);
+  IVector flags = ivector(2);
   flags[1] = 1;
   flags[2] = 0;
-  DMatrix P = dmatrix(1, 2, 1, 2);
-  DVector g = dvector(1, 2), e = dvector(1, 2);
+  DMatrix P = dmatrix(2, 2);
+  DVector g = dvector(2), e = dvector(2);
   P[1][1] = P[2][2] = 1.0;
   P[1][2] = P[2][1] = 0.0;
   g[1] = g[2] = 1.0;
-  EXPECT_STOP_PRINTING(calculate_extra_vector(2, 2, flags, P, g, e),
-                       "Error in calculate_extra_vector\\(\\) in sample\n\n");
-  free_dvector(e, 1, 2);
-  free_dvector(g, 1, 2);
-  free_dmatrix(P, 1, 2, 1, 2);
-  free_ivector(flags, 1, 2);
+  EXPECT_STDOUT_STOP(calculate_extra_vector(2, 2, flags, P, g, e), "Error in calculate_extra_vector() in sample\n\n");
 }
 
 }  // namespace

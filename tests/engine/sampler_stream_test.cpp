@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/analysis_records.h"
+#include "block_fixture.h"
 #include "engine/multi_reflection.h"
-#include "numeric/linear_algebra.h"
 
 namespace {
 
@@ -39,51 +38,11 @@ std::vector<double> chain_covariance(int n, double rho) {
   return C;
 }
 
-// The arrays the sampler takes, made from row-major C, b and k.
-struct BlockArrays {
-  int n = 0;
-  DMatrix C, P;
-  DVector b, centre, slope;
-  IVector k;
-};
-
-BlockArrays make_block(const std::vector<double>& C, const std::vector<double>& b, const std::vector<int>& k) {
-  BlockArrays a;
-  const int n = a.n = static_cast<int>(b.size());
-  a.C = dmatrix(1, n, 1, n);
-  a.P = dmatrix(1, n, 1, n);
-  a.b = dvector(1, n);
-  a.centre = dvector(1, n);
-  a.slope = dvector(1, n);
-  a.k = ivector(1, n);
-  DMatrix copy = dmatrix(1, n, 1, n);
-  for (int i = 1; i <= n; ++i) {
-    a.b[i] = b[i - 1];
-    a.k[i] = k[i - 1];
-    for (int j = 1; j <= n; ++j) copy[i][j] = a.C[i][j] = C[(i - 1) * n + (j - 1)];
-  }
-  double log_det = 0.0;
-  invert_with_log_det(copy, a.P, log_det, n);
-  free_dmatrix(copy, 1, n, 1, n);
-  return a;
-}
-
-void release_block(BlockArrays& a) {
-  const int n = a.n;
-  free_ivector(a.k, 1, n);
-  free_dvector(a.slope, 1, n);
-  free_dvector(a.centre, 1, n);
-  free_dvector(a.b, 1, n);
-  free_dmatrix(a.P, 1, n, 1, n);
-  free_dmatrix(a.C, 1, n, 1, n);
-}
-
 double sample(EngineRun& run, const BlockArrays& a, double& relative_error, std::string& method) {
-  char text[method_text_size] = {};
-  const double value =
-      multi_reflection_integral(run, a.n, a.C, a.b, a.k, a.P, relative_error, a.centre, a.slope, text);
-  method = text;
-  return value;
+  const SampledIntegral s = multi_reflection_integral(run, a.n, a.C, a.b, a.k, a.P);
+  relative_error = s.relative_error;
+  method = s.method;
+  return s.log_value;
 }
 
 std::vector<SampledBlock> blocks_in_run_order() {
@@ -117,7 +76,7 @@ TEST(SamplerStream, ReproducesTheOneDeviateAtATimeValuesAndStreamPosition) {
   run.tol = 0.02;
   for (const SampledBlock& block : blocks_in_run_order()) {
     SCOPED_TRACE(block.name);
-    BlockArrays arrays = make_block(block.C, block.b, block.k);
+    const BlockArrays arrays = block_arrays(block.C, block.b, block.k);
     run.mean_prior = block.m;
     run.max_monte_iteration = block.limit;
     double relative_error = 0.0;
@@ -126,7 +85,6 @@ TEST(SamplerStream, ReproducesTheOneDeviateAtATimeValuesAndStreamPosition) {
     EXPECT_EQ(value, block.value);
     EXPECT_EQ(relative_error, block.relative_error);
     EXPECT_EQ(method, block.method);
-    release_block(arrays);
   }
   EXPECT_EQ(run.random.uniform.ix1, 151118);
   EXPECT_EQ(run.random.uniform.ix2, 82307);
@@ -160,7 +118,7 @@ TEST(SamplerStream, WideBlockLeavesTheStreamWhereOneAtATimeLeavesIt) {
     b[i] = i % 3 == 0 ? 1.0 : 150.0 + 40.0 * std::sin(0.7 * i);
     k[i] = i % 9 == 4 ? 1 : 0;
   }
-  BlockArrays arrays = make_block(chain_covariance(n, 0.5), b, k);
+  const BlockArrays arrays = block_arrays(chain_covariance(n, 0.5), b, k);
   EngineRun run;
   run.tol = 0.02;
   run.mean_prior = 25;
@@ -177,7 +135,6 @@ TEST(SamplerStream, WideBlockLeavesTheStreamWhereOneAtATimeLeavesIt) {
     fold(run.random.has_spare);
   }
   EXPECT_EQ(checksum, 0xd8e074bfd65c22c2ull);
-  release_block(arrays);
 }
 
 TEST(OverlapWeight, PowerOneGivesTheNumberItself) {

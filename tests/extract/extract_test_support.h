@@ -17,9 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "console_capture.h"
 #include "extract/extraction_containers.h"
 #include "extract/peak_profiles.h"
+#include "one_based_values.h"
 #include "process_runner.h"
+#include "scratch_directory.h"
 #include "support/program_stop.h"
 #include "test_files.h"
 
@@ -38,24 +41,6 @@ inline RunResult run_program(const std::string& program, const std::vector<std::
       {.program = program, .arguments = arguments, .standard_input = input, .environment = environment});
   return {run.exit_status, run.out, run.err};
 }
-
-// Every test runs in its own empty directory, removed afterwards.
-class ScratchDirectory : public testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vantrel_extract_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(directory_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
-  std::filesystem::path directory_;
-  std::filesystem::path previous_;
-};
 
 inline std::vector<std::string> read_lines(const std::filesystem::path& path) {
   std::vector<std::string> lines;
@@ -90,9 +75,9 @@ std::string console_of_child(const std::string& input, int expected_status, Step
   EXPECT_EXIT(
       {
         std::freopen(in_path.c_str(), "r", stdin);
-        std::freopen(out_path.c_str(), "w", stdout);
+        StdoutCapture console;
         const int status = exit_status_of(step);
-        std::fflush(stdout);
+        write_file(out_path, console.text());
         std::_Exit(status);
       },
       testing::ExitedWithCode(expected_status), "");
@@ -108,20 +93,13 @@ std::string console_of_stop(Step step) {
   return console_of_child("", 1, step);
 }
 
-template <class T>
-OneBased<T> one_based(const std::vector<T>& values) {
-  OneBased<T> a(static_cast<int32_t>(values.size()));
-  for (size_t i = 0; i < values.size(); ++i) a[static_cast<int32_t>(i + 1)] = values[i];
-  return a;
-}
-
 // A data container as make_data_container leaves it, without the console line.
 inline DataContainer histogram(const std::vector<float>& x, const std::vector<float>& variance) {
   DataContainer data;
   data.point_count = static_cast<int32_t>(x.size());
-  data.x = one_based(x);
-  data.intensity = one_based(variance);
-  data.variance = one_based(variance);
+  data.x = one_based<OneBased>(x);
+  data.intensity = one_based<OneBased>(variance);
+  data.variance = one_based<OneBased>(variance);
   return data;
 }
 
@@ -158,15 +136,15 @@ inline ReflectionTable reflection_table(const std::vector<PeakSpec>& peaks) {
     ratio2.push_back(p.ratio2);
   }
   t.reflection_count = static_cast<int32_t>(peaks.size());
-  t.refl_h = one_based(h);
-  t.refl_k = one_based(k);
-  t.refl_l = one_based(l);
-  t.refl_intensity = one_based(intensity);
-  t.refl_position = one_based(position);
-  t.refl_fwhm = one_based(fwhm);
-  t.refl_lorentz = one_based(lorentz);
-  t.refl_position2 = one_based(position2);
-  t.refl_ratio2 = one_based(ratio2);
+  t.refl_h = one_based<OneBased>(h);
+  t.refl_k = one_based<OneBased>(k);
+  t.refl_l = one_based<OneBased>(l);
+  t.refl_intensity = one_based<OneBased>(intensity);
+  t.refl_position = one_based<OneBased>(position);
+  t.refl_fwhm = one_based<OneBased>(fwhm);
+  t.refl_lorentz = one_based<OneBased>(lorentz);
+  t.refl_position2 = one_based<OneBased>(position2);
+  t.refl_ratio2 = one_based<OneBased>(ratio2);
   return t;
 }
 

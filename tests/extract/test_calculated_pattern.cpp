@@ -25,7 +25,7 @@ DataContainer observed(float variance_factor) {
     v.push_back(variance_factor * y.back());
   }
   DataContainer data = histogram(x, v);
-  data.intensity = one_based(y);
+  data.intensity = one_based<OneBased>(y);
   return data;
 }
 
@@ -100,9 +100,9 @@ TEST_F(CalculatedPattern, DescendingHistogramIsWrittenAscending) {
     x.push_back(static_cast<float>(p));
     y.push_back(5.0f + static_cast<float>((p * 37) % 11));
   }
-  testing::internal::CaptureStdout();
-  const DataContainer data = make_data_container(31, one_based(x), one_based(y));
-  testing::internal::GetCapturedStdout();
+  StdoutCapture capture;
+  const DataContainer data = make_data_container(31, one_based<OneBased>(x), one_based<OneBased>(y));
+  capture.text();
   cal_pattern(profiled(three_peaks, data), data, "calculated_pattern.txt");
   const std::vector<std::string> lines = read_lines("calculated_pattern.txt");
   ASSERT_EQ(lines.size(), 32u);
@@ -144,7 +144,7 @@ TEST_F(CalculatedPattern, APatternOfDoubletsScalesToTheIntensitiesOfTheirFirstLi
     y.push_back(static_cast<float>(sum));
   }
   DataContainer data = histogram(x, std::vector<float>(x.size(), 1.0f));
-  data.intensity = one_based(y);
+  data.intensity = one_based<OneBased>(y);
   ReflectionContainer r = kept_reflections(peaks, 2);
   cal_gaussian_profiles(r, data);
   EXPECT_NEAR(cal_pattern(r, data, "calculated_pattern.txt"), 1.0f, 1e-5f);

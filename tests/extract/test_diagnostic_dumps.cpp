@@ -29,8 +29,8 @@ TEST_F(DiagnosticDumps, ReflectionDumpListsTheWholeTableCountingDown) {
 TEST_F(DiagnosticDumps, HistogramDumpKeepsTheDeliveredOrderAndValues) {
   HistogramPoints points;
   points.point_count = 3;
-  points.point_x = one_based<float>({3000.5f, 2000.25f, 1000.0f});
-  points.point_y = one_based<float>({7.0f, 0.0f, -1.5e-7f});
+  points.point_x = one_based<OneBased, float>({3000.5f, 2000.25f, 1000.0f});
+  points.point_y = one_based<OneBased, float>({7.0f, 0.0f, -1.5e-7f});
   write_histogram_dump(points);
   const std::vector<std::string> lines = read_lines("testout.bragg");
   ASSERT_EQ(lines.size(), 4u);

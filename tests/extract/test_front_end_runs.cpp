@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 
 #include "extract_test_support.h"
 #include "gsas_fixture.h"
+#include "terminal_runner.h"
+#include "vantrel_version.h"
 
 namespace {
 
@@ -156,17 +159,33 @@ TEST_F(FrontEndRun, BandReachesFourteenAheadOrEveryOtherReflection) {
   }
 }
 
-TEST_F(FrontEndRun, FailingAnalysisStillEndsWithTheDumps) {
-  // x is offered by the menu but has no table in the analysis, which stops.
+TEST_F(FrontEndRun, FailingAnalysisStillEndsWithTheDumpsAndStatusOne) {
+  // A folder in the place of table.asc: the analysis cannot write its table and stops.
+  GsasFixture f;
+  f.reflections = standard_reflections(6);
+  fs::create_directory("table.asc");
+  const RunResult run = run_front_end(f, "o\n");
+  EXPECT_EQ(run.status, 1) << run.console;
+  EXPECT_TRUE(contains(run.console + run.errors, "Couldn't open file \"table.asc\" in mode \"w\".")) << run.console;
+  EXPECT_TRUE(fs::is_directory("table.asc"));
+  EXPECT_TRUE(fs::exists("testout.hkl"));
+  EXPECT_TRUE(fs::exists("testout.bragg"));
+}
+
+TEST_F(FrontEndRun, TrigonalAndHexagonalTogetherEndWithTheTableOfBoth) {
+  // The menu's x: the analysis ranks the six trigonal symbols and the four hexagonal
+  // ones that are not trigonal as well.
   GsasFixture f;
   f.reflections = standard_reflections(6);
   const RunResult run = run_front_end(f, "x\n");
-  EXPECT_EQ(run.status, 0) << run.console;
-  EXPECT_TRUE(contains(run.console, "laue_class_symbol not valid")) << run.console;
+  ASSERT_EQ(run.status, 0) << run.console;
   EXPECT_EQ(read_lines("parameter_input.asc")[8], "x");
-  EXPECT_FALSE(fs::exists("table.asc"));
-  EXPECT_TRUE(fs::exists("testout.hkl"));
-  EXPECT_TRUE(fs::exists("testout.bragg"));
+  EXPECT_TRUE(contains(run.console, "** Probability table is saved in table.asc **")) << run.console;
+  const std::vector<std::string> table = read_lines("table.asc");
+  ASSERT_EQ(table.size(), 3u + 10u);
+  const char* const listed[] = {"P -  -  -  ", "P 31  - -  ", "P -  -  c  ", "P -  c  -  ", "R -  -  -  ",
+                                "R -  -  c  ", "P 63 -  -  ", "P 62 -  -  ", "P 61 -  -  ", "P -  c  c  "};
+  for (size_t i = 0; i < 10; ++i) EXPECT_EQ(table[3 + i].substr(0, 11), listed[i]) << table[3 + i];
 }
 
 // A copy of the front end alone in a folder; returns its path.
@@ -198,33 +217,104 @@ GsasFixture small_fixture() {
 }
 
 TEST_F(FrontEndRun, AnalysisRunsBesideTheFrontEndWithoutArgumentsAndIsAwaited) {
-  const std::string front_end = lone_front_end(directory_ / "programs");
-  install_fake_analysis(directory_ / "programs");
+  const std::string front_end = lone_front_end(directory / "programs");
+  install_fake_analysis(directory / "programs");
   const RunResult run = run_front_end(small_fixture(), "t\n", front_end, {{"PATH", "/nonexistent"}});
-  EXPECT_EQ(run.status, 0) << run.console;
+  EXPECT_EQ(run.status, 1) << "the analysis failed: " << run.console;
   EXPECT_EQ(read_file("analysis_call.txt"),
-            "arguments 0\n" + fs::canonical(directory_).string() + "\ninputs-present\nfinished\n");
+            "arguments 0\n" + fs::canonical(directory).string() + "\ninputs-present\nfinished\n");
   EXPECT_TRUE(fs::exists("testout.hkl"));
   EXPECT_GE(fs::last_write_time("testout.hkl"), fs::last_write_time("analysis_call.txt"));
 }
 
 TEST_F(FrontEndRun, AnalysisIsTakenFromThePathWhenNotBesideTheFrontEnd) {
-  const std::string front_end = lone_front_end(directory_ / "alone");
-  install_fake_analysis(directory_ / "on_path");
+  const std::string front_end = lone_front_end(directory / "alone");
+  install_fake_analysis(directory / "on_path");
   const RunResult run =
-      run_front_end(small_fixture(), "t\n", front_end, {{"PATH", (directory_ / "on_path").string()}});
-  EXPECT_EQ(run.status, 0);
+      run_front_end(small_fixture(), "t\n", front_end, {{"PATH", (directory / "on_path").string()}});
+  EXPECT_EQ(run.status, 1) << "the analysis failed";
   EXPECT_TRUE(contains(read_file("analysis_call.txt"), "finished"));
 }
 
 TEST_F(FrontEndRun, MissingAnalysisIsReportedAndTheDumpsFollow) {
-  const std::string front_end = lone_front_end(directory_ / "alone");
+  const std::string front_end = lone_front_end(directory / "alone");
   const RunResult run =
-      run_front_end(small_fixture(), "t\n", front_end, {{"PATH", (directory_ / "empty").string()}});
-  EXPECT_EQ(run.status, 0);
+      run_front_end(small_fixture(), "t\n", front_end, {{"PATH", (directory / "empty").string()}});
+  EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(contains(run.console, " Cannot find the analysis program vantrel\n")) << run.console;
   EXPECT_TRUE(fs::exists("testout.hkl"));
   EXPECT_TRUE(fs::exists("testout.bragg"));
+  EXPECT_FALSE(fs::exists("table.asc"));
+}
+
+// The exit status of the front end is that of a result: 0 only when the analysis ended
+// with 0. An analysis that ends by a signal says nothing itself, so the front end does.
+TEST_F(FrontEndRun, ExitStatusFollowsTheAnalysis) {
+  struct Case {
+    const char* analysis_body;
+    int status;
+    const char* console_note;
+  };
+  const Case cases[] = {
+      {"echo table > table.asc\nexit 0\n", 0, ""},
+      {"exit 3\n", 1, ""},
+      {"kill -KILL $$\n", 1, " did not run to its end\n"},
+  };
+  for (const Case& c : cases) {
+    const fs::path programs = directory / "programs";
+    fs::remove_all(programs);
+    const std::string front_end = lone_front_end(programs);
+    std::ofstream(programs / "vantrel") << "#!/bin/sh\n" << c.analysis_body;
+    ::chmod((programs / "vantrel").c_str(), 0755);
+    const RunResult run = run_front_end(small_fixture(), "t\n", front_end, {{"PATH", "/nonexistent"}});
+    EXPECT_EQ(run.status, c.status) << c.analysis_body << run.console;
+    EXPECT_TRUE(contains(run.console, c.console_note)) << run.console;
+    EXPECT_TRUE(fs::exists("testout.bragg")) << c.analysis_body << "the dumps follow the analysis";
+    fs::remove("testout.bragg");
+  }
+}
+
+TEST_F(FrontEndRun, ThirtyThousandPointsAndTwelveThousandReflectionsAreReadWhole) {
+  // A synchrotron-like density: about ten points across a peak, four reflections
+  // within one width. Twelve thousand reflections listed from the largest d down,
+  // the first two and the last two outside the data range of 5 to 15 ms.
+  GsasFixture f;
+  f.point_count = 30000;
+  f.gaussian_variance_per_d2 = 2.0;
+  f.descending_reflections = true;
+  const int listed = 12000;
+  for (int i = 0; i < listed; ++i) {
+    const float d = 0.5f + (static_cast<float>(i) - 1.5f) / static_cast<float>(listed - 4);
+    f.reflections.push_back({i % 40, (i / 40) % 40, i / 1600, d, 2.0f, 100.0f + static_cast<float>((i * 37) % 200)});
+  }
+  // Only the analysis is left out: with no program of that name beside the front end
+  // or on the path, the front end says so and ends with its dumps.
+  const std::string front_end = lone_front_end(directory / "alone");
+  const RunResult run = run_front_end(f, "o\n", front_end, {{"PATH", (directory / "empty").string()}});
+  // The missing analysis makes the status 1, after every file of the front end is written.
+  ASSERT_EQ(run.status, 1) << run.console.substr(0, 3000);
+  EXPECT_TRUE(contains(run.console, " Number of points in Bragg profile 30000\n")) << run.console.substr(0, 3000);
+  EXPECT_TRUE(contains(run.console, " Number of reflections is 12000\n"));
+  EXPECT_EQ(read_lines("testout.bragg").size(), 30001u);
+  EXPECT_EQ(read_lines("testout.hkl").size(), 12001u);
+  EXPECT_EQ(read_lines("calculated_pattern.txt").size(), 30001u);
+
+  // Every kept reflection, in ascending position, numbered on, with a weight.
+  std::vector<FixtureReflection> kept;
+  for (const FixtureReflection& r : f.reflections)
+    if (fixture_position(r.d) > 5000.0 && fixture_position(r.d) < 15000.0) kept.push_back(r);
+  ASSERT_EQ(kept.size(), 11996u);
+  const std::vector<std::string> data = read_lines("somename.hkl_weight");
+  ASSERT_EQ(data.size(), kept.size());
+  for (size_t i = 0; i < data.size(); ++i) {
+    const std::vector<std::string> fields = split_fields(data[i]);
+    ASSERT_EQ(fields.size(), 20u) << data[i];
+    EXPECT_EQ(std::atoi(fields[0].c_str()), kept[i].h) << data[i];
+    EXPECT_EQ(std::atoi(fields[1].c_str()), kept[i].k) << data[i];
+    EXPECT_EQ(std::atoi(fields[2].c_str()), kept[i].l) << data[i];
+    EXPECT_GT(std::strtod(fields[4].c_str(), nullptr), 0.0) << data[i];
+    EXPECT_EQ(std::atoi(fields[5].c_str()), static_cast<int>(i + 1));
+  }
 }
 
 // A stop leaves the files of the earlier steps and none of the later ones.
@@ -264,15 +354,95 @@ TEST_F(FrontEndRun, StopsOnPeaksWithoutAWidth) {
   expect_written_up_to("");
 }
 
-TEST_F(FrontEndRun, StopsOnAZeroCount) {
+// Column 5 of every line of the intensity file: the square-root weights.
+std::vector<std::string> weight_columns(const std::vector<std::string>& lines) {
+  std::vector<std::string> weights;
+  for (const std::string& line : lines) weights.push_back(split_fields(line).at(4));
+  return weights;
+}
+
+TEST_F(FrontEndRun, EmptyBinWeighsLikeOneCountAndNegativeCountStops) {
+  // The variance of an empty bin is that of one count: the weights come out as with a
+  // count of 1 there (the intensities differ a little, through the fitted scale).
+  GsasFixture one_count;
+  one_count.reflections = standard_reflections(6);
+  one_count.zero_count_at_ms = 7.5f;
+  one_count.set_count = 1.0f;
+  ASSERT_EQ(run_front_end(one_count, "o\n").status, 0);
+  const std::vector<std::string> weights_with_one_count = weight_columns(read_lines("somename.hkl_weight"));
+
+  GsasFixture empty = one_count;
+  empty.set_count = 0.0f;
+  const RunResult run = run_front_end(empty, "o\n");
+  ASSERT_EQ(run.status, 0) << run.console;
+  const std::vector<std::string> data = read_lines("somename.hkl_weight");
+  ASSERT_EQ(data.size(), 6u);
+  EXPECT_EQ(weight_columns(data), weights_with_one_count);
+  EXPECT_TRUE(fs::exists("table.asc"));
+
+  GsasFixture negative = one_count;
+  negative.set_count = -1.0f;
+  fs::remove("somename.hkl_weight");
+  const RunResult stopped = run_front_end(negative, "o\n");
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_TRUE(contains(stopped.console, " ERROR in function make_data_container\n negative or zero variance\n"))
+      << stopped.console;
+  EXPECT_FALSE(fs::exists("somename.hkl_weight"));
+}
+
+TEST_F(FrontEndRun, HistogramInTwoSwappedHalvesIsRefused) {
   GsasFixture f;
   f.reflections = standard_reflections(6);
-  f.zero_count_at_ms = 7.5f;
+  f.halves_swapped = true;  // 10 to 15 ms, then 5 to 9.995 ms
   const RunResult run = run_front_end(f, "o\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(contains(run.console, " ERROR in function make_data_container\n negative or zero variance\n"))
+  EXPECT_TRUE(contains(run.console, " The histogram points in get_bragg_tempy.hst are not in order of their abscissa:\n"
+                                    " it rises from point 1 (x = 10000.0) to point 1001 (x = 15000.0), then falls at "
+                                    "point 1002 (x = 5000.0)\n"))
       << run.console;
   expect_written_up_to("");
+}
+
+// The standard reflections listed as two runs, each rising in d: the even ones, then
+// the odd ones, as two phases or a second table would give them.
+GsasFixture two_runs(const GsasFixture& sorted) {
+  GsasFixture f = sorted;
+  f.reflections.clear();
+  for (int run = 0; run < 2; ++run)
+    for (size_t i = static_cast<size_t>(run); i < sorted.reflections.size(); i += 2)
+      f.reflections.push_back(sorted.reflections[i]);
+  return f;
+}
+
+TEST_F(FrontEndRun, ReflectionsListedInTwoRunsGiveTheFileOfTheSortedListing) {
+  GsasFixture sorted = fixture_with_outsiders();
+  ASSERT_EQ(run_front_end(sorted, "o\n").status, 0);
+  const std::string sorted_data = read_file("somename.hkl_weight");
+  const std::string sorted_pattern = read_file("calculated_pattern.txt");
+
+  for (const bool descending : {false, true}) {
+    GsasFixture runs = two_runs(sorted);
+    runs.descending_reflections = descending;  // each run from its largest d down
+    const RunResult run = run_front_end(runs, "o\n");
+    ASSERT_EQ(run.status, 0) << run.console;
+    // Every weight as in the sorted listing (none 0), in position order.
+    EXPECT_EQ(read_file("somename.hkl_weight"), sorted_data) << "descending " << descending;
+    EXPECT_EQ(read_file("calculated_pattern.txt"), sorted_pattern);
+    // The dump keeps the listing as read.
+    const std::vector<std::string> dump = read_lines("testout.hkl");
+    const size_t n = runs.reflections.size();
+    ASSERT_EQ(dump.size(), n + 1);
+    for (size_t i = 0; i < n; ++i) {
+      const FixtureReflection& listed = runs.reflections[descending ? n - 1 - i : i];
+      const std::vector<std::string> f = split_fields(dump[i + 1]);
+      EXPECT_EQ(std::atoi(f.at(1).c_str()), listed.h) << dump[i + 1];
+      EXPECT_EQ(std::atoi(f.at(2).c_str()), listed.k) << dump[i + 1];
+      EXPECT_EQ(std::atoi(f.at(3).c_str()), listed.l) << dump[i + 1];
+      EXPECT_NEAR(std::strtod(f.at(5).c_str(), nullptr), fixture_position(listed.d), 0.1) << dump[i + 1];
+    }
+  }
+  for (const std::string& weight : weight_columns(read_lines("somename.hkl_weight")))
+    EXPECT_GT(std::strtod(weight.c_str(), nullptr), 0.0);
 }
 
 TEST_F(FrontEndRun, EndOfInputBeforeALaueClassLetterStops) {
@@ -284,6 +454,111 @@ TEST_F(FrontEndRun, EndOfInputBeforeALaueClassLetterStops) {
                                     " End of input before a Laue class letter was given\n"))
       << run.console;
   expect_written_up_to("somename.hkl_weight");
+}
+
+// The names of the files in the working directory.
+std::vector<std::string> files_here() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(FrontEndRun, HelpAndVersionAnswerWithoutARun) {
+  // Everything a run needs is there, answers included: a run would write files.
+  write_gsas_fixture(small_fixture());
+  const std::vector<std::string> before = files_here();
+  const std::string answers = "TOFTEST\n1\no\n";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--help"}, {"-h"}, {GSAS_STANDIN_DIR, "--help"}}) {
+    const RunResult run = run_program(VANTREL_GSAS_PROGRAM, arguments, answers);
+    EXPECT_EQ(run.status, 0) << arguments[0];
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.console.rfind("Usage: vantrel_gsas [GSAS_DIRECTORY]\n", 0), 0u) << run.console;
+    // What it reads and writes, the Laue letters of the menu, where to read more.
+    for (const char* part : {"NAME.EXP", "hstdmp", "reflist", "/usr/local/gsas/exe/", "somename.hkl_weight",
+                             "parameter_input.asc", "table.asc", "testout.hkl", "  o - orthorhombic\n",
+                             "  x - trigonal and hexagonal together\n", "  d - cubic\n", "Exit status: 0",
+                             "README.md"})
+      EXPECT_TRUE(contains(run.console, part)) << part;
+    EXPECT_FALSE(contains(run.console, "The gsas directory is")) << "no dialogue, no read of the answers";
+  }
+  const RunResult version = run_program(VANTREL_GSAS_PROGRAM, {"--version"}, answers);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.console, std::string("vantrel_gsas ") + VANTREL_VERSION + "\n");
+  EXPECT_EQ(version.errors, "");
+  EXPECT_EQ(files_here(), before) << "no GSAS program ran and no file was written";
+}
+
+TEST_F(FrontEndRun, CommandLineMistakesGiveTheUsageOnStandardErrorAndStatusTwo) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "vantrel_gsas: unknown option --frobnicate\n"},
+      {{"-x", GSAS_STANDIN_DIR}, "vantrel_gsas: unknown option -x\n"},
+      {{"-"}, "vantrel_gsas: unknown option -\n"},
+      {{GSAS_STANDIN_DIR, "extra"}, "vantrel_gsas: one GSAS_DIRECTORY only, not also 'extra'"},
+  };
+  write_gsas_fixture(small_fixture());
+  const std::vector<std::string> before = files_here();
+  for (const Case& c : cases) {
+    const RunResult run = run_program(VANTREL_GSAS_PROGRAM, c.arguments, "TOFTEST\n1\no\n");
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_EQ(run.console, "") << c.message;
+    EXPECT_EQ(run.errors.rfind(c.message, 0), 0u) << run.errors;
+    EXPECT_TRUE(contains(run.errors, "\nUsage: vantrel_gsas [GSAS_DIRECTORY]\n")) << run.errors;
+  }
+  EXPECT_EQ(files_here(), before) << "no run was started";
+}
+
+TEST_F(FrontEndRun, AGsasDirectoryMayFollowTheEndOfTheOptions) {
+  write_gsas_fixture(small_fixture());
+  const RunResult run = run_program(VANTREL_GSAS_PROGRAM, {"--", GSAS_STANDIN_DIR}, "TOFTEST\n1\no\n");
+  EXPECT_EQ(run.status, 0) << run.console;
+  EXPECT_EQ(run.console.rfind(std::string(" The gsas directory is ") + GSAS_STANDIN_DIR + "/\n", 0), 0u)
+      << run.console;
+  EXPECT_TRUE(fs::exists("table.asc"));
+}
+
+TEST_F(FrontEndRun, MissingExperimentFileStopsBeforeAnyGsasProgram) {
+  // No file of the name, or a folder of the name: either way no experiment to read.
+  for (const bool as_folder : {false, true}) {
+    write_gsas_fixture(small_fixture());
+    fs::remove("TOFTEST.EXP");
+    if (as_folder) fs::create_directory("TOFTEST.EXP");
+    const RunResult run = run_program(VANTREL_GSAS_PROGRAM, {GSAS_STANDIN_DIR}, "TOFTEST\n1\no\n");
+    EXPECT_EQ(run.status, 1) << as_folder;
+    EXPECT_TRUE(contains(run.console, " Please enter the histogram required\n"
+                                      " no experiment file TOFTEST.EXP in this folder\n"))
+        << run.console;
+    EXPECT_FALSE(fs::exists("standin_calls.log")) << "a GSAS program was started";
+    EXPECT_FALSE(fs::exists("get_bragg_tempy.temp"));
+    expect_written_up_to("");
+    fs::remove_all("TOFTEST.EXP");
+  }
+}
+
+// On a terminal a run whose profile step is quick shows no progress line of its own,
+// and whatever the analysis it starts draws there is erased: the screen ends as the
+// console output of a run through pipes.
+TEST_F(FrontEndRun, OnATerminalTheScreenEndsAsTheConsoleOutput) {
+  const GsasFixture fixture = fixture_with_outsiders();
+  const RunResult piped = run_front_end(fixture, "o\n");
+  ASSERT_EQ(piped.status, 0) << piped.console;
+  EXPECT_EQ(piped.errors, "");
+  const std::string table = read_file("table.asc");
+
+  const TerminalResult at_console = run_on_terminal({.program = VANTREL_GSAS_PROGRAM,
+                                                     .arguments = {GSAS_STANDIN_DIR},
+                                                     .standard_input = "TOFTEST\n1\no\n",
+                                                     .output_on_terminal = true});
+  ASSERT_TRUE(at_console.started) << at_console.problem;
+  EXPECT_EQ(at_console.exit_status, 0) << at_console.terminal;
+  EXPECT_FALSE(contains(at_console.terminal, "peak profiles")) << "the step took less than a second";
+  EXPECT_EQ(screen_lines(at_console.terminal), screen_lines(piped.console));
+  EXPECT_EQ(read_file("table.asc"), table);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ using HklWeightFile = ScratchDirectory;
 ReflectionContainer with_band(const std::vector<PeakSpec>& peaks, const std::vector<std::vector<double>>& band) {
   const int32_t max_neighbours = static_cast<int32_t>(band.front().size()) - 1;
   ReflectionContainer r = kept_reflections(peaks, max_neighbours);
-  for (int32_t k = 1; k <= r.kept_count; ++k) r.weight_band[k] = one_based(band[static_cast<size_t>(k - 1)]);
+  for (int32_t k = 1; k <= r.kept_count; ++k) r.weight_band[k] = one_based<OneBased>(band[static_cast<size_t>(k - 1)]);
   return r;
 }
 

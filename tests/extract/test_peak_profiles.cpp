@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "extract/extraction_containers.h"
 #include "extract/peak_profiles.h"
 #include "extract_test_support.h"
+#include "support/progress_line.h"
+#include "terminal_runner.h"
 
 namespace {
 
@@ -71,14 +76,17 @@ TEST(GaussianProfiles, ProfileValuesAreTheGaussianAtEachWindowPoint) {
   for (int32_t a = 1; a <= 8; ++a) EXPECT_EQ(r.profile[1][a], gaussian_profile(1.3f - data.x[a], 1.5f));
 }
 
-TEST(GaussianProfiles, ScansNeverMoveBack) {
-  // The second window starts lower than the first; the forward-only scan keeps it at
-  // the first window's first point.
-  ReflectionContainer r = kept_reflections({{10, 1}, {11, 2}}, 1);
+TEST(GaussianProfiles, WindowsAreFoundWholeWhateverTheWindowBefore) {
+  // In position order, but the second window starts below the first (broader peak),
+  // and the third ends below the second (narrow peak after a broad one).
+  ReflectionContainer r = kept_reflections({{10, 1}, {11, 2}, {12, 0.25f}}, 2);
   cal_gaussian_profiles(r, unit_grid());
-  EXPECT_EQ(r.first_point[1], 8);
-  EXPECT_EQ(r.first_point[2], 8);
-  EXPECT_EQ(r.last_point[2], 20);  // edge 19: point 19 (index 20) is inside
+  EXPECT_EQ(r.first_point[1], 8);  // edges 6 and 14 (index = x + 1)
+  EXPECT_EQ(r.last_point[1], 15);
+  EXPECT_EQ(r.first_point[2], 5);  // edges 3 and 19: x = 4 .. 19
+  EXPECT_EQ(r.last_point[2], 20);
+  EXPECT_EQ(r.first_point[3], 13);  // edges 11 and 13: x = 12, 13
+  EXPECT_EQ(r.last_point[3], 14);
 }
 
 TEST(GaussianProfiles, WindowWiderThanTheProfileRoomGrowsIt) {
@@ -190,19 +198,30 @@ DataContainer varying_histogram() {
   return histogram(x, v);
 }
 
+// Two phases in one position order: broad peaks of one among narrow ones of the
+// other, so that a window may start below the one before it, and a reflection may be
+// coupled to a broad one further on but not to its next neighbour (the first and
+// third, the fifth and seventh).
+std::vector<PeakSpec> two_phase_peaks() {
+  return {{10, 0.5f}, {13, 0.2f}, {14, 2.0f}, {16, 0.3f}, {25, 0.5f}, {27.75f, 0.15f}, {28, 1.5f}, {40, 0.4f}};
+}
+
 TEST(WeightBand, MatchesTheBruteForceMatrixWithinTheBand) {
   const DataContainer data = varying_histogram();
-  for (const int32_t max_neighbours : {0, 2, 7}) {
-    ReflectionContainer r = kept_reflections(growing_peaks(), max_neighbours);
-    cal_gaussian_profiles(r, data);
-    cal_weight_band(r, data);
-    const auto w = full_weight_matrix(r, data);
-    for (int32_t k = 1; k <= r.kept_count; ++k) {
-      ASSERT_EQ(r.weight_band[k].size(), max_neighbours + 1);
-      for (int32_t l = 1; l <= max_neighbours + 1; ++l) {
-        const int32_t j = k + l - 1;
-        const double expected = j <= r.kept_count ? w[static_cast<size_t>(k)][static_cast<size_t>(j)] : 0.0;
-        EXPECT_DOUBLE_EQ(r.weight_band[k][l], expected) << "k " << k << " l " << l << " band " << max_neighbours;
+  for (const auto& peaks : {growing_peaks(), two_phase_peaks()}) {
+    for (const int32_t max_neighbours : {0, 2, 7}) {
+      ReflectionContainer r = kept_reflections(peaks, max_neighbours);
+      cal_gaussian_profiles(r, data);
+      cal_weight_band(r, data);
+      const auto w = full_weight_matrix(r, data);
+      for (int32_t k = 1; k <= r.kept_count; ++k) {
+        ASSERT_EQ(r.weight_band[k].size(), max_neighbours + 1);
+        for (int32_t l = 1; l <= max_neighbours + 1; ++l) {
+          const int32_t j = k + l - 1;
+          const double expected = j <= r.kept_count ? w[static_cast<size_t>(k)][static_cast<size_t>(j)] : 0.0;
+          EXPECT_DOUBLE_EQ(r.weight_band[k][l], expected)
+              << "k " << k << " l " << l << " band " << max_neighbours << " peaks " << peaks.size();
+        }
       }
     }
   }
@@ -232,11 +251,11 @@ TEST(WeightBand, DescendingInputGivesTheSameBandAsAscending) {
     x.push_back(ascending_data.x[p]);
     y.push_back(ascending_data.intensity[p]);
   }
-  testing::internal::CaptureStdout();
-  const DataContainer from_descending = make_data_container(static_cast<int32_t>(x.size()), one_based(x), one_based(y));
+  StdoutCapture capture;
+  const DataContainer from_descending = make_data_container(static_cast<int32_t>(x.size()), one_based<OneBased>(x), one_based<OneBased>(y));
   const DataContainer from_ascending = make_data_container(
       ascending_data.point_count, ascending_data.x, ascending_data.intensity);
-  testing::internal::GetCapturedStdout();
+  capture.text();
 
   const std::vector<PeakSpec> peaks = growing_peaks();
   std::vector<PeakSpec> reversed(peaks.rbegin(), peaks.rend());
@@ -254,6 +273,44 @@ TEST(WeightBand, DescendingInputGivesTheSameBandAsAscending) {
     for (int32_t l = 1; l <= 5; ++l) EXPECT_EQ(d.weight_band[k][l], a.weight_band[k][l]);
   }
   EXPECT_GT(a.weight_band[1][2], 0.0);
+}
+
+// The step reports to a progress line begun by its caller, and the line leaves the
+// results as they are and the terminal as it was.
+TEST(ProfileStepProgress, CountsBothLoopsAndIsErasedAfterwards) {
+  const DataContainer data = varying_histogram();
+  ReflectionContainer quiet = kept_reflections(growing_peaks(), 2);
+  cal_gaussian_profiles(quiet, data);
+  cal_weight_band(quiet, data);
+
+  std::FILE* terminal = std::tmpfile();
+  ASSERT_NE(terminal, nullptr);
+  ReflectionContainer shown = kept_reflections(growing_peaks(), 2);
+  begin_progress_on(terminal, std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+  cal_gaussian_profiles(shown, data);
+  cal_weight_band(shown, data);
+  end_progress();
+  const std::string n = std::to_string(shown.kept_count);
+  std::rewind(terminal);
+  std::string bytes;
+  for (int c; (c = std::fgetc(terminal)) != EOF;) bytes.push_back(static_cast<char>(c));
+  std::fclose(terminal);
+  for (const std::string& text : {"peak profiles 0 of " + n, "peak profiles " + std::to_string(shown.kept_count - 1) +
+                                      " of " + n, "weight band 0 of " + n})
+    EXPECT_NE(bytes.find(text), std::string::npos) << text << " in " << bytes;
+  EXPECT_TRUE(screen_lines(bytes).empty()) << bytes;
+
+  for (int32_t k = 1; k <= quiet.kept_count; ++k)
+    for (int32_t l = 1; l <= 3; ++l) EXPECT_EQ(shown.weight_band[k][l], quiet.weight_band[k][l]);
+
+  // A step quicker than the first drawing shows nothing at all.
+  std::FILE* untouched = std::tmpfile();
+  begin_progress_on(untouched, std::chrono::hours(1), std::chrono::milliseconds(0));
+  cal_gaussian_profiles(shown, data);
+  cal_weight_band(shown, data);
+  end_progress();
+  EXPECT_EQ(std::ftell(untouched), 0L);
+  std::fclose(untouched);
 }
 
 }  // namespace

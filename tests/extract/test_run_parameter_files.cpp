@@ -145,12 +145,12 @@ void make_file(const std::filesystem::path& path, bool executable) {
 }
 
 TEST_F(AnalysisProgramSearch, PrefersTheFolderOfTheFrontEndThenThePath) {
-  const std::string here = directory_.string();
-  make_file(directory_ / "own" / "vantrel", true);
-  make_file(directory_ / "plain" / "vantrel", false);  // not executable: skipped
-  std::filesystem::create_directories(directory_ / "folder" / "vantrel");  // a folder: skipped
-  make_file(directory_ / "on_path" / "vantrel", true);
-  make_file(directory_ / "later" / "vantrel", true);
+  const std::string here = directory.string();
+  make_file(directory / "own" / "vantrel", true);
+  make_file(directory / "plain" / "vantrel", false);  // not executable: skipped
+  std::filesystem::create_directories(directory / "folder" / "vantrel");  // a folder: skipped
+  make_file(directory / "on_path" / "vantrel", true);
+  make_file(directory / "later" / "vantrel", true);
   const std::string path = here + "/plain:" + here + "/folder:" + here + "/on_path:" + here + "/later";
 
   EXPECT_EQ(find_analysis_program(here + "/own", path.c_str()), here + "/own/vantrel");
@@ -161,7 +161,7 @@ TEST_F(AnalysisProgramSearch, PrefersTheFolderOfTheFrontEndThenThePath) {
   EXPECT_EQ(find_analysis_program(here + "/missing", ""), "");
 
   // An empty entry of the search path is the working directory.
-  make_file(directory_ / "vantrel", true);
+  make_file(directory / "vantrel", true);
   EXPECT_EQ(find_analysis_program(here + "/missing", (here + "/plain::" + here + "/later").c_str()), "./vantrel");
 }
 

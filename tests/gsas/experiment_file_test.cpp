@@ -15,14 +15,14 @@
 namespace {
 
 struct ExperimentFixture : testing::Test {
-  ScratchDirectory directory;
+  TemporaryDirectory directory;
   std::string name = directory.file("sample");
 
   ExperimentInfo read(const std::vector<std::string>& cards, const char* line_end = "\n") {
     write_text_file(name + ".EXP", joined_lines(cards, line_end));
-    testing::internal::CaptureStdout();
+    StdoutCapture capture;
     ExperimentInfo info = read_experiment_file(name);
-    console = testing::internal::GetCapturedStdout();
+    console = capture.text();
     return info;
   }
   std::string console;
@@ -310,12 +310,12 @@ TEST(ExperimentFileErrors, StopNamingTheFileAndTheRecord) {
       {{" EXPR  NHST    -3"}, "Sorry I cannot find any histograms"},
   };
   for (const Case& c : cases) {
-    ScratchDirectory directory;
+    TemporaryDirectory directory;
     const std::string name = directory.file("sample");
     write_text_file(name + ".EXP", joined_lines(c.cards));
     EXPECT_EXIT(
         {
-          send_stdout_to_stderr();
+          show_only_stdout_to_death_test();
           std::exit(exit_status_of([&] { read_experiment_file(name); }));
         },
         testing::ExitedWithCode(1), c.message)
@@ -324,17 +324,17 @@ TEST(ExperimentFileErrors, StopNamingTheFileAndTheRecord) {
 }
 
 TEST(ExperimentFileErrors, MissingFileIsNamed) {
-  ScratchDirectory directory;
+  TemporaryDirectory directory;
   EXPECT_EXIT(
       {
-        send_stdout_to_stderr();
+        show_only_stdout_to_death_test();
         std::exit(exit_status_of([&] { read_experiment_file("  " + directory.file("absent") + "  "); }));
       },
       testing::ExitedWithCode(1), "Cannot open file .*/absent.EXP for reading");
   ASSERT_EQ(mkdir(directory.file("folder.EXP").c_str(), 0755), 0);
   EXPECT_EXIT(
       {
-        send_stdout_to_stderr();
+        show_only_stdout_to_death_test();
         std::exit(exit_status_of([&] { read_experiment_file(directory.file("folder")); }));
       },
       testing::ExitedWithCode(1), "Cannot read file .*/folder.EXP after record 0");
@@ -343,26 +343,26 @@ TEST(ExperimentFileErrors, MissingFileIsNamed) {
 TEST(ExperimentFileErrors, AStopReturnsToTheCallerWithItsStatus) {
   // The stop unwinds to the caller instead of ending the process, so that main, the
   // tests and the fuzz targets all see it as an exit status.
-  ScratchDirectory directory;
-  testing::internal::CaptureStdout();
+  TemporaryDirectory directory;
+  StdoutCapture capture;
   const int status = exit_status_of([&] { read_experiment_file(directory.file("absent")); });
-  const std::string console = testing::internal::GetCapturedStdout();
+  const std::string console = capture.text();
   EXPECT_EQ(status, 1);
   EXPECT_NE(console.find(" Cannot open file " + directory.file("absent.EXP") + " for reading"), std::string::npos)
       << console;
   write_text_file(directory.file("one.EXP"), " EXPR  NHST     1\n");
-  testing::internal::CaptureStdout();
+  StdoutCapture quiet;
   EXPECT_EQ(exit_status_of([&] { read_experiment_file(directory.file("one")); }), 0);
-  testing::internal::GetCapturedStdout();
+  quiet.text();
 }
 
 TEST(ExperimentFileErrors, AnotherHistogramsUnreadableRecordDoesNoHarm) {
-  ScratchDirectory directory;
+  TemporaryDirectory directory;
   const std::string name = directory.file("sample");
   write_text_file(name + ".EXP", joined_lines({" EXPR  NHST     1", "HST  2HSCALE  Y", "HST  1HSCALE  2.0"}));
-  testing::internal::CaptureStdout();
+  StdoutCapture capture;
   const ExperimentInfo info = read_experiment_file(name);
-  testing::internal::GetCapturedStdout();
+  capture.text();
   EXPECT_EQ(histogram_settings(info, 1).scale, 2.0f);
 }
 
@@ -374,13 +374,13 @@ std::vector<std::string> profile_cards(const char* type, int histogram, const st
 }
 
 OneBased<float> terms_of(const std::vector<std::string>& cards, int histogram) {
-  ScratchDirectory directory;
+  TemporaryDirectory directory;
   const std::string name = directory.file("sample");
   write_text_file(name + ".EXP", joined_lines(cards));
-  testing::internal::CaptureStdout();
+  StdoutCapture capture;
   const ExperimentInfo info = read_experiment_file(name);
   OneBased<float> terms = announced_profile_terms(info, histogram);
-  testing::internal::GetCapturedStdout();
+  capture.text();
   return terms;
 }
 
@@ -441,12 +441,12 @@ TEST(AnnouncedProfileTerms, AMissingOrShortRecordStopsNamingTheHistogramAndTheRe
       {profile_cards("PXC", 2, {"PRCF      4   -1"}), 2, "record 3: cannot read a number of profile terms from 0 to 36"},
   };
   for (const Case& c : cases) {
-    ScratchDirectory directory;
+    TemporaryDirectory directory;
     const std::string name = directory.file("sample");
     write_text_file(name + ".EXP", joined_lines(c.cards));
     EXPECT_EXIT(
         {
-          send_stdout_to_stderr();
+          show_only_stdout_to_death_test();
           std::exit(exit_status_of([&] {
             const ExperimentInfo info = read_experiment_file(name);
             announced_profile_terms(info, c.histogram);
@@ -485,10 +485,9 @@ void expect_constants(const HistogramSettings& h, const CwConstants& c) {
 }
 
 ExperimentInfo read_real_file(const std::string& path, int histograms) {
-  testing::internal::CaptureStdout();
+  StdoutCapture capture;
   ExperimentInfo info = read_experiment_file(path);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            " There are " + std::to_string(histograms) + " histograms in this file\n\n");
+  EXPECT_EQ(capture.text(), " There are " + std::to_string(histograms) + " histograms in this file\n\n");
   return info;
 }
 
@@ -544,7 +543,7 @@ TEST(RealExperimentFiles, FourTimeOfFlightBanks) {
   const std::string folder = gsas_examples_directory();
   if (folder.empty()) GTEST_SKIP() << "no GSAS examples";
   // The file's extension is in lower case; the reader opens name + ".EXP".
-  ScratchDirectory directory;
+  TemporaryDirectory directory;
   ASSERT_EQ(symlink((folder + "/tof2.exp").c_str(), directory.file("tof2.EXP").c_str()), 0);
   const ExperimentInfo info = read_real_file(directory.file("tof2"), 4);
   EXPECT_FALSE(has_xray_histogram(info));

@@ -56,6 +56,8 @@ struct GatheredReflection {
 struct Gathered {
   std::vector<std::pair<float, float>> points;
   std::vector<GatheredReflection> reflections;
+  int point_capacity = 0;  // the room the dataset had at the end
+  int reflection_capacity = 0;
   int nonzero_past_counts = -1;
 };
 
@@ -63,16 +65,14 @@ Gathered read_gathered(const std::string& path) {
   Gathered g;
   std::istringstream in(read_text_file(path));
   std::string word;
-  int n = 0, capacity = 0;
-  in >> word >> n >> word >> capacity;
-  EXPECT_EQ(capacity, 15000);
+  int n = 0;
+  in >> word >> n >> word >> g.point_capacity;
   for (int i = 0; i < n; ++i) {
     std::string x, y;
     in >> x >> y;
     g.points.emplace_back(std::strtof(x.c_str(), nullptr), std::strtof(y.c_str(), nullptr));
   }
-  in >> word >> n >> word >> capacity;
-  EXPECT_EQ(capacity, 10000);
+  in >> word >> n >> word >> g.reflection_capacity;
   for (int i = 0; i < n; ++i) {
     GatheredReflection r{};
     std::string v[6];
@@ -90,7 +90,7 @@ Gathered read_gathered(const std::string& path) {
 }
 
 struct GatherRun : testing::Test {
-  ScratchDirectory directory;
+  TemporaryDirectory directory;
 
   void prepare_listings(const std::string& name, int histogram, const std::vector<DumpPoint>& points,
                         const std::vector<ListedReflection>& reflections) {
@@ -244,7 +244,7 @@ TEST_F(GatherRun, EveryOtherTimeOfFlightTypeGivesBackToBackPeaks) {
       {5, " Not modelled, left out of the peaks: gsf (profile term 10) = 0.25\n", ""},
   };
   for (const Case& c : cases) {
-    ScratchDirectory own;
+    TemporaryDirectory own;
     directory.path.swap(own.path);  // a fresh working directory per case
     prepare_listings("tofrun", 2, tof_points, tof_reflections);
     write_experiment("tofrun", tof_cards(c.shape));
@@ -465,7 +465,7 @@ TEST_F(GatherRun, HistogramsThatCannotBeModelledAreRefusedBeforeAnySideFile) {
         "check the instrument constants and profile coefficients of histogram 1 in xrun.EXP"}},
   };
   for (const Case& c : cases) {
-    ScratchDirectory own;
+    TemporaryDirectory own;
     directory.path.swap(own.path);
     prepare_listings("xrun", c.histogram, {{1, 10.0, 1.0}, {2, 20.0, 2.0}}, tof_reflections);
     write_experiment("xrun", c.cards);
@@ -494,8 +494,9 @@ TEST_F(GatherRun, HistogramReplies) {
       {"tofrun\r\n12\r\n", " 12\nM\n 0\n"},
   };
   for (const Case& c : cases) {
-    ScratchDirectory own;
+    TemporaryDirectory own;
     directory.path.swap(own.path);
+    write_experiment("tofrun", tof_cards());
     const ConsoleRun result = run(c.answers);
     // No listing is prepared: both programs fail and the reading stops.
     EXPECT_EQ(result.exit_status, 1);
@@ -507,6 +508,7 @@ TEST_F(GatherRun, HistogramReplies) {
 
 TEST_F(GatherRun, HistogramTwelveLooksForItsTwoDigitFile) {
   write_text_file(directory.file("tofrun.P12"), "histogram file\n");
+  write_experiment("tofrun", tof_cards());
   run("tofrun\n12\n");
   EXPECT_EQ(file("standin_calls.log"), "hstdmp tofrun\nreflist tofrun\n");
 }
@@ -524,7 +526,7 @@ TEST_F(GatherRun, DialogueStops) {
       {"tofrun\n\n  \n", " End of console input: no reply for the histogram number\n"},
   };
   for (const Case& c : cases) {
-    ScratchDirectory own;
+    TemporaryDirectory own;
     directory.path.swap(own.path);
     const ConsoleRun result = run(c.answers);
     EXPECT_EQ(result.exit_status, 1) << c.answers;
@@ -545,6 +547,7 @@ TEST_F(GatherRun, GsasDirectoryFromTheArgument) {
 }
 
 TEST_F(GatherRun, ProgramsThatCannotStartAreNamed) {
+  write_experiment("tofrun", tof_cards());
   const ConsoleRun result = run("tofrun\n2\n", {directory.file("no_gsas_here")});
   EXPECT_EQ(result.exit_status, 1);
   const std::string base = directory.file("no_gsas_here") + "/";
@@ -588,13 +591,13 @@ TEST_F(GatherRun, GsasAndFileStops) {
        " End of file get_bragg_tempy.hst after record 3: no line starting \" RecNo\""},
       {"reflist failed", true, false, true, tof_cards(),
        " End of file get_bragg_tempy.ref after record 3: no line starting \"  Iref\""},
-      {"no experiment file", true, true, false, {}, " Cannot open file tofrun.EXP for reading"},
+      {"no experiment file", true, true, false, {}, " no experiment file tofrun.EXP in this folder\n"},
       {"no histograms", true, true, true, {" EXPR  HTYP1  PNT"}, " Sorry I cannot find any histograms\n"},
       {"bad record", true, true, true, {" EXPR  NHST     1", "HST  1 TRNGE  5000.0"},
        " Read error in file tofrun.EXP, record 2: cannot read the data range from\n HST  1 TRNGE  5000.0\n"},
   };
   for (const Case& c : cases) {
-    ScratchDirectory own;
+    TemporaryDirectory own;
     directory.path.swap(own.path);
     write_text_file(directory.file("tofrun.P02"), "histogram file\n");
     write_text_file(directory.file("tofrun.LST"), "kept\n");
@@ -634,33 +637,41 @@ TEST_F(GatherRun, UnwritableSideFileAndInfinitePeaksStop) {
   EXPECT_FALSE(exists("gathered_dataset.txt"));
 }
 
-TEST_F(GatherRun, CapacitiesAreFilledExactly) {
+TEST_F(GatherRun, ListingsLongerThanTheDefaultRoomAreReadWhole) {
+  // The default room, 15000 points and 10000 reflections, filled exactly: it stays.
   std::vector<DumpPoint> points;
-  for (int i = 1; i <= 15000; ++i) points.push_back({i, 5.0 + 0.001 * i, 1.0});
+  for (int i = 1; i <= 15000; ++i) points.push_back({i, 5.0 + 0.001 * i, 1.0 + i % 7});
   std::vector<ListedReflection> reflections;
   for (int i = 1; i <= 10000; ++i) reflections.push_back({i, i % 20, i % 7, i % 3, 2.0, 0, 1.0 + 0.0001 * i, 3.0});
   prepare_listings("full", 2, points, reflections);
   write_experiment("full", tof_cards());
-  const ConsoleRun result = run("full\n2\n");
-  ASSERT_EQ(result.exit_status, 0) << result.output.substr(0, 2000);
+  const ConsoleRun filled = run("full\n2\n");
+  ASSERT_EQ(filled.exit_status, 0) << filled.output.substr(0, 2000);
   const Gathered g = read_gathered(directory.file("gathered_dataset.txt"));
   EXPECT_EQ(g.points.size(), 15000u);
   EXPECT_EQ(g.reflections.size(), 10000u);
+  EXPECT_EQ(g.point_capacity, 15000);
+  EXPECT_EQ(g.reflection_capacity, 10000);
 
-  points.push_back({15001, 20.0, 1.0});
+  // One more of each: the storage grows, and every point and reflection arrives.
+  points.push_back({15001, 20.5, 9.0});
+  reflections.push_back({10001, -3, 4, 5, 2.0, 0, 0.9, 3.0});
   prepare_listings("full", 2, points, reflections);
-  const ConsoleRun too_many_points = run("full\n2\n");
-  EXPECT_EQ(too_many_points.exit_status, 1);
-  EXPECT_NE(too_many_points.output.find(" Sorry maximum number of points exceeded\n"), std::string::npos);
-  EXPECT_EQ(too_many_points.output.find("Number of points in Bragg profile"), std::string::npos);
-
-  points.pop_back();
-  reflections.push_back({10001, 1, 1, 1, 2.0, 0, 1.0, 3.0});
-  prepare_listings("full", 2, points, reflections);
-  const ConsoleRun too_many_reflections = run("full\n2\n");
-  EXPECT_EQ(too_many_reflections.exit_status, 1);
-  EXPECT_NE(too_many_reflections.output.find(" Number of points in Bragg profile 15000\n"), std::string::npos);
-  EXPECT_NE(too_many_reflections.output.find(" Sorry maximum number of points exceeded\n"), std::string::npos);
+  const ConsoleRun grown = run("full\n2\n");
+  ASSERT_EQ(grown.exit_status, 0) << grown.output.substr(0, 2000);
+  EXPECT_NE(grown.output.find(" Number of points in Bragg profile 15001\n"), std::string::npos);
+  EXPECT_NE(grown.output.find(" Number of reflections is 10001\n"), std::string::npos);
+  const Gathered more = read_gathered(directory.file("gathered_dataset.txt"));
+  ASSERT_EQ(more.points.size(), 15001u);
+  ASSERT_EQ(more.reflections.size(), 10001u);
+  EXPECT_GT(more.point_capacity, 15000);
+  EXPECT_GT(more.reflection_capacity, 10000);
+  EXPECT_EQ(more.points.back(), std::make_pair(20500.0f, 9.0f));
+  EXPECT_EQ(more.points[14999].second, static_cast<float>(points[14999].intensity));
+  EXPECT_EQ(more.reflections.back().h, -3);
+  EXPECT_EQ(more.reflections.back().l, 5);
+  EXPECT_EQ(more.reflections.back().intensity, 6.0f);
+  EXPECT_EQ(more.nonzero_past_counts, 0);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "gsas_test_support.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -11,20 +10,6 @@
 #include <sstream>
 
 #include "process_runner.h"
-
-ScratchDirectory::ScratchDirectory() {
-  std::string pattern = testing::TempDir() + "gsas_test_XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "cannot make a scratch directory from " << pattern;
-    return;
-  }
-  path = pattern;
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  if (!path.empty()) std::filesystem::remove_all(path, ignored);
-}
 
 void write_text_file(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -134,11 +119,6 @@ ConsoleRun run_console(const std::string& program, const std::vector<std::string
 std::string gsas_examples_directory() {
   const std::string folder = std::string(VANTREL_TEST_DATA_DIR) + "/gsas-examples";
   return path_exists(folder + "/PBSO4X.EXP") ? folder : std::string();
-}
-
-void send_stdout_to_stderr() {
-  std::fflush(stdout);
-  dup2(STDERR_FILENO, STDOUT_FILENO);
 }
 
 double reference_fwhm(double d, double g0, double g1, double g2, double l0, double l1, double l2) {

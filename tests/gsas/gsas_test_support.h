@@ -1,20 +1,13 @@
 #pragma once
-// Helpers of the GSAS-interface tests: a scratch working directory per test, text
-// files, GSAS-style cards and listings, and running a program as a process.
+// Helpers of the GSAS-interface tests: text files, GSAS-style cards and listings, and
+// running a program as a process; with the shared temporary directories and console
+// captures of the tests.
 
 #include <string>
 #include <vector>
 
-// A fresh directory below the test temporary directory, removed with its files at the
-// end of the test.
-struct ScratchDirectory {
-  std::string path;
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
+#include "console_capture.h"
+#include "test_files.h"
 
 void write_text_file(const std::string& path, const std::string& text);
 std::string read_text_file(const std::string& path);
@@ -66,11 +59,6 @@ ConsoleRun run_console(const std::string& program, const std::vector<std::string
 
 // The shared folder with the real GSAS experiment files, or "" when it is absent.
 std::string gsas_examples_directory();
-
-// For death tests of stops whose message goes to standard output: GoogleTest matches
-// only what the dying child writes on standard error, so the child sends its standard
-// output there. Call first inside the statement of EXPECT_EXIT.
-void send_stdout_to_stderr();
 
 // The pseudo-Voigt width of a time-of-flight peak worked out in double precision, as a
 // reference for the single-precision one.

@@ -18,9 +18,9 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 
 ExperimentInfo quietly_read(const std::string& path) {
-  testing::internal::CaptureStdout();
+  StdoutCapture capture;
   ExperimentInfo info = read_experiment_file(path);
-  testing::internal::GetCapturedStdout();
+  capture.text();
   return info;
 }
 
@@ -78,7 +78,7 @@ TEST(HistogramPeakModel, JadariteSynchrotronTypeThree) {
 TEST(HistogramPeakModel, AluminaTimeOfFlightTypeOneOnBanksOnBothSides) {
   const std::string folder = gsas_examples_directory();
   if (folder.empty()) GTEST_SKIP() << "no GSAS examples";
-  ScratchDirectory directory;
+  TemporaryDirectory directory;
   ASSERT_EQ(symlink((folder + "/tof2.exp").c_str(), directory.file("tof2.EXP").c_str()), 0);
   const ExperimentInfo info = quietly_read(directory.file("tof2"));
   const HistogramPeakModel bank1 = histogram_peak_model(info, 1);

@@ -108,7 +108,7 @@ TEST(LeadSulphatePositions, StrongestReflectionsStandOnMaximaOfTheMeasuredCounts
   const std::string example = std::string(VANTREL_SOURCE_DIR) + "/examples/pbso4_xray";
 
   // The front end's peaks from the published experiment file.
-  testing::internal::CaptureStdout();
+  StdoutCapture capture;
   const ExperimentInfo info = read_experiment_file(folder + "/PBSO4X");
   const HistogramPeakModel model = histogram_peak_model(info, 1);
   // The reflections of P m m m with the intensities of the fit of this pattern, for
@@ -116,7 +116,7 @@ TEST(LeadSulphatePositions, StrongestReflectionsStandOnMaximaOfTheMeasuredCounts
   FrontEndDataset dataset = make_empty_dataset(1, 1);
   OneBased<float> refl_d;
   read_reflection_list(example + "/PBSO4X_reflist_1.lst", 1000, dataset.reflections, refl_d);
-  testing::internal::GetCapturedStdout();
+  capture.text();
 
   const Cell cell = orthorhombic_cell(folder + "/PBSO4X.EXP");
   const ReflectionTable& table = dataset.reflections;

@@ -14,32 +14,40 @@
 namespace {
 
 struct ListingFixture : testing::Test {
-  ScratchDirectory directory;
+  TemporaryDirectory directory;
   std::string path = directory.file("get_bragg_tempy.hst");
   FrontEndDataset dataset = make_empty_dataset(5, 4);
   OneBased<float> refl_d = OneBased<float>(4);
   std::string console;
 
-  void read_dump(const std::string& text, int32_t capacity = 5) {
+  void read_dump(const std::string& text, int32_t room = 5, int32_t limit = point_limit) {
     write_text_file(path, text);
-    testing::internal::CaptureStdout();
-    read_histogram_dump(path, capacity, dataset.points);
-    console = testing::internal::GetCapturedStdout();
+    StdoutCapture capture;
+    read_histogram_dump(path, room, dataset.points, limit);
+    console = capture.text();
   }
-  // For death tests: the console must not be captured in the dying child.
-  void read_dump_uncaptured(const std::string& text, int32_t capacity = 5) {
+  void read_reflections(const std::string& text, int32_t room = 4, int32_t limit = reflection_limit) {
     write_text_file(path, text);
-    read_histogram_dump(path, capacity, dataset.points);
+    StdoutCapture capture;
+    read_reflection_list(path, room, dataset.reflections, refl_d, limit);
+    console = capture.text();
   }
-  void read_reflections_uncaptured(const std::string& text, int32_t capacity = 4) {
+  // For death tests: the console must not be captured in the dying child, and the
+  // stop's status becomes the child's.
+  void expect_stop(bool reflection_list, const std::string& text, const std::string& message, int32_t room = 4,
+                   int32_t limit = 0) {
     write_text_file(path, text);
-    read_reflection_list(path, capacity, dataset.reflections, refl_d);
-  }
-  void read_reflections(const std::string& text, int32_t capacity = 4) {
-    write_text_file(path, text);
-    testing::internal::CaptureStdout();
-    read_reflection_list(path, capacity, dataset.reflections, refl_d);
-    console = testing::internal::GetCapturedStdout();
+    EXPECT_EXIT(
+        {
+          show_only_stdout_to_death_test();
+          std::exit(exit_status_of([&] {
+            if (reflection_list)
+              read_reflection_list(path, room, dataset.reflections, refl_d, limit > 0 ? limit : reflection_limit);
+            else
+              read_histogram_dump(path, room, dataset.points, limit > 0 ? limit : point_limit);
+          }));
+        },
+        testing::ExitedWithCode(1), message);
   }
 };
 
@@ -83,23 +91,66 @@ TEST_F(ListingFixture, DumpWithoutDataLinesGivesNoPoints) {
   EXPECT_NE(console.find(" Number of points in Bragg profile 0\n"), std::string::npos);
 }
 
-TEST_F(ListingFixture, DumpFillsItsCapacityExactly) {
-  read_dump(histogram_dump_listing({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}), 3);
-  EXPECT_EQ(dataset.points.point_count, 3);
-  const std::string over = histogram_dump_listing({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}});
-  EXPECT_EXIT(
-      {
-        send_stdout_to_stderr();
-        std::exit(exit_status_of([&] { read_dump_uncaptured(over, 3); }));
-      },
-      testing::ExitedWithCode(1), "Sorry maximum number of points exceeded");
+std::vector<DumpPoint> rising_points(int count) {
+  std::vector<DumpPoint> points;
+  for (int i = 1; i <= count; ++i) points.push_back({i, 1.0 + 0.5 * i, 10.0 * i});
+  return points;
+}
+
+TEST_F(ListingFixture, DumpGrowsPastItsRoomUpToItsLimit) {
+  // Room for 2, limit 5: the storage grows to take every point of the listing.
+  read_dump(histogram_dump_listing(rising_points(5)), 2, 5);
+  const HistogramPoints& p = dataset.points;
+  ASSERT_EQ(p.point_count, 5);
+  ASSERT_GE(p.point_x.size(), 5);
+  ASSERT_GE(p.point_y.size(), 5);
+  for (int32_t i = 1; i <= 5; ++i) {
+    EXPECT_EQ(p.point_x[i], static_cast<float>(1.0 + 0.5 * i) * 1000.0f);
+    EXPECT_EQ(p.point_y[i], static_cast<float>(10 * i));
+  }
+  EXPECT_NE(console.find(" Number of points in Bragg profile 5\n"), std::string::npos);
+
+  // One point past the limit is refused, with the message scripts look for and the limit.
+  expect_stop(false, histogram_dump_listing(rising_points(6)),
+              "Sorry maximum number of points exceeded\n"
+              " .*get_bragg_tempy.hst lists more than 5 histogram points, the most the front end takes",
+              2, 5);
+}
+
+TEST_F(ListingFixture, DumpRefusesAnAbscissaThatTurnsBack) {
+  struct Case {
+    std::vector<double> x;
+    const char* message;  // empty: the points are taken
+  };
+  const Case cases[] = {
+      {{1, 2, 3, 1.5, 2.5}, "it rises from point 1 \\(x = 1000.0\\) to point 3 \\(x = 3000.0\\), "
+                            "then falls at point 4 \\(x = 1500.0\\)"},
+      {{4, 3, 3, 3.5}, "it falls from point 1 \\(x = 4000.0\\) to point 3 \\(x = 3000.0\\), "
+                       "then rises at point 4 \\(x = 3500.0\\)"},
+      {{2, 2, 1, 3}, "it falls from point 1 \\(x = 2000.0\\) to point 3 \\(x = 1000.0\\), then rises at point 4"},
+      {{1, 2, 2, 3}, ""},  // equal neighbours
+      {{3, 2, 2, 1}, ""},  // falling throughout
+      {{2, 2, 2}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<DumpPoint> points;
+    for (size_t i = 0; i < c.x.size(); ++i) points.push_back({static_cast<int>(i + 1), c.x[i], 5.0});
+    const std::string text = histogram_dump_listing(points);
+    if (*c.message == '\0') {
+      read_dump(text);
+      EXPECT_EQ(dataset.points.point_count, static_cast<int32_t>(c.x.size()));
+    } else {
+      expect_stop(false, text, std::string("The histogram points in .*get_bragg_tempy.hst are not in order of their "
+                                           "abscissa:\n ") + c.message, 5);
+    }
+  }
 }
 
 TEST_F(ListingFixture, MissingListingIsCreatedEmptyAndReported) {
   const std::string absent = directory.file("get_bragg_tempy.ref");
   EXPECT_EXIT(
       {
-        send_stdout_to_stderr();
+        show_only_stdout_to_death_test();
         std::exit(exit_status_of([&] { read_reflection_list(absent, 4, dataset.reflections, refl_d); }));
       },
       testing::ExitedWithCode(1), "End of file .*get_bragg_tempy.ref after record 0: no line starting \"  Iref\"");
@@ -133,19 +184,29 @@ TEST_F(ListingFixture, ReflectionListTakesEveryNumberedLine) {
             " Number of reflections is 3\n\n");
 }
 
-TEST_F(ListingFixture, ReflectionListFillsItsCapacityExactly) {
-  std::vector<ListedReflection> four;
-  for (int i = 1; i <= 4; ++i) four.push_back({i, i, 0, 0, 1.0, 0, 1.0, 1.0});
-  read_reflections(reflection_list_listing(four));
-  EXPECT_EQ(dataset.reflections.reflection_count, 4);
-  four.push_back({5, 5, 0, 0, 1.0, 0, 1.0, 1.0});
-  const std::string over = reflection_list_listing(four);
-  EXPECT_EXIT(
-      {
-        send_stdout_to_stderr();
-        std::exit(exit_status_of([&] { read_reflections_uncaptured(over); }));
-      },
-      testing::ExitedWithCode(1), "Sorry maximum number of points exceeded");
+TEST_F(ListingFixture, ReflectionListGrowsPastItsRoomUpToItsLimit) {
+  std::vector<ListedReflection> listed;
+  for (int i = 1; i <= 7; ++i) listed.push_back({i, i, -i, 2 * i, 2.0, 0, 3.0 - 0.25 * i, 10.0 * i});
+  read_reflections(reflection_list_listing(listed), 2, 7);
+  const ReflectionTable& t = dataset.reflections;
+  ASSERT_EQ(t.reflection_count, 7);
+  for (const OneBased<int32_t>* a : {&t.refl_h, &t.refl_k, &t.refl_l}) EXPECT_GE(a->size(), 7);
+  for (const OneBased<float>* a : {&t.refl_intensity, &t.refl_position, &t.refl_fwhm, &t.refl_lorentz,
+                                   static_cast<const OneBased<float>*>(&refl_d)})
+    EXPECT_GE(a->size(), 7);
+  for (int32_t i = 1; i <= 7; ++i) {
+    EXPECT_EQ(t.refl_h[i], i);
+    EXPECT_EQ(t.refl_k[i], -i);
+    EXPECT_EQ(t.refl_l[i], 2 * i);
+    EXPECT_EQ(t.refl_intensity[i], 20.0f * static_cast<float>(i));
+    EXPECT_EQ(refl_d[i], static_cast<float>(3.0 - 0.25 * i));
+  }
+
+  listed.push_back({8, 8, 0, 0, 1.0, 0, 1.0, 1.0});
+  expect_stop(true, reflection_list_listing(listed),
+              "Sorry maximum number of points exceeded\n"
+              " .*get_bragg_tempy.hst lists more than 7 reflections, the most the front end takes",
+              2, 7);
 }
 
 TEST_F(ListingFixture, ErrorsNameTheFileAndTheRecord) {
@@ -173,16 +234,7 @@ TEST_F(ListingFixture, ErrorsNameTheFileAndTheRecord) {
       {true, reflection_list_listing({}) + "     1  1  0  0     1.0e30    0   1.0  1.0e30\n",
        "record 4: cannot read an intensity r1\\*r3 within the single-precision range"},
   };
-  for (const Case& c : cases)
-    EXPECT_EXIT(
-        {
-          send_stdout_to_stderr();
-          std::exit(exit_status_of([&] {
-            if (c.reflection_list) read_reflections_uncaptured(c.text);
-            else read_dump_uncaptured(c.text);
-          }));
-        },
-        testing::ExitedWithCode(1), c.message);
+  for (const Case& c : cases) expect_stop(c.reflection_list, c.text, c.message, c.reflection_list ? 4 : 5);
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 // The language of the condition codes: which reflections each character at each
-// position declares absent, and the classification of a block's reflections.
+// position declares absent.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "driver/block_storage.h"
-#include "driver/reflection_data.h"
 #include "symbols/laue_classes.h"
 #include "symbols/reflection_conditions.h"
 
@@ -99,105 +97,6 @@ TEST(ConditionCodes, TheOriginIsAllowedUnderEveryCode) {
     const LaueClassTable& table = select_laue_class(letter);
     for (int32_t i = 1; i <= table.count; ++i) EXPECT_EQ(reflection_allowed(0, 0, 0, table.row(i).code), 1);
   }
-}
-
-struct Group {
-  Reflection first;
-  std::vector<Reflection> further;
-};
-
-// A base integral with the given groups and its symbol record, as get_data makes them.
-void append_groups(BlockRecords& records, const std::vector<Group>& groups) {
-  const int32_t n = static_cast<int32_t>(groups.size());
-  int32_t columns = 0;
-  for (const Group& g : groups) columns = std::max(columns, static_cast<int32_t>(g.further.size()));
-  BaseIntegral base = allocate_base_integral(n, columns);
-  for (int32_t i = 1; i <= n; ++i) {
-    const Group& g = groups[static_cast<size_t>(i - 1)];
-    base.h[i] = g.first.h;
-    base.k[i] = g.first.k;
-    base.l[i] = g.first.l;
-    base.member_count[i] = static_cast<int32_t>(g.further.size());
-    for (int32_t j = 1; j <= base.member_count[i]; ++j) {
-      base.member_h[i][j] = g.further[static_cast<size_t>(j - 1)].h;
-      base.member_k[i][j] = g.further[static_cast<size_t>(j - 1)].k;
-      base.member_l[i][j] = g.further[static_cast<size_t>(j - 1)].l;
-    }
-  }
-  records.base.items.push_back(base);
-  records.symbol.items.push_back(allocate_symbol_integral(n, columns));
-  records.cache.items.push_back(allocate_cache_entry(n));
-}
-
-class Classification : public testing::Test {
- protected:
-  void TearDown() override { release_block_records(records); }
-  BlockRecords records;
-};
-
-const char* const p21 = "____h___";  // P 21 - - : h00 with h odd absent
-
-TEST_F(Classification, WithoutConditionsEveryGroupIsPresentAsItStands) {
-  append_groups(records, {{{1, 0, 0}, {{3, 0, 0}}}, {{0, 1, 1}, {}}});
-  classify_base_integral("________", records.base[1], records.symbol[1]);
-  const SymbolIntegral& s = records.symbol[1];
-  EXPECT_EQ(s.any_absent, 0);
-  EXPECT_EQ(s.n_present, 2);
-  EXPECT_EQ(s.allowed_count[1], 2);
-  EXPECT_EQ(s.allowed_count[2], 1);
-  EXPECT_EQ(s.h[1], 1);
-  EXPECT_EQ(s.member_h[1][1], 3);
-  EXPECT_EQ(s.further_allowed[1], 1);
-  EXPECT_EQ(s.k[2], 1);
-  EXPECT_EQ(s.further_allowed[2], 0);
-}
-
-TEST_F(Classification, AGroupWhoseFirstReflectionIsAbsentIsRepresentedByItsNextAllowedOne) {
-  append_groups(records, {{{1, 0, 0}, {{0, 1, 1}, {0, 2, 0}}}});
-  classify_base_integral(p21, records.base[1], records.symbol[1]);
-  const SymbolIntegral& s = records.symbol[1];
-  EXPECT_EQ(s.any_absent, 1);
-  EXPECT_EQ(s.n_present, 1);
-  EXPECT_EQ(s.allowed_count[1], 2);
-  EXPECT_EQ(s.h[1], 0);
-  EXPECT_EQ(s.k[1], 1);
-  EXPECT_EQ(s.l[1], 1);
-  EXPECT_EQ(s.further_allowed[1], 1);
-  EXPECT_EQ(s.member_h[1][1], 0);
-  EXPECT_EQ(s.member_k[1][1], 2);
-  EXPECT_EQ(s.member_l[1][1], 0);
-}
-
-TEST_F(Classification, PresentGroupsArePackedAndAbsentOnesCountZero) {
-  append_groups(records, {{{1, 0, 0}, {}},                      // absent as a whole
-                          {{0, 1, 1}, {{3, 0, 0}, {0, 0, 2}}},  // one further member absent
-                          {{2, 0, 0}, {}},
-                          {{5, 0, 0}, {{-1, 0, 0}}}});           // absent as a whole
-  classify_base_integral(p21, records.base[1], records.symbol[1]);
-  const SymbolIntegral& s = records.symbol[1];
-  EXPECT_EQ(s.any_absent, 1);
-  ASSERT_EQ(s.n_present, 2);
-  EXPECT_EQ(s.allowed_count[1], 0);
-  EXPECT_EQ(s.allowed_count[2], 2);
-  EXPECT_EQ(s.allowed_count[3], 1);
-  EXPECT_EQ(s.allowed_count[4], 0);
-  EXPECT_EQ(s.k[1], 1);
-  EXPECT_EQ(s.further_allowed[1], 1);
-  EXPECT_EQ(s.member_l[1][1], 2);
-  EXPECT_EQ(s.h[2], 2);
-  EXPECT_EQ(s.further_allowed[2], 0);
-}
-
-TEST_F(Classification, EachSymbolStartsAfresh) {
-  append_groups(records, {{{1, 0, 0}, {}}, {{0, 1, 1}, {}}});
-  classify_base_integral(p21, records.base[1], records.symbol[1]);
-  ASSERT_EQ(records.symbol[1].any_absent, 1);
-  classify_base_integral("________", records.base[1], records.symbol[1]);
-  const SymbolIntegral& s = records.symbol[1];
-  EXPECT_EQ(s.any_absent, 0);
-  EXPECT_EQ(s.n_present, 2);
-  EXPECT_EQ(s.allowed_count[1], 1);
-  EXPECT_EQ(s.h[1], 1);
 }
 
 }  // namespace

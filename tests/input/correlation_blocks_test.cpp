@@ -6,8 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "console_capture.h"
 #include "data_file_fixture.h"
-#include "stream_expectations.h"
+#include "numeric/program_stop.h"
 
 namespace {
 
@@ -114,12 +115,12 @@ TEST_F(CorrelationBlocks, TheWeightFormHoldsTheWeightMatrixAsTheInverse) {
 TEST_F(CorrelationBlocks, ABlockThatIsNotPositiveDefiniteIsDroppedSilently) {
   // Correlations of ±99 percent that no covariance can have together: the determinant
   // of the block is negative. The single group after it is kept.
-  testing::internal::CaptureStdout();
+  StdoutCapture capture;
   const int32_t nbase = load("1 0 0 5 1 1  99 -99\n"
                              "0 1 0 5 1 2  99   0\n"
                              "0 0 1 5 1 3   0   0\n"
                              "0 0 2 7 1 4   0   0\n");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(capture.text(), "");
   ASSERT_EQ(nbase, 1);
   EXPECT_EQ(records.base[1].l[1], 2);
   EXPECT_EQ(records.base[1].intensity[1], 7.0);
@@ -180,7 +181,7 @@ TEST_F(CorrelationBlocks, AStandardDeviationWhoseSquareOverflowsStops) {
 TEST_F(CorrelationBlocks, TheSymbolRecordAndCacheEntryMatchTheirBlock) {
   ASSERT_EQ(load("1 0 0 5 1 1 50\n0 1 0 5 1 2 0\n0 1 0 5 1 2 0\n"), 1);
   const SymbolIntegral& symbol = records.symbol[1];
-  const IntegralCacheEntry& entry = records.cache[1];
+  IntegralCacheEntry& entry = records.cache[1];
   EXPECT_EQ(symbol.member_columns, 1);
   EXPECT_EQ(entry.n, 2);
   EXPECT_EQ(entry.stored, 0);

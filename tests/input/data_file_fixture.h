@@ -5,14 +5,10 @@
 
 #include "driver/reflection_data.h"
 #include "scratch_directory.h"
+#include "test_files.h"
 
 class DataFile : public ScratchDirectory {
  protected:
-  void TearDown() override {
-    release_block_records(records);
-    ScratchDirectory::TearDown();
-  }
-
   RunParameters params(const std::string& name, double sigma_multiply = 1.0, double cutoff = 40.0) const {
     RunParameters p;
     p.data_file_name = name;

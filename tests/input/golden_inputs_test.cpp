@@ -4,22 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "console_capture.h"
 #include "driver/reflection_data.h"
 #include "driver/run_parameters.h"
-#include "stream_expectations.h"
+#include "numeric/program_stop.h"
+#include "test_files.h"
 
 namespace {
-
-std::string contents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The nbase of the diagnosis, or -1 when the run stops before it.
 int reported_nbase(const std::string& stdout_text) {
@@ -39,7 +32,7 @@ TEST(GoldenInputs, LoadWithTheReportedNumberOfBaseIntegrals) {
     const std::filesystem::path expected = entry.path() / "expected" / "stdout.txt";
     if (!std::filesystem::exists(input / "parameter_input.asc") || !std::filesystem::exists(expected)) continue;
     cases += 1;
-    const std::string stdout_text = contents(expected);
+    const std::string stdout_text = read_file(expected);
     // The readers only read: the golden folder itself serves as working directory.
     std::filesystem::current_path(input);
     const int nbase = reported_nbase(stdout_text);
@@ -49,7 +42,6 @@ TEST(GoldenInputs, LoadWithTheReportedNumberOfBaseIntegrals) {
       const RunParameters params = read_run_parameters();
       BlockRecords records;
       EXPECT_EQ(get_data(params, records), nbase) << entry.path();
-      release_block_records(records);
     }
     std::filesystem::current_path(previous);
   }

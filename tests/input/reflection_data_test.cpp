@@ -6,9 +6,11 @@
 #include <cmath>
 #include <string>
 
+#include "console_capture.h"
 #include "data_file_fixture.h"
 #include "driver/reflection_list.h"
-#include "stream_expectations.h"
+#include "numeric/program_stop.h"
+#include "parameter_file_texts.h"
 
 namespace {
 
@@ -54,8 +56,8 @@ TEST_F(ReflectionData, SixFieldsGiveOneBaseIntegralPerGroup) {
     EXPECT_EQ(records.cache[r].stored, 0);
     EXPECT_EQ(records.cache[r].n, 1);
   }
-  EXPECT_EQ(records.symbol.count(), 3);
-  EXPECT_EQ(records.cache.count(), 3);
+  EXPECT_EQ(records.symbol.size(), 3);
+  EXPECT_EQ(records.cache.size(), 3);
 }
 
 TEST_F(ReflectionData, EqualConsecutiveGroupNumbersFormOneGroup) {

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
+#include "console_capture.h"
 #include "driver/run_parameters.h"
+#include "numeric/program_stop.h"
+#include "parameter_file_texts.h"
 #include "scratch_directory.h"
-#include "stream_expectations.h"
+#include "test_files.h"
 
 namespace {
 
@@ -46,17 +51,110 @@ TEST_F(RunParameterFiles, ReadsTheFilesTheFrontEndWrites) {
   EXPECT_EQ(p.tol, 2.0 * 0.01);  // held as a fraction
 }
 
-TEST_F(RunParameterFiles, NumbersIgnoreTheWordsBehindThem) {
+// One value of advanced.asc and what the reader makes of it: the value read, or the
+// message of the stop.
+struct ValueCase {
+  int line;  // 8 sigma_multiply, 13 correlation_cutoff, 14 max_monte_iteration, 15 TOL
+  std::string text;
+  double value;         // read as it stands in the file (TOL in percent)
+  std::string message;  // empty when the value is read
+};
+
+double value_on_line(const RunParameters& p, int line) {
+  switch (line) {
+    case 8: return p.sigma_multiply;
+    case 13: return p.correlation_cutoff;
+    case 14: return p.max_monte_iteration;
+    default: return p.tol;
+  }
+}
+
+// What the record holds for a value read from the line: TOL is held as a fraction.
+double held(double value, int line) { return line == 15 ? value * 0.01 : value; }
+
+const std::string sigma_unread = "Couldn't read sigma_multiply.\n";
+const std::string cutoff_unread = "Couldn't read correlation_cutoff.\n";
+const std::string iterations_unread = "Couldn't read max_monte_iteration.\n";
+const std::string tol_unread = "Couldn't read TOL.\n";
+
+TEST_F(RunParameterFiles, AValueIsTheNumberAtTheStartOfItsLine) {
   write_parameter_input("data.hkl");
-  write_advanced("1.5e0", "  40 and further words", "7 iterations", "0.5e1%? no: this text is ignored");
-  // The last value is glued to text: not a number.
-  EXPECT_STDERR_STOP(read_run_parameters(), "Couldn't read TOL.\n");
-  write_advanced("1.5e0", "  40 and further words", "+7 iterations", "+.5 percent");
-  const RunParameters p = read_run_parameters();
-  EXPECT_EQ(p.sigma_multiply, 1.5);
-  EXPECT_EQ(p.correlation_cutoff, 40.0);
-  EXPECT_EQ(p.max_monte_iteration, 7);
-  EXPECT_EQ(p.tol, 0.5 * 0.01);
+  const ValueCase cases[] = {
+      // The explanation behind a number is ignored, however it begins.
+      {8, "1.5e0", 1.5, ""},
+      {13, "  40 and further words", 40, ""},
+      {13, "40abc and further words", 40, ""},
+      {13, "40%", 40, ""},
+      {13, "40, the default", 40, ""},
+      {13, "40.5.1", 40.5, ""},
+      {8, "  .5", 0.5, ""},
+      {8, "5.", 5, ""},
+      {8, "-0", -0.0, ""},
+      {8, "+3", 3, ""},
+      {8, "\t2.5E+1\r", 25, ""},
+      {8, "1e-400 rounds to zero", 0, ""},
+      {15, "2 percent", 2, ""},
+      {15, "+.5 percent", 0.5, ""},
+      {8, "2x the errors", 2, ""},
+      {8, "2 d0", 2, ""},
+      {8, "2days", 2, ""},
+      {14, "500000.7   (iterations)", 500000, ""},
+      {14, "500000.", 500000, ""},
+      {14, "+7 iterations", 7, ""},
+      {14, "2147483647", INT32_MAX, ""},
+      {14, "2147483647.9", INT32_MAX, ""},
+      // No number at the start.
+      {8, "abc", 0, sigma_unread},
+      {14, "x500000", 0, iterations_unread},
+      {13, "------------------------------------------------------", 0, cutoff_unread},
+      {8, ".", 0, sigma_unread},
+      {8, "- 5", 0, sigma_unread},
+      {8, "+-5", 0, sigma_unread},
+      {14, ".5", 0, iterations_unread},
+      {13, "forty", 0, cutoff_unread},
+      {8, "nan", 0, sigma_unread},
+      {15, "-NaN", 0, tol_unread},
+      {8, "inf", 0, sigma_unread},
+      {13, "-Infinity", 0, cutoff_unread},
+      // A number that goes on in a notation not read: its leading part is not what
+      // the writer meant.
+      {8, "0x10", 0, sigma_unread},
+      {8, "0x1p3", 0, sigma_unread},
+      {14, "0X7FFF", 0, iterations_unread},
+      {8, "1e", 0, sigma_unread},
+      {8, "1e+", 0, sigma_unread},
+      {15, "2E-x", 0, tol_unread},
+      {8, "1.5d0", 0, sigma_unread},
+      {13, "4D+1", 0, cutoff_unread},
+      {8, "1,5", 0, sigma_unread},
+      {14, "500,000", 0, iterations_unread},
+      {14, "5e5", 0, iterations_unread},
+      {14, "5.0E5 iterations", 0, iterations_unread},
+      {14, "5e", 0, iterations_unread},
+      {14, "5d5", 0, iterations_unread},
+      // Beyond a double or 32 bits.
+      {8, "1e400", 0, "Couldn't read sigma_multiply: the number is out of range.\n"},
+      {13, "-1e999 percent", 0, "Couldn't read correlation_cutoff: the number is out of range.\n"},
+      {15, "1e400abc", 0, "Couldn't read TOL: the number is out of range.\n"},
+      {14, "2147483648", 0, "Couldn't read max_monte_iteration: the number is out of range.\n"},
+      {14, "-2147483649 iterations", 0, "Couldn't read max_monte_iteration: the number is out of range.\n"},
+      {14, "99999999999.5", 0, "Couldn't read max_monte_iteration: the number is out of range.\n"},
+  };
+  for (const ValueCase& c : cases) {
+    write_advanced(c.line == 8 ? c.text : line8, c.line == 13 ? c.text : line13, c.line == 14 ? c.text : line14,
+                   c.line == 15 ? c.text : line15);
+    if (c.message.empty()) {
+      const RunParameters p = read_run_parameters();
+      EXPECT_EQ(value_on_line(p, c.line), held(c.value, c.line)) << c.text;
+      EXPECT_EQ(std::signbit(value_on_line(p, c.line)), std::signbit(c.value)) << c.text;
+      // The lines after the value are read as usual.
+      if (c.line != 15) {
+        EXPECT_EQ(p.tol, 2.0 * 0.01) << c.text;
+      }
+    } else {
+      EXPECT_STDERR_STOP(read_run_parameters(), c.message) << c.text;
+    }
+  }
 }
 
 TEST_F(RunParameterFiles, ANumberMayStandAfterEmptyLines) {
@@ -146,36 +244,6 @@ TEST_F(RunParameterFiles, MissingFilesAreReportedInOrder) {
   // Both files are opened before either is read: a bad name is not reached.
   write_parameter_input("data.txt");
   EXPECT_STDERR_STOP(read_run_parameters(), "Couldn't open file \"advanced.asc\" in mode \"r\".\n");
-}
-
-TEST_F(RunParameterFiles, ValuesThatAreNoUsableNumbersStopTheRun) {
-  write_parameter_input("data.hkl");
-  struct Case {
-    int line;  // 8, 13, 14 or 15
-    std::string text;
-    std::string message;
-  };
-  const Case cases[] = {
-      {8, "abc", "Couldn't read sigma_multiply.\n"},
-      {8, "nan", "Couldn't read sigma_multiply.\n"},
-      {8, "inf", "Couldn't read sigma_multiply.\n"},
-      {8, "0x10", "Couldn't read sigma_multiply.\n"},
-      {8, "1,5", "Couldn't read sigma_multiply.\n"},
-      {8, "1e400", "Couldn't read sigma_multiply: the number is out of range.\n"},
-      {13, "-1e999 percent", "Couldn't read correlation_cutoff: the number is out of range.\n"},
-      {13, "forty", "Couldn't read correlation_cutoff.\n"},
-      {14, "5e5", "Couldn't read max_monte_iteration.\n"},
-      {14, "500000.0", "Couldn't read max_monte_iteration.\n"},
-      {14, "2147483648", "Couldn't read max_monte_iteration: the number is out of range.\n"},
-      {14, "-2147483649", "Couldn't read max_monte_iteration: the number is out of range.\n"},
-      {15, "two", "Couldn't read TOL.\n"},
-      {15, "-NaN", "Couldn't read TOL.\n"},
-  };
-  for (const Case& c : cases) {
-    write_advanced(c.line == 8 ? c.text : line8, c.line == 13 ? c.text : line13, c.line == 14 ? c.text : line14,
-                   c.line == 15 ? c.text : line15);
-    EXPECT_STDERR_STOP(read_run_parameters(), c.message) << c.text;
-  }
 }
 
 TEST_F(RunParameterFiles, AnAdvancedFileEndingEarlyLacksItsValue) {

@@ -10,8 +10,9 @@
 #include <limits>
 #include <string>
 
+#include "console_capture.h"
 #include "numeric/analytic_functions.h"
-#include "stream_capture.h"
+#include "numeric/program_stop.h"
 
 namespace {
 
@@ -49,12 +50,7 @@ TEST(LogErfcc, MatchesTheLogarithmOfErfcAlsoWhereErfcUnderflows) {
 }
 
 TEST(LogErfcc, NegativeArgumentStopsWithItsMessageOnStandardOutput) {
-  EXPECT_EXIT(
-      {
-        show_only_stdout_to_death_test();
-        log_erfcc(-0.5);
-      },
-      testing::ExitedWithCode(1), exactly("\nNegative argument in log_erfcc()\nNow exiting program....\n\n"));
+  EXPECT_STDOUT_STOP(log_erfcc(-0.5), "\nNegative argument in log_erfcc()\nNow exiting program....\n\n");
 }
 
 TEST(Factrl, ExactWhileTheProductIsAnIntegerOfADouble) {
@@ -85,12 +81,12 @@ TEST(Factrl, TableGrowsInAnyOrderOfCalls) {
 }
 
 TEST(Factrl, ArgumentsWithoutAFiniteFactorialAreFatal) {
-  EXPECT_EXIT(factrl(-1), testing::ExitedWithCode(1),
-              exactly("Numerical Recipes run-time error...\nNegative factorial in routine factrl\n"
-                      "...now exiting to system...\n"));
-  EXPECT_EXIT(factrl(171), testing::ExitedWithCode(1),
-              exactly("Numerical Recipes run-time error...\nFactorial too large for a double in routine factrl\n"
-                      "...now exiting to system...\n"));
+  EXPECT_STDERR_STOP(factrl(-1),
+                     "Numerical Recipes run-time error...\nNegative factorial in routine factrl\n"
+                     "...now exiting to system...\n");
+  EXPECT_STDERR_STOP(factrl(171),
+                     "Numerical Recipes run-time error...\nFactorial too large for a double in routine factrl\n"
+                     "...now exiting to system...\n");
 }
 
 TEST(ThGamma, FollowsTheGammaFunctionOnBothSidesOfTheSeriesRange) {
@@ -104,8 +100,9 @@ TEST(ThGamma, FollowsTheGammaFunctionOnBothSidesOfTheSeriesRange) {
 }
 
 TEST(ThGamma, ZeroWarnsAndReturnsZero) {
-  double value = -1.0;
-  EXPECT_EQ(capture_stdout([&] { value = th_Gamma(0.0); }), "\n!!x=0 in th_Gamma; zero returned");
+  StdoutCapture capture;
+  const double value = th_Gamma(0.0);
+  EXPECT_EQ(capture.text(), "\n!!x=0 in th_Gamma; zero returned");
   EXPECT_EQ(value, 0.0);
   EXPECT_TRUE(std::isnan(th_Gamma(std::numeric_limits<double>::quiet_NaN())));
 }
@@ -184,8 +181,9 @@ TEST(ThHyper1F1GG, UnsupportedParametersWarnAndReturnZero) {
       {2.0, 1.5, -60.0, "\n\n!!In asymptotic th_Hyper1F1GG  b<=a; 0 returned"},
   };
   for (const WarningCase& c : cases) {
-    double value = -1.0;
-    EXPECT_EQ(capture_stdout([&] { value = th_Hyper1F1GG(c.a, c.b, c.x, 1e-9); }), c.text);
+    StdoutCapture capture;
+    const double value = th_Hyper1F1GG(c.a, c.b, c.x, 1e-9);
+    EXPECT_EQ(capture.text(), c.text);
     EXPECT_EQ(value, 0.0);
   }
 }
@@ -193,9 +191,9 @@ TEST(ThHyper1F1GG, UnsupportedParametersWarnAndReturnZero) {
 TEST(ThHyper1F1GG, DivergingAsymptoticSeriesIsCutAndKeepsItsLastTerm) {
   // a = 30, b = 0.5, x = 51: the term ratios are 29·29.5/51 and then 28·28.5/102 > 1.
   const double a = 30.0, b = 0.5, x = 51.0;
-  double value = 0.0;
-  EXPECT_EQ(capture_stdout([&] { value = th_Hyper1F1GG(a, b, x, 1e-9); }),
-            "\n\n!!In th_Hyper1F1GG diverging after 2 terms");
+  StdoutCapture capture;
+  const double value = th_Hyper1F1GG(a, b, x, 1e-9);
+  EXPECT_EQ(capture.text(), "\n\n!!In th_Hyper1F1GG diverging after 2 terms");
   const double t1 = (1 - a) * (b - a) / x;
   const double t2 = t1 * (2 - a) * (b - a + 1) / (2 * x);
   const double expected = std::tgamma(b) * std::exp(x) / std::tgamma(a) * std::pow(x, a - b) * (1 + t1 + t2);

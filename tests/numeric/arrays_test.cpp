@@ -1,12 +1,16 @@
-// Index-addressed arrays and the fatal report of the numerical library.
+// The 1-based arrays of the analysis and the fatal report of the numerical library.
+
+#include "numeric/arrays.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <new>
 #include <string>
 
-#include "numeric/arrays.h"
-#include "stream_capture.h"
+#include "console_capture.h"
+#include "numeric/program_stop.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Let an impossible allocation return null, as the C library does, instead of the
@@ -21,74 +25,115 @@ const char* const sanitizer_allocation_warning = "";
 namespace {
 
 std::string fatal_text(const std::string& message) {
-  return exactly("Numerical Recipes run-time error...\n" + message + "\n...now exiting to system...\n");
+  return "Numerical Recipes run-time error...\n" + message + "\n...now exiting to system...\n";
 }
 
-TEST(IndexedArrays, AddressEveryIndexOfTheirRange) {
-  DVector one = dvector(4, 4);
-  one[4] = 2.5;
-  EXPECT_EQ(one.elem, &one[4]);
-  EXPECT_EQ(one[4], 2.5);
-  free_dvector(one, 4, 4);
+TEST(OneBasedArrays, AddressEveryIndexFromOneAndStartAtZero) {
+  DVector one = dvector(1);
+  EXPECT_EQ(one.size(), 1);
+  EXPECT_EQ(one.data(), &one[1]);
+  EXPECT_EQ(one[1], 0.0);
 
-  IVector v = ivector(-2, 3);
-  for (long i = -2; i <= 3; ++i) v[i] = static_cast<int32_t>(10 * i);
-  EXPECT_EQ(&v[3] - &v[-2], 5);  // one contiguous run
-  for (long i = -2; i <= 3; ++i) EXPECT_EQ(v[i], 10 * i);
-  free_ivector(v, -2, 3);
+  IVector v = ivector(6);
+  for (long i = 1; i <= 6; ++i) EXPECT_EQ(v[i], 0);
+  for (long i = 1; i <= 6; ++i) v[i] = static_cast<int32_t>(10 * i);
+  EXPECT_EQ(&v[6] - &v[1], 5);  // one contiguous run
+  for (long i = 1; i <= 6; ++i) EXPECT_EQ(v[i], 10 * i);
 
-  IMatrix m = imatrix(1, 3, 2, 5);
+  IMatrix m = imatrix(3, 4);
+  EXPECT_EQ(m.size(), 3);
+  for (long i = 1; i <= 3; ++i) {
+    EXPECT_EQ(m[i].size(), 4);
+    for (long j = 1; j <= 4; ++j) m[i][j] = static_cast<int32_t>(100 * i + j);
+  }
   for (long i = 1; i <= 3; ++i)
-    for (long j = 2; j <= 5; ++j) m[i][j] = static_cast<int32_t>(100 * i + j);
-  for (long i = 1; i <= 3; ++i)
-    for (long j = 2; j <= 5; ++j) EXPECT_EQ(m[i][j], 100 * i + j);
-  free_imatrix(m, 1, 3, 2, 5);
+    for (long j = 1; j <= 4; ++j) EXPECT_EQ(m[i][j], 100 * i + j);
 }
 
-TEST(IndexedArrays, MatrixRowIsAVectorOfItsOwn) {
-  DMatrix m = dmatrix(1, 3, 1, 2);
+// A routine that takes a vector, as the numerical routines do.
+void negate_first(DVector& v) { v[1] = -v[1]; }
+
+TEST(OneBasedArrays, MatrixRowIsAVectorOfItsOwn) {
+  DMatrix m = dmatrix(3, 2);
   for (long i = 1; i <= 3; ++i)
     for (long j = 1; j <= 2; ++j) m[i][j] = 10.0 * i + j;
-  DVector row = m[2];
-  row[1] = -1.0;  // writes through to the matrix
-  EXPECT_EQ(m[2][1], -1.0);
-  EXPECT_EQ(row[2], 22.0);
+  negate_first(m[2]);  // writes through to the matrix, and to that row only
+  EXPECT_EQ(m[2][1], -21.0);
+  EXPECT_EQ(m[2][2], 22.0);
   EXPECT_EQ(m[1][1], 11.0);
-  EXPECT_EQ(m[3][2], 32.0);
-  free_dmatrix(m, 1, 3, 1, 2);
+  EXPECT_EQ(m[3][1], 31.0);
 }
 
-TEST(IndexedArrays, EmptyRangeReservesNothing) {
-  DVector v = dvector(1, 0);
-  EXPECT_EQ(v.elem, nullptr);
-  free_dvector(v, 1, 0);
-  DMatrix m = dmatrix(1, 2, 1, 0);  // rows without columns
-  EXPECT_NE(m.row, nullptr);
-  EXPECT_EQ(m[1].elem, nullptr);
-  free_dmatrix(m, 1, 2, 1, 0);
+TEST(OneBasedArrays, EmptyRangesReserveNothing) {
+  EXPECT_EQ(dvector(0).size(), 0);
+  EXPECT_EQ(ivector(-3).size(), 0);
+  const DMatrix m = dmatrix(2, 0);  // rows without columns, as a block without overlaps
+  ASSERT_EQ(m.size(), 2);
+  EXPECT_EQ(m[1].size(), 0);
+  EXPECT_EQ(m[2].size(), 0);
 }
 
-TEST(FatalError, WritesThreeLinesOnStandardErrorAndExitsWithOne) {
-  EXPECT_EXIT(fatal_error("choldc failed"), testing::ExitedWithCode(1), fatal_text("choldc failed"));
+TEST(OneBasedArrays, MovingHandsOverTheStorage) {
+  DVector a = dvector(3);
+  a[2] = 7.0;
+  const double* storage = a.data();
+  DVector b = std::move(a);
+  EXPECT_EQ(b.data(), storage);
+  EXPECT_EQ(b[2], 7.0);
+  OneBased<DVector> records;
+  records.push_back(std::move(b));
+  records.push_back(dvector(2));
+  ASSERT_EQ(records.size(), 2);
+  EXPECT_EQ(records[1].data(), storage);
+  EXPECT_EQ(records[2].size(), 2);
+}
+
+TEST(OneBasedArrays, LeadingCopyTakesTheFirstRowsAndColumnsOnly) {
+  DMatrix a = dmatrix(3, 3);
+  for (long i = 1; i <= 3; ++i)
+    for (long j = 1; j <= 3; ++j) a[i][j] = 10.0 * i + j;
+  DMatrix copy = leading_copy(a, 2);
+  ASSERT_EQ(copy.size(), 2);
+  ASSERT_EQ(copy[1].size(), 2);
+  for (long i = 1; i <= 2; ++i)
+    for (long j = 1; j <= 2; ++j) EXPECT_EQ(copy[i][j], 10.0 * i + j);
+  copy[1][1] = -1.0;
+  EXPECT_EQ(a[1][1], 11.0) << "a copy, not an alias";
+}
+
+TEST(FatalError, WritesThreeLinesOnStandardErrorAndStopsWithOne) {
+  EXPECT_STDERR_STOP(fatal_error("choldc failed"), fatal_text("choldc failed"));
   // The text is printed as data, never as a format.
-  EXPECT_EXIT(fatal_error("100% %s %d"), testing::ExitedWithCode(1), fatal_text("100% %s %d"));
+  EXPECT_STDERR_STOP(fatal_error("100% %s %d"), fatal_text("100% %s %d"));
   // Nothing of it goes to standard output.
-  EXPECT_EXIT(
-      {
-        show_only_stdout_to_death_test();
-        fatal_error("choldc failed");
-      },
-      testing::ExitedWithCode(1), exactly(""));
+  EXPECT_STDOUT_STOP(fatal_error("choldc failed"), "");
 }
 
 TEST(FatalError, StandardOutputWrittenBeforeIsNotLost) {
-  EXPECT_EXIT(
+  EXPECT_STDOUT_STOP(
       {
-        show_only_stdout_to_death_test();
         std::printf("progress so far");
         fatal_error("choldc failed");
       },
-      testing::ExitedWithCode(1), exactly("progress so far"));
+      "progress so far");
+}
+
+TEST(ProgramStop, ExitStatusOfAFunctionThatReturnsOrStops) {
+  int after_stop = 0;
+  EXPECT_EQ(exit_status_of([] {}), 0);
+  StdoutCapture capture;
+  const int status = exit_status_of([&] {
+    std::printf("message");
+    stop_program();
+    after_stop = 1;
+  });
+  EXPECT_EQ(capture.text(), "message");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(after_stop, 0) << "a stop does not return";
+}
+
+TEST(ProgramStop, StorageThatCannotBeHadAnywhereIsReportedAsAnAllocationFailure) {
+  EXPECT_STDERR_STOP(throw std::bad_alloc(), fatal_text("allocation failure"));
 }
 
 struct AllocationCase {
@@ -98,25 +143,25 @@ struct AllocationCase {
   bool reaches_the_allocator = false;
 };
 
-// Sizes whose byte count does not fit in the address type, and one that fits but that
-// no machine can give.
+// Sizes beyond what a vector can address, and one that it can but that no machine can
+// give.
 const AllocationCase allocation_cases[] = {
-    {"ivector", [] { ivector(1, LONG_MAX); }, "allocation failure in ivector()"},
-    {"dvector", [] { dvector(1, LONG_MAX); }, "allocation failure in dvector()"},
-    {"dvector beyond memory", [] { dvector(1, 1L << 58); }, "allocation failure in dvector()", true},
-    {"dmatrix row table", [] { dmatrix(1, LONG_MAX, 1, 1); }, "allocation failure 1 in dmatrix()"},
-    {"dmatrix row", [] { dmatrix(1, 2, 1, LONG_MAX); }, "allocation failure 2 in dmatrix()"},
-    {"dmatrix row beyond memory", [] { dmatrix(1, 2, 1, 1L << 58); }, "allocation failure 2 in dmatrix()", true},
-    {"imatrix row table", [] { imatrix(1, LONG_MAX, 1, 1); }, "allocation failure 1 in imatrix()"},
-    {"imatrix row", [] { imatrix(0, 1, 1, LONG_MAX); }, "allocation failure 2 in imatrix()"},
+    {"ivector", [] { ivector(LONG_MAX); }, "allocation failure in ivector()"},
+    {"dvector", [] { dvector(LONG_MAX); }, "allocation failure in dvector()"},
+    {"dvector beyond memory", [] { dvector(1L << 58); }, "allocation failure in dvector()", true},
+    {"dmatrix row table", [] { dmatrix(LONG_MAX, 1); }, "allocation failure 1 in dmatrix()"},
+    {"dmatrix row", [] { dmatrix(2, LONG_MAX); }, "allocation failure 2 in dmatrix()"},
+    {"dmatrix row beyond memory", [] { dmatrix(2, 1L << 58); }, "allocation failure 2 in dmatrix()", true},
+    {"imatrix row table", [] { imatrix(LONG_MAX, 1); }, "allocation failure 1 in imatrix()"},
+    {"imatrix row", [] { imatrix(2, LONG_MAX); }, "allocation failure 2 in imatrix()"},
 };
 
-TEST(IndexedArrays, AllocationFailureIsAFatalErrorNamingTheAllocator) {
+TEST(OneBasedArrays, AllocationFailureIsAFatalErrorNamingTheMaker) {
   for (const AllocationCase& c : allocation_cases) {
     SCOPED_TRACE(c.what);
-    std::string pattern = fatal_text(c.text);
+    std::string pattern = exactly(fatal_text(c.text));
     if (c.reaches_the_allocator) pattern.insert(1, sanitizer_allocation_warning);
-    EXPECT_EXIT(c.allocate(), testing::ExitedWithCode(1), pattern);
+    EXPECT_EXIT(std::exit(exit_status_of(c.allocate)), testing::ExitedWithCode(1), pattern);
   }
 }
 

@@ -5,23 +5,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "console_capture.h"
 #include "numeric/arrays.h"
 #include "numeric/linear_algebra.h"
-#include "stream_capture.h"
+#include "numeric/program_stop.h"
 
 namespace {
 
-// A square matrix of the library, released when the test is done with it.
+// A square matrix of the library with its size.
 struct Square {
   int n;
   DMatrix m;
-  explicit Square(int size) : n(size), m(dmatrix(1, size, 1, size)) {}
-  Square(const Square&) = delete;
-  ~Square() { free_dmatrix(m, 1, n, 1, n); }
+  explicit Square(int size) : n(size), m(dmatrix(size, size)) {}
   void copy_from(const Square& other) {
     for (int i = 1; i <= n; ++i)
       for (int j = 1; j <= n; ++j) m[i][j] = other.m[i][j];
@@ -31,9 +31,7 @@ struct Square {
 struct Vector {
   int n;
   DVector v;
-  explicit Vector(int size) : n(size), v(dvector(1, size)) {}
-  Vector(const Vector&) = delete;
-  ~Vector() { free_dvector(v, 1, n); }
+  explicit Vector(int size) : n(size), v(dvector(size)) {}
 };
 
 // a = Q·diag(eigenvalues)·Qᵀ with Q orthogonal: a product of plane rotations through
@@ -91,7 +89,7 @@ TEST(Choldc, FactorReproducesTheMatrixAndLeavesUpperTriangle) {
 }
 
 std::string fatal_text(const char* message) {
-  return exactly(std::string("Numerical Recipes run-time error...\n") + message + "\n...now exiting to system...\n");
+  return std::string("Numerical Recipes run-time error...\n") + message + "\n...now exiting to system...\n";
 }
 
 void factorise_2x2(double a11, double a12, double a22) {
@@ -104,9 +102,9 @@ void factorise_2x2(double a11, double a12, double a22) {
 }
 
 TEST(Choldc, NonPositivePivotStopsTheProgram) {
-  EXPECT_EXIT(factorise_2x2(0.0, 1.0, 1.0), testing::ExitedWithCode(1), fatal_text("choldc failed"));
+  EXPECT_STDERR_STOP(factorise_2x2(0.0, 1.0, 1.0), fatal_text("choldc failed"));
   // Indefinite: the second pivot is 1 - 4 < 0.
-  EXPECT_EXIT(factorise_2x2(1.0, 2.0, 1.0), testing::ExitedWithCode(1), fatal_text("choldc failed"));
+  EXPECT_STDERR_STOP(factorise_2x2(1.0, 2.0, 1.0), fatal_text("choldc failed"));
 }
 
 TEST(Jacobi, OneByOneNeedsNoRotation) {
@@ -151,7 +149,7 @@ TEST(Jacobi, FindsAKnownSpectrumWithOrthonormalEigenvectors) {
   jacobi(a.m, n, d.v, v.m, nrot);
   EXPECT_GT(nrot, 0);
 
-  std::vector<double> found(d.v.elem, d.v.elem + n), expected = spectrum;
+  std::vector<double> found(d.v.data(), d.v.data() + n), expected = spectrum;
   std::sort(found.begin(), found.end());
   std::sort(expected.begin(), expected.end());
   for (int k = 0; k < n; ++k) EXPECT_NEAR(found[k], expected[k], 1e-13 * 7.0);
@@ -186,8 +184,7 @@ void diagonalise_matrix_with_nan() {
 
 TEST(Jacobi, MatrixThatNeverConvergesStopsTheProgram) {
   // A NaN element is never rotated away and its sweep sum never reaches zero.
-  EXPECT_EXIT(diagonalise_matrix_with_nan(), testing::ExitedWithCode(1),
-              fatal_text("Too many iterations in routine JACOBI"));
+  EXPECT_STDERR_STOP(diagonalise_matrix_with_nan(), fatal_text("Too many iterations in routine JACOBI"));
 }
 
 TEST(InvertWithLogDet, InverseAndLogDeterminantOfAKnownSpectrum) {

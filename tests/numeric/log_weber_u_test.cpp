@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "console_capture.h"
 #include "numeric/analytic_functions.h"
-#include "stream_capture.h"
+#include "numeric/program_stop.h"
 #include "weber_reference.h"
 
 namespace {
@@ -92,20 +94,9 @@ TEST(LogWeberU, BranchBoundariesBelongToTheKummerSeries) {
 TEST(LogWeberU, OrderOneOrBelowStopsOutsideTheQuadrature) {
   const std::string message = "The custom made parametric cylinder function is\nis not garantied to work form a <= 1.0\n\n";
   for (double z : {5.0, 3.0, 0.0, -12.0}) {
-    EXPECT_EXIT(
-        {
-          show_only_stdout_to_death_test();
-          log_weber_u(1.0, z, evidence_tol);
-        },
-        testing::ExitedWithCode(1), exactly(message))
-        << "z = " << z;
+    EXPECT_STDOUT_STOP(log_weber_u(1.0, z, evidence_tol), message) << "z = " << z;
   }
-  EXPECT_EXIT(
-      {
-        show_only_stdout_to_death_test();
-        log_weber_u(0.75, -2.0, evidence_tol);
-      },
-      testing::ExitedWithCode(1), exactly(message));
+  EXPECT_STDOUT_STOP(log_weber_u(0.75, -2.0, evidence_tol), message);
 }
 
 TEST(CylinderPanel, IntegratesClosedFormsOverTwentySevenSteps) {

@@ -80,6 +80,13 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     waitpid(pid, &status, 0);
+  } else if (action == "touch-memory") {
+    // Holds the given number of MiB resident, one write to every page.
+    const size_t bytes = static_cast<size_t>(std::atol(value.c_str())) << 20;
+    volatile char* block = static_cast<volatile char*>(std::malloc(bytes));
+    if (block == nullptr) return 4;
+    for (size_t i = 0; i < bytes; i += 4096) block[i] = 1;
+    std::free(const_cast<char*>(block));
   } else {
     put(STDERR_FILENO, "unknown action \"" + action + "\"\n");
     return 2;

@@ -13,44 +13,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "descriptors.h"
+
 extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A file descriptor closed when it goes out of scope.
-struct Descriptor {
-  int fd = -1;
-  Descriptor() = default;
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() { close(); }
-  void close() {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
-  bool open() const { return fd >= 0; }
-};
-
-// Both ends close on exec, so that the child gets only the ends put on its standard
-// streams, and both lie above those streams: in a caller whose standard input is
-// closed a new pipe could take descriptor 0, and the child's dup2 onto 0, 1 or 2
-// would then overwrite it before it is copied.
-bool make_pipe(Descriptor& read_end, Descriptor& write_end) {
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return false;
-  read_end.fd = ends[0];
-  write_end.fd = ends[1];
-  for (Descriptor* end : {&read_end, &write_end}) {
-    if (end->fd > STDERR_FILENO) continue;
-    const int moved = fcntl(end->fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    end->close();
-    if (moved < 0) return false;
-    end->fd = moved;
-  }
-  return true;
-}
 
 bool set_nonblocking(int fd) {
   const int flags = fcntl(fd, F_GETFL);
@@ -308,6 +277,7 @@ ProcessResult run_process(const ProcessOptions& options) {
   }
   // The usage wait4 reports includes that of the descendants the child waited for.
   result.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  result.peak_resident_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;

@@ -41,6 +41,10 @@ struct ProcessResult {
   std::string err;       // standard error; why the program did not start, when it did not
   double wall_seconds = 0.0;
   double cpu_seconds = 0.0;  // user and system time, with the descendants it waited for
+  // The largest resident set of the program or of a descendant it waited for, in MiB
+  // (ru_maxrss). Linux counts in it the caller's own resident set when the program was
+  // started, so it is the program's peak only when that is larger than the caller's.
+  double peak_resident_mib = 0.0;
 };
 
 // Starts the program and waits for it. What descendants still write once the program

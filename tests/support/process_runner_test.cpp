@@ -165,4 +165,14 @@ TEST(ProcessRunner, CountsTheTimeOfTheDescendantsTheProgramWaitedFor) {
   EXPECT_GE(run.wall_seconds, run.cpu_seconds - 0.05);
 }
 
+TEST(ProcessRunner, ReportsThePeakResidentSetOfTheProgram) {
+  const ProcessResult small = run_probe({"touch-memory", "1"});
+  const ProcessResult large = run_probe({"touch-memory", "200"});
+  ASSERT_EQ(small.exit_status, 0);
+  ASSERT_EQ(large.exit_status, 0);
+  EXPECT_GE(large.peak_resident_mib, 200.0);
+  EXPECT_LT(large.peak_resident_mib, 300.0 + small.peak_resident_mib);  // room for a sanitizer's shadow
+  EXPECT_GT(small.peak_resident_mib, 0.0);
+}
+
 }  // namespace

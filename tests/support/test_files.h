@@ -16,6 +16,8 @@ void write_file(const std::filesystem::path& path, const std::string& text);
 struct TemporaryDirectory {
   std::filesystem::path path;
   TemporaryDirectory();
+  // The path of the named file in the directory, as text.
+  std::string file(const std::string& name) const { return (path / name).string(); }
   ~TemporaryDirectory();
   TemporaryDirectory(const TemporaryDirectory&) = delete;
   TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "process_runner.h"
@@ -50,6 +51,9 @@ const ValidationCase cases[] = {
     {"P4mbm", "P 4/m b m", 1, 1.1, 2.2, 1, 't', "P -  b  -  ", "I -  -  -  "},
     {"P63mmc", "P 63/m m c", 1, 1.0, 2.0, 1, 'h', "P -  -  c  ", "P -  c  -  "},
     {"R3c", "R -3 c", 3, 1.0, 2.0, 1, 'r', "R -  -  c  ", "P -  -  c  "},
+    // The same two crystals for a user who cannot yet tell trigonal from hexagonal.
+    {"P63mmcX", "P 63/m m c", 1, 1.0, 2.0, 1, 'x', "P -  -  c  ", "P -  c  -  "},
+    {"R3cX", "R -3 c", 3, 1.0, 2.0, 1, 'x', "R -  -  c  ", "P -  -  c  "},
     {"Ia3", "I a -3", 8, 1.0, 2.0, 1, 'd', "I a  -  -  ", "F -  -  -  "},
     {"Fd3m", "F d -3 m", 2, 0.9, 1.8, 1, 'd', "F d  -  -  ", "I -  -  -  "},
     {"I41a", "I 41/a", 4, 1.1, 2.2, 1, 't', "I 41/a - - ", "P -  c  -  "},
@@ -108,10 +112,23 @@ Outcome run_whole_system(const ValidationCase& c, const TemporaryDirectory& work
   return run_front_end(c.name, c.histogram, c.laue_letter, work);
 }
 
+// Every symbol of the table once; trigonal and hexagonal together are the six trigonal
+// symbols and the four hexagonal ones that are not trigonal too.
+void expect_each_symbol_once(const std::vector<RankedSymbol>& ranking, char laue_letter) {
+  std::set<std::string> symbols;
+  for (const RankedSymbol& row : ranking) symbols.insert(row.symbol);
+  EXPECT_EQ(symbols.size(), ranking.size()) << "a symbol stands twice";
+  if (laue_letter != 'x') return;
+  EXPECT_EQ(ranking.size(), 10u);
+  for (const char* symbol : {"P 31  - -  ", "R -  -  -  ", "P 62 -  -  ", "P 61 -  -  ", "P -  c  c  "})
+    EXPECT_GT(rank_of(ranking, symbol), 0) << symbol;
+}
+
 void check_case(const ValidationCase& c) {
   TemporaryDirectory work;
   Outcome outcome = run_whole_system(c, work);
   ASSERT_FALSE(outcome.ranking.empty()) << "no table.asc; console:\n" << outcome.console;
+  expect_each_symbol_once(outcome.ranking, c.laue_letter);
   const int rank = rank_of(outcome.ranking, c.true_symbol);
   ASSERT_GT(rank, 0) << c.true_symbol << " is not in the table";
   const double true_score = score_of(outcome.ranking, c.true_symbol);

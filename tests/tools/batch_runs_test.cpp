@@ -1,10 +1,10 @@
 // tools/run_batch.sh on a directory of pattern folders, each a copy of the bundled
 // simulated P b c a refinement: two that run (answers from the options, and from the
 // folder's answers.txt) and two that fail, one because GSAS wrote no reflection list
-// (the front end stops with a non-zero status) and one because the analysis refuses
-// the Laue letter x while an earlier run's table.asc lies in the folder (the front end
-// still ends with 0, so only a stale table.asc tells the failure). The summary must be
-// the same with GNU parallel on the PATH and without it.
+// (the front end stops with a non-zero status) and one because the analysis cannot
+// replace the table.asc that lies in the folder, a folder of that name (the front end
+// then ends with status 1, and the table.asc left in the folder must not pass for its
+// result). The summary must be the same with GNU parallel on the PATH and without it.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 
 const std::string batch_script = std::string(VANTREL_SOURCE_DIR) + "/tools/run_batch.sh";
 const fs::path example = fs::path(VANTREL_SOURCE_DIR) / "examples" / "tof_orthorhombic";
-const std::string earlier_table = "the table.asc of an earlier run\n";
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -89,9 +88,9 @@ struct BatchFolders : testing::Test {
     fs::remove(patterns / "b_no_reflection_list" / "PBCA_reflist_1.lst");
     copy_example(patterns / "c_answers_from_file");
     write_file(patterns / "c_answers_from_file" / "answers.txt", "PBCA\n1\no\n");
-    copy_example(patterns / "d_laue_x_refused");
-    write_file(patterns / "d_laue_x_refused" / "answers.txt", "PBCA\n1\nx\n");
-    write_file(patterns / "d_laue_x_refused" / "table.asc", earlier_table);
+    copy_example(patterns / "d_table_unwritable");
+    write_file(patterns / "d_table_unwritable" / "answers.txt", "PBCA\n1\no\n");
+    fs::create_directory(patterns / "d_table_unwritable" / "table.asc");
   }
 
   ProcessResult run_batch(const std::vector<std::string>& options, bool with_parallel = true) {
@@ -144,13 +143,15 @@ TEST_P(BatchRuns, OneLinePerFolderAndFailuresDoNotStopTheOthers) {
   expect_ranked_line(lines[1], "a_answers_from_options");
   expect_failed_line(lines[2], "b_no_reflection_list");
   expect_ranked_line(lines[3], "c_answers_from_file");
-  expect_failed_line(lines[4], "d_laue_x_refused");
+  expect_failed_line(lines[4], "d_table_unwritable");
 
-  // Why each failure happened, on standard error; the earlier table is left alone.
+  // Why each failure happened, on standard error.
   EXPECT_NE(run.err.find("b_no_reflection_list: vantrel_gsas ended with status"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("d_laue_x_refused: "), std::string::npos) << run.err;
-  EXPECT_EQ(read_file(patterns / "d_laue_x_refused" / "table.asc"), earlier_table);
-  for (const char* folder : {"a_answers_from_options", "b_no_reflection_list", "d_laue_x_refused"})
+  EXPECT_NE(run.err.find("d_table_unwritable: "), std::string::npos) << run.err;
+  EXPECT_TRUE(fs::is_directory(patterns / "d_table_unwritable" / "table.asc"));
+  EXPECT_NE(read_file(patterns / "d_table_unwritable" / "console.txt").find("Couldn't open file \"table.asc\""),
+            std::string::npos);
+  for (const char* folder : {"a_answers_from_options", "b_no_reflection_list", "d_table_unwritable"})
     EXPECT_TRUE(fs::exists(patterns / folder / "console.txt")) << folder;
 }
 

@@ -1,28 +1,4 @@
-#include "scratch_directory.h"
-
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-
-void ScratchDirectory::SetUp() {
-  previous = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "vantrel_input_XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  directory = pattern;
-  std::filesystem::current_path(directory);
-}
-
-void ScratchDirectory::TearDown() {
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(directory);
-}
-
-void ScratchDirectory::write_file(const std::string& name, const std::string& text) const {
-  std::ofstream out(directory / name, std::ios::binary);
-  out << text;
-  ASSERT_TRUE(out.good()) << name;
-}
+#include "parameter_file_texts.h"
 
 std::string with_dos_line_ends(const std::string& text) {
   std::string dos;

@@ -1,28 +1,27 @@
 // Restricting a block to the groups a symbol leaves present.
 
-#include "driver/reduce_matrix.h"
+#include "numeric/reduce_matrix.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
-#include "stream_expectations.h"
+#include "console_capture.h"
+#include "numeric/program_stop.h"
+#include "one_based_values.h"
 
 namespace {
 
 struct Block {
-  explicit Block(int n) : n(n), matrix(dmatrix(1, n, 1, n)), vector(dvector(1, n)), keep(ivector(1, n)) {
+  explicit Block(int n) : n(n), matrix(dmatrix(n, n)), vector(dvector(n)), keep(ivector(n)) {
     // Element (i, j) is 10·i + j, entry i of the vector is i: what moves where is visible.
     for (int i = 1; i <= n; ++i) {
       for (int j = 1; j <= n; ++j) matrix[i][j] = 10.0 * i + j;
       vector[i] = i;
       keep[i] = 1;
     }
-  }
-  ~Block() {
-    free_dmatrix(matrix, 1, n, 1, n);
-    free_dvector(vector, 1, n);
-    free_ivector(keep, 1, n);
   }
   int n;
   DMatrix matrix;
@@ -44,7 +43,7 @@ TEST(ReduceMatrix, RemovesTheRowsColumnsAndEntriesNotKeptInOrder) {
   };
   for (const Case& c : cases) {
     Block block(5);
-    for (int i = 1; i <= 5; ++i) block.keep[i] = c.keep[static_cast<size_t>(i - 1)];
+    block.keep = one_based<OneBased>(c.keep);
     const int size = static_cast<int>(c.kept.size());
     reduce_matrix_to_vector(5, size, block.matrix, block.vector, block.keep);
     for (int i = 1; i <= size; ++i) {
@@ -58,10 +57,11 @@ TEST(ReduceMatrix, RemovesTheRowsColumnsAndEntriesNotKeptInOrder) {
 TEST(ReduceMatrix, AnotherSizeThanExpectedStops) {
   Block block(3);
   block.keep[2] = 0;
-  EXPECT_STDOUT_STOP(reduce_matrix_to_vector(3, 1, block.matrix, block.vector, block.keep),
-                     "Error in reduce_matrix_to_vector\n");
-  EXPECT_STDOUT_STOP(reduce_matrix_to_vector(3, 3, block.matrix, block.vector, block.keep),
-                     "Error in reduce_matrix_to_vector\n");
+  for (int expected : {1, 3}) {
+    EXPECT_STDOUT_STOP(reduce_matrix_to_vector(3, expected, block.matrix, block.vector, block.keep),
+                       "Error in reduce_matrix_to_vector\n")
+        << expected;
+  }
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "driver/reduce_matrix.h"
+#include "numeric/reduce_matrix.h"
 
 #include <cstdio>
 
-#include "numeric/program_exit.h"
+#include "numeric/program_stop.h"
 
-void reduce_matrix_to_vector(int size, int expected_size, DMatrix matrix, DVector vector, IVector keep) {
+void reduce_matrix_to_vector(int size, int expected_size, DMatrix& matrix, DVector& vector, const IVector& keep) {
   int current = size;
   // From the last index down, so that the flags of the indices still to come keep
   // pointing at their rows.
@@ -19,6 +19,6 @@ void reduce_matrix_to_vector(int size, int expected_size, DMatrix matrix, DVecto
   }
   if (current != expected_size) {
     std::printf("Error in reduce_matrix_to_vector\n");
-    end_program(1);
+    stop_program();
   }
 }

@@ -1,26 +1,8 @@
 #pragma once
-// A fresh temporary working directory for each test: the readers of the analysis open
-// their files by relative name in the working directory. The test changes into it
-// and back again, and removes it afterwards.
+// The run parameter files of the analysis as the front end writes them, with the lines
+// a test varies given.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <string>
-
-class ScratchDirectory : public testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  // Writes the text as it stands (no line end is added).
-  void write_file(const std::string& name, const std::string& text) const;
-
-  std::filesystem::path directory;
-
- private:
-  std::filesystem::path previous;
-};
 
 // The text with a carriage return before every line feed.
 std::string with_dos_line_ends(const std::string& text);

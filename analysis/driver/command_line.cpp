@@ -1,0 +1,115 @@
+#include "driver/command_line.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "symbols/laue_classes.h"
+#include "vantrel_version.h"
+
+namespace {
+
+constexpr int usage_error_status = 2;
+
+struct LaueClassName {
+  char letter;
+  const char* meaning;
+};
+
+// In the order of the front end's menu.
+constexpr LaueClassName laue_class_names[] = {
+    {'o', "orthorhombic"},
+    {'b', "monoclinic (unique axis b)"},
+    {'c', "monoclinic (unique axis c)"},
+    {'a', "monoclinic (unique axis a)"},
+    {'t', "tetragonal"},
+    {'r', "trigonal (hexagonal axis settings assumed)"},
+    {'h', "hexagonal"},
+    {'d', "cubic"},
+};
+
+void print_usage(std::FILE* out) {
+  std::fputs(
+      "Usage: vantrel [--help | --version]\n"
+      "\n"
+      "Scores every extinction symbol of a Laue class by the log-evidence ratio that\n"
+      "the reflections the symbol declares absent are absent, from the integrated\n"
+      "intensities of a powder refinement and their correlations. A run takes no\n"
+      "arguments: start it in the folder of its input files.\n"
+      "\n"
+      "Reads, in the working directory:\n"
+      "  parameter_input.asc  line 6: the reflection-intensity file,\n"
+      "                       line 9: the letter of the Laue class\n"
+      "  advanced.asc         line 8: sigma_multiply, 13: correlation_cutoff\n"
+      "                       (percent), 14: max_monte_iteration, 15: TOL (percent)\n"
+      "  NAME.hkl             one reflection per line, h k l I sigma group c1 ... cm:\n"
+      "                       sigma the standard deviation, cj correlations (percent)\n"
+      "  NAME.hkl_weight      the same in weight form, as vantrel_gsas writes it\n"
+      "Writes:\n"
+      "  table.asc            every symbol of the class with its score, in handbook\n"
+      "                       order and ranked; progress and a diagnosis of the\n"
+      "                       numerical work go to standard output\n"
+      "\n"
+      "Laue classes (line 9 of parameter_input.asc, lower case):\n",
+      out);
+  for (const LaueClassName& name : laue_class_names)
+    std::fprintf(out, "  %c  %-44s %3d symbols\n", name.letter, name.meaning,
+                 static_cast<int>(select_laue_class(name.letter).count));
+  std::fputs(
+      "The letter x of the front end's menu (trigonal and hexagonal together) has no\n"
+      "table: a run with it stops with \"laue_class_symbol not valid\".\n"
+      "\n"
+      "Options:\n"
+      "  -h, --help     this text\n"
+      "  --version      the version of vantrel\n"
+      "\n"
+      "Exit status: 0 after a complete run; 1 after an error, which leaves an existing\n"
+      "table.asc as it was; 2 for a wrong command line.\n"
+      "On a terminal, standard error shows how far the integrals have come.\n"
+      "\n"
+      "More in README.md of the project, which the Debian package installs as\n"
+      "/usr/share/doc/vantrel/README.md.\n",
+      out);
+}
+
+// Help and version are the answer the user asked for: one that could not be written
+// (a full disk, a closed pipe) is a failure.
+int written_status() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1; }
+
+}  // namespace
+
+CommandLine read_command_line(int argc, const char* const* argv) {
+  bool options_ended = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* argument = argv[i];
+    if (!options_ended && argument[0] == '-') {
+      if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) return {CommandRequest::help, ""};
+      if (std::strcmp(argument, "--version") == 0) return {CommandRequest::version, ""};
+      if (std::strcmp(argument, "--") == 0) {
+        options_ended = true;
+        continue;
+      }
+      return {CommandRequest::usage_error, std::string("unknown option ") + argument};
+    }
+    return {CommandRequest::usage_error,
+            std::string("unexpected argument '") + argument + "': a run takes its inputs from the working directory"};
+  }
+  return {CommandRequest::run, ""};
+}
+
+int answer_command_line(const CommandLine& command) {
+  switch (command.request) {
+    case CommandRequest::help:
+      print_usage(stdout);
+      return written_status();
+    case CommandRequest::version:
+      std::printf("vantrel %s\n", VANTREL_VERSION);
+      return written_status();
+    case CommandRequest::usage_error:
+      std::fprintf(stderr, "vantrel: %s\n\n", command.problem.c_str());
+      print_usage(stderr);
+      return usage_error_status;
+    case CommandRequest::run:
+      break;
+  }
+  return 0;
+}

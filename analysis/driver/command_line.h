@@ -1,0 +1,23 @@
+#pragma once
+// The command line of vantrel. A run takes no arguments: the files of the working
+// directory say everything. The command line only asks for the usage (--help, -h) or
+// the version (--version); anything else on it is a mistake that must not start a run
+// and overwrite table.asc.
+
+#include <string>
+
+enum class CommandRequest { run, help, version, usage_error };
+
+struct CommandLine {
+  CommandRequest request = CommandRequest::run;
+  std::string problem;  // for a usage error: what is wrong, for the message
+};
+
+// Reads the arguments in order; the first help, version or mistake decides. "--" ends
+// the options, and whatever follows it is an argument (which a run does not take).
+CommandLine read_command_line(int argc, const char* const* argv);
+
+// Answers a request other than a run: the usage or the version on standard output
+// (exit status 0; 1 when it cannot be written), or for a usage error the problem and
+// the usage on standard error (exit status 2). Reads no input and touches no file.
+int answer_command_line(const CommandLine& command);

@@ -1,0 +1,107 @@
+#include "command_line.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "extract/laue_classes.h"
+#include "support/text.h"
+#include "vantrel_version.h"
+
+namespace {
+
+constexpr int usage_error_status = 2;
+
+void print_usage(std::FILE* out) {
+  std::fputs(
+      "Usage: vantrel_gsas [GSAS_DIRECTORY]\n"
+      "       vantrel_gsas --help | --version\n"
+      "\n"
+      "Prepares the input of the analysis vantrel from a GSAS refinement, and starts\n"
+      "it. Run it in the folder of the GSAS experiment, after a fit that refines every\n"
+      "reflection's intensity (Le Bail, Pawley, or the space group without extinction\n"
+      "conditions). GSAS_DIRECTORY holds the GSAS programs (default:\n"
+      "/usr/local/gsas/exe/).\n"
+      "\n"
+      "Asks, on standard input: the experiment name NAME (without .EXP), the histogram\n"
+      "number, and the letter of the Laue class.\n"
+      "Runs: powpref and genles (when the histogram's file, NAME.P01 for histogram 1,\n"
+      "is missing), hstdmp and reflist, and reads their listings and the experiment\n"
+      "file NAME.EXP. The histogram must be time of flight with GSAS peak shape 2.\n"
+      "Writes: somename.hkl_weight (the intensities with their weights and\n"
+      "correlations), parameter_input.asc and advanced.asc (sigma_multiply 5), then\n"
+      "runs vantrel, found beside this program or on the PATH, which writes table.asc.\n"
+      "Side files: calculated_pattern.txt, NAME.bragg, testout.hkl, testout.bragg and\n"
+      "the scratch files get_bragg_tempy.*.\n"
+      "\n"
+      "Laue classes:\n",
+      out);
+  // The lines of the menu, without the menu's indentation and trailing blanks.
+  for (const char* line : laue_class_lines) {
+    const std::string text = trim_blanks(line + std::strspn(line, " \t"));
+    std::fprintf(out, "  %s\n", text.c_str());
+  }
+  std::fputs(
+      "x is accepted, but the analysis has no table for it and stops.\n"
+      "\n"
+      "Options:\n"
+      "  -h, --help     this text\n"
+      "  --version      the version of vantrel_gsas\n"
+      "  --             ends the options: a GSAS_DIRECTORY beginning with \"-\" follows\n"
+      "\n"
+      "Exit status: 0 when the analysis wrote table.asc; 1 when a step stopped, or\n"
+      "when the analysis failed or could not be started (the diagnostic dumps\n"
+      "testout.* are written all the same after it); 2 for a wrong command line.\n"
+      "On a terminal, standard error shows how far a long profile step has come.\n"
+      "\n"
+      "More in README.md of the project, which the Debian package installs as\n"
+      "/usr/share/doc/vantrel/README.md.\n",
+      out);
+}
+
+// Help and version are the answer the user asked for: one that could not be written
+// (a full disk, a closed pipe) is a failure.
+int written_status() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1; }
+
+}  // namespace
+
+CommandLine read_command_line(int argc, const char* const* argv) {
+  CommandLine command;
+  command.run_arguments.push_back(argc > 0 ? argv[0] : "vantrel_gsas");
+  bool options_ended = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* argument = argv[i];
+    if (!options_ended && argument[0] == '-') {
+      if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0)
+        return {CommandRequest::help, "", {}};
+      if (std::strcmp(argument, "--version") == 0) return {CommandRequest::version, "", {}};
+      if (std::strcmp(argument, "--") == 0) {
+        options_ended = true;
+        continue;
+      }
+      return {CommandRequest::usage_error, std::string("unknown option ") + argument, {}};
+    }
+    if (command.run_arguments.size() == 2)
+      return {CommandRequest::usage_error, std::string("one GSAS_DIRECTORY only, not also '") + argument + "'", {}};
+    command.run_arguments.push_back(argument);
+  }
+  return command;
+}
+
+int answer_command_line(const CommandLine& command) {
+  switch (command.request) {
+    case CommandRequest::help:
+      print_usage(stdout);
+      return written_status();
+    case CommandRequest::version:
+      std::printf("vantrel_gsas %s\n", VANTREL_VERSION);
+      return written_status();
+    case CommandRequest::usage_error:
+      std::fprintf(stderr, "vantrel_gsas: %s\n\n", command.problem.c_str());
+      print_usage(stderr);
+      return usage_error_status;
+    case CommandRequest::run:
+      break;
+  }
+  return 0;
+}

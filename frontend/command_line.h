@@ -1,0 +1,27 @@
+#pragma once
+// The command line of vantrel_gsas: the GSAS program directory as the one optional
+// argument of a run, or a request for the usage (--help, -h) or the version
+// (--version). Anything else is a mistake that must not start a run, which would
+// wait for answers on standard input and overwrite the files of the folder.
+
+#include <string>
+#include <vector>
+
+enum class CommandRequest { run, help, version, usage_error };
+
+struct CommandLine {
+  CommandRequest request = CommandRequest::run;
+  std::string problem;  // for a usage error: what is wrong, for the message
+  // For a run: the program name and the GSAS directory when one was given, the options
+  // taken out; what the GSAS interface reads as its argc and argv.
+  std::vector<const char*> run_arguments;
+};
+
+// Reads the arguments in order; the first help, version or mistake decides. "--" ends
+// the options, so that a GSAS directory whose name begins with "-" can follow it.
+CommandLine read_command_line(int argc, const char* const* argv);
+
+// Answers a request other than a run: the usage or the version on standard output
+// (exit status 0; 1 when it cannot be written), or for a usage error the problem and
+// the usage on standard error (exit status 2). Reads no input and touches no file.
+int answer_command_line(const CommandLine& command);

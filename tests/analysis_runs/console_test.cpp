@@ -1,0 +1,191 @@
+// The analysis program as a command-line tool: the usage and the version without a
+// run, mistakes on the command line refused before anything is read or written, and
+// the progress line that a terminal shows during a long run and that nothing else
+// ever sees.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "process_runner.h"
+#include "terminal_runner.h"
+#include "test_files.h"
+#include "vantrel_version.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string vantrel = VANTREL_PROGRAM;
+const fs::path weight_example = fs::path(VANTREL_SOURCE_DIR) / "examples" / "pbca_weight";
+const std::string earlier_table = "the table.asc of an earlier run\n";
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The bundled weight-form example, ready to run, beside a table.asc of an earlier run.
+void prepare_example(const fs::path& folder) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(weight_example))
+    fs::copy_file(entry.path(), folder / entry.path().filename());
+  write_file(folder / "table.asc", earlier_table);
+}
+
+// Every file of the folder with its content.
+std::vector<std::pair<std::string, std::string>> folder_contents(const fs::path& folder) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    files.emplace_back(entry.path().filename().string(), read_file(entry.path()));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(AnalysisCommandLine, HelpAndVersionAnswerWithoutARun) {
+  TemporaryDirectory dir;
+  prepare_example(dir.path);
+  const auto before = folder_contents(dir.path);
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"-h"}, {"-h", "--bogus"}}) {
+    const ProcessResult run = run_process({.program = vantrel, .arguments = arguments, .working_directory = dir.path});
+    EXPECT_EQ(run.exit_status, 0) << arguments[0];
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("Usage: vantrel [--help | --version]\n", 0), 0u) << run.out;
+    // What it reads and writes, every Laue letter with its table, where to read more.
+    for (const char* part :
+         {"parameter_input.asc", "advanced.asc", ".hkl_weight", "table.asc", "  o  orthorhombic", "111 symbols",
+          "  b  monoclinic (unique axis b)", "  c  monoclinic (unique axis c)", "  a  monoclinic (unique axis a)",
+          "  t  tetragonal", "  r  trigonal (hexagonal axis settings assumed)", "  h  hexagonal", "  d  cubic",
+          "laue_class_symbol not valid", "Exit status: 0", "README.md"})
+      EXPECT_TRUE(contains(run.out, part)) << part;
+    EXPECT_FALSE(contains(run.out, "Vantrel Version 2006")) << "no run";
+  }
+  const ProcessResult version =
+      run_process({.program = vantrel, .arguments = {"--version"}, .working_directory = dir.path});
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.out, std::string("vantrel ") + VANTREL_VERSION + "\n");
+  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(folder_contents(dir.path), before) << "neither read nor wrote a file of the folder";
+}
+
+TEST(AnalysisCommandLine, MistakesGiveTheUsageOnStandardErrorAndStatusTwo) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "vantrel: unknown option --frobnicate\n"},
+      {{"-x", "--help"}, "vantrel: unknown option -x\n"},
+      {{"-"}, "vantrel: unknown option -\n"},
+      {{"table.asc"}, "vantrel: unexpected argument 'table.asc'"},
+      {{"--", "--help"}, "vantrel: unexpected argument '--help'"},
+  };
+  TemporaryDirectory dir;
+  prepare_example(dir.path);
+  const auto before = folder_contents(dir.path);
+  for (const Case& c : cases) {
+    const ProcessResult run =
+        run_process({.program = vantrel, .arguments = c.arguments, .working_directory = dir.path});
+    EXPECT_EQ(run.exit_status, 2) << c.message;
+    EXPECT_EQ(run.out, "") << c.message;
+    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+    EXPECT_TRUE(contains(run.err, "\nUsage: vantrel [--help | --version]\n")) << run.err;
+  }
+  EXPECT_EQ(folder_contents(dir.path), before) << "no run was started";
+}
+
+TEST(AnalysisCommandLine, AnAnswerThatCannotBeWrittenIsAFailure) {
+  for (const char* option : {"--help", "--version"}) {
+    const ProcessResult run =
+        run_process({.program = "/bin/sh", .arguments = {"-c", "exec \"$0\" \"$1\" >/dev/full", vantrel, option}});
+    EXPECT_EQ(run.exit_status, 1) << option;
+  }
+}
+
+// The bundled example runs for a few seconds: long enough for several drawings of the
+// progress line. Its run through pipes is the reference every terminal run must keep.
+class AnalysisProgress : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    reference_ = new Reference;
+    prepare_example(reference_->dir.path);
+    const ProcessResult run = run_process({.program = vantrel, .working_directory = reference_->dir.path});
+    reference_->status = run.exit_status;
+    reference_->out = run.out;
+    reference_->err = run.err;
+    reference_->table = read_file(reference_->dir.path / "table.asc");
+  }
+  static void TearDownTestSuite() {
+    delete reference_;
+    reference_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_EQ(reference_->status, 0) << reference_->out << reference_->err;
+    prepare_example(dir_.path);
+  }
+
+  TerminalResult run_at_terminal(bool output_on_terminal) {
+    return run_on_terminal(
+        {.program = vantrel, .working_directory = dir_.path, .output_on_terminal = output_on_terminal});
+  }
+
+  struct Reference {
+    TemporaryDirectory dir;
+    int status = -1;
+    std::string out, err, table;
+  };
+  static Reference* reference_;
+  TemporaryDirectory dir_;
+};
+
+AnalysisProgress::Reference* AnalysisProgress::reference_ = nullptr;
+
+// "integrals 5120 of 14430   P c  -  -": the count of symbol integrals (130 blocks
+// times 111 symbols) and the symbol being scored.
+const std::regex progress_text("integrals [0-9]+ of 14430   [A-Z] [-a-z0-9() ]+");
+
+TEST_F(AnalysisProgress, NothingExtraReachesAPipe) {
+  EXPECT_EQ(reference_->err, "");
+  EXPECT_FALSE(contains(reference_->out, "integrals 0 of")) << reference_->out;
+  EXPECT_FALSE(contains(reference_->out, "\b"));
+}
+
+TEST_F(AnalysisProgress, ATerminalSeesTheCountAndTheSymbolUntilTheLineIsErased) {
+  const auto start = std::chrono::steady_clock::now();
+  const TerminalResult run = run_at_terminal(false);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_TRUE(run.started) << run.problem;
+  ASSERT_EQ(run.exit_status, 0) << run.terminal;
+  EXPECT_TRUE(std::regex_search(run.terminal, progress_text)) << run.terminal;
+  // Redrawn in place: every drawing but the first starts by going back over the last.
+  EXPECT_TRUE(contains(run.terminal, "\bintegrals ")) << run.terminal;
+  // A few drawings a second at most: four, and one more for the count of base integrals.
+  double drawings = 0;
+  for (size_t at = run.terminal.find(" of "); at != std::string::npos; at = run.terminal.find(" of ", at + 1))
+    ++drawings;
+  EXPECT_GE(drawings, 2);
+  EXPECT_LE(drawings, 4 * seconds + 1) << "in " << seconds << " s";
+  // Erased at the end, and never wider than a terminal line, where backspaces would
+  // stop at the line's start.
+  EXPECT_TRUE(screen_lines(run.terminal).empty()) << run.terminal;
+  EXPECT_LT(widest_column(run.terminal), 80u);
+  // Standard output and the table are those of the run through pipes, byte for byte.
+  EXPECT_EQ(run.out, reference_->out);
+  EXPECT_EQ(read_file(dir_.path / "table.asc"), reference_->table);
+}
+
+TEST_F(AnalysisProgress, AtAConsoleTheScreenEndsAsWithoutProgress) {
+  // Standard output on the same terminal: the progress goes between its lines and
+  // after the open "calculated...." line, and leaves the screen as the output alone.
+  const TerminalResult run = run_at_terminal(true);
+  ASSERT_TRUE(run.started) << run.problem;
+  ASSERT_EQ(run.exit_status, 0) << run.terminal;
+  EXPECT_TRUE(std::regex_search(run.terminal, progress_text)) << run.terminal;
+  EXPECT_EQ(screen_lines(run.terminal), screen_lines(reference_->out)) << run.terminal;
+  EXPECT_EQ(read_file(dir_.path / "table.asc"), reference_->table);
+}
+
+}  // namespace
