@@ -57,9 +57,10 @@ void report_peak_shape(const std::string& experiment_name, int32_t histogram_num
                        const HistogramPeakModel& model) {
   const HistogramSettings& h = histogram_settings(info, histogram_number);
   print_free_line("Radation type ", radiation_code(h));
-  // Time-of-flight type 2 keeps the report it has always had.
+  // Time-of-flight type 2 keeps the line it has always had; every modelled type then
+  // names its radiation, profile type and constants.
   if (model.family == PeakFamily::tof_pseudo_voigt) print_free_line("You are using GSAS TOF peakshape 2");
-  else print_free_line(peak_model_description(model, h));
+  print_free_line(peak_model_description(model, h));
   report_unmodelled_terms(model);
 
   if (model.family == PeakFamily::constant_wavelength) {

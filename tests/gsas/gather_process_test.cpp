@@ -137,6 +137,8 @@ TEST_F(GatherRun, TimeOfFlightPeakShapeTwo) {
                                " 3 points used\n"
                                " Radation type PNT\n"
                                " You are using GSAS TOF peakshape 2\n"
+                               " Time-of-flight neutron data (PNT), GSAS profile type 2: DIFC 5073.42, DIFA -1.73, "
+                               "ZERO 5.11 microseconds, bank at 2theta 90.0 degrees\n"
                                " End of vantrel subroutine\n");
 
   // The histogram file was missing, so powpref and genles ran first.
@@ -199,7 +201,10 @@ TEST_F(GatherRun, NoReflectionsStillEndsTheSubroutine) {
   const ConsoleRun result = run("tofrun\n2\n");
   ASSERT_EQ(result.exit_status, 0) << result.output;
   EXPECT_NE(result.output.find(" Number of reflections is 0\n"), std::string::npos);
-  EXPECT_NE(result.output.find(" You are using GSAS TOF peakshape 2\n End of vantrel subroutine\n"), std::string::npos);
+  EXPECT_NE(result.output.find(" You are using GSAS TOF peakshape 2\n Time-of-flight neutron data (PNT), GSAS profile "
+                               "type 2: DIFC 5073.42, DIFA -1.73, ZERO 5.11 microseconds, bank at 2theta 90.0 degrees\n"
+                               " End of vantrel subroutine\n"),
+            std::string::npos);
   EXPECT_TRUE(read_gathered(directory.file("gathered_dataset.txt")).reflections.empty());
 }
 
