@@ -1,7 +1,7 @@
 // The peak model of a histogram, taken from real experiment files, against peaks
 // worked out by hand from their records: lead sulphate with Cu Kα1/Kα2 (type 2),
-// jadarite at a synchrotron (type 3) and alumina on four time-of-flight banks
-// (type 1).
+// jadarite at a synchrotron (type 3), lead sulphate with neutrons (type 2) and alumina
+// on four time-of-flight banks (type 1).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -73,6 +73,41 @@ TEST(HistogramPeakModel, JadariteSynchrotronTypeThree) {
   const double theta = peak.position / 2000.0 * pi / 180.0, c2 = std::cos(2 * theta);
   EXPECT_NEAR(peak.lorentz, (0.99 + 0.01 * c2 * c2) / (std::sin(theta) * std::sin(theta) * std::cos(theta)),
               1e-5 * peak.lorentz);
+}
+
+TEST(HistogramPeakModel, LeadSulphateNeutronIsConstantWavelengthWithoutPolarisation) {
+  // The records of the neutron refinement of lead sulphate: "PNC", 1.909 Å, zero
+  // −2.04189 centidegrees (refined, flag Z), POLA 0 and a ratio .5 that mean nothing for
+  // neutrons; type 2 with 12 terms, GU GV GW and asym refined.
+  TemporaryDirectory directory;
+  const std::string name = directory.file("PBSO4N");
+  write_text_file(name + ".EXP",
+                  joined_lines({" EXPR  HTYP1  PNC ",
+                                " EXPR  NHST     1",
+                                "HAP1 1PRCF      2   12   0.01000    0YYYNNNYNNNNN",
+                                "HAP1 1PRCF 1   0.232295E+03  -0.659301E+03   0.754334E+03   0.000000E+00",
+                                "HAP1 1PRCF 2   0.000000E+00   0.000000E+00   0.294778E+02   0.000000E+00",
+                                "HAP1 1PRCF 3   0.000000E+00   0.000000E+00   0.000000E+00   0.000000E+00",
+                                "HST  1 ICONS  1.909000  0.000000  -2.04189    Z       0.000000    0    .50000"}));
+  const ExperimentInfo info = quietly_read(name);
+  const HistogramPeakModel model = histogram_peak_model(info, 1);
+  EXPECT_EQ(model.family, PeakFamily::constant_wavelength);
+  EXPECT_EQ(model.instrument.radiation, CwRadiation::neutron);
+  EXPECT_EQ(unmodelled_names(model), "asym ");
+  EXPECT_EQ(peak_model_description(model, histogram_settings(info, 1)),
+            "Constant-wavelength neutron data (PNC), GSAS profile type 2: wavelength 1.909 A, zero -2.04189 "
+            "centidegrees");
+  // 1 0 1 of the X-ray cell (d = 5.38147 Å): one line at 2·asin(λ/2d) − 0.0204189°, a
+  // Gaussian of full width 0.597°, and the Lorentz factor alone (with the X-ray form
+  // of code 0 and POLA 0 it would be cos²2θ times that).
+  const ReflectionPeak peak = model_peak(model, 5.38147f);
+  const double bragg = std::asin(1.909 / (2 * 5.38147));
+  EXPECT_NEAR(peak.position, (2 * bragg * 180 / pi - 0.0204189) * 1000, 0.01);
+  EXPECT_EQ(peak.second_ratio, 0.0f);
+  EXPECT_NEAR(peak.fwhm, 597.0, 2.0);
+  // Widths and Lp are taken at the peak's own angle, the zero included.
+  const double theta = peak.position / 2000.0 * pi / 180.0;
+  EXPECT_NEAR(peak.lorentz, 1 / (std::sin(theta) * std::sin(theta) * std::cos(theta)), 1e-5 * peak.lorentz);
 }
 
 TEST(HistogramPeakModel, AluminaTimeOfFlightTypeOneOnBanksOnBothSides) {
