@@ -26,7 +26,8 @@ TEST(ProfileTerms, EachModelledTermStandsAtItsPlaceInTheRecords) {
   };
   const ProfileMethod cw = ProfileMethod::constant_wavelength, tof = ProfileMethod::time_of_flight;
   const Case cases[] = {
-      {cw, 1, "GW", 3},     {cw, 2, "LX", 4},      {cw, 2, "LY", 5},      {cw, 2, "trns", 6},   {cw, 2, "shft", 8},
+      {cw, 1, "GU", 1},     {cw, 1, "GW", 3},     {cw, 4, "GP", 4},     {cw, 5, "GP", 4},     {tof, 1, "alp-0", 1},
+      {tof, 1, "sig-0", 5}, {tof, 5, "alp", 1},   {cw, 2, "LX", 4},      {cw, 2, "LY", 5},      {cw, 2, "trns", 6},   {cw, 2, "shft", 8},
       {cw, 2, "GP", 9},     {cw, 3, "GP", 4},      {cw, 3, "LX", 5},      {cw, 3, "LY", 6},     {cw, 3, "trns", 9},
       {cw, 3, "shft", 10},  {cw, 4, "LX", 5},      {cw, 4, "trns", 7},    {cw, 4, "shft", 8},   {cw, 5, "shft", 10},
       {cw, 5, "LY", 6},     {tof, 1, "alp-1", 2},  {tof, 1, "bet-1", 4},  {tof, 1, "sig-1", 6}, {tof, 2, "sig-0", 5},
