@@ -1,6 +1,6 @@
 # What `cmake --install` (and so the Debian package) puts where, below the prefix:
 #   bin/                                  vantrel, vantrel_gsas
-#   share/doc/vantrel/                    README.md and the picture it shows
+#   share/doc/vantrel/                    README.md and the pictures it shows
 #   share/vantrel/examples/               the bundled inputs (pbca_weight, tof_orthorhombic)
 #   share/vantrel/tools/                  run_batch.sh, plot_pattern.sh
 #   libexec/vantrel/gsas_standins/        the programs that play GSAS for the bundled
@@ -12,7 +12,7 @@ include(GNUInstallDirs)
 install(TARGETS vantrel vantrel_gsas RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES docs/demo_pattern.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES docs/demo_pattern.png docs/pbso4_pattern.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME}/examples)
 install(PROGRAMS tools/run_batch.sh tools/plot_pattern.sh

@@ -24,7 +24,9 @@ void print_usage(std::FILE* out) {
       "number, and the letter of the Laue class.\n"
       "Runs: powpref and genles (when the histogram's file, NAME.P01 for histogram 1,\n"
       "is missing), hstdmp and reflist, and reads their listings and the experiment\n"
-      "file NAME.EXP. The histogram must be time of flight with GSAS peak shape 2.\n"
+      "file NAME.EXP. The histogram may be constant-wavelength X-ray (PXC) or\n"
+      "neutron (PNC), or time-of-flight neutron (PNT) data, with GSAS profile type\n"
+      "1 to 5; any other is refused with the reason.\n"
       "Writes: somename.hkl_weight (the intensities with their weights and\n"
       "correlations), parameter_input.asc and advanced.asc (sigma_multiply 5), then\n"
       "runs vantrel, found beside this program or on the PATH, which writes table.asc.\n"
@@ -39,7 +41,6 @@ void print_usage(std::FILE* out) {
     std::fprintf(out, "  %s\n", text.c_str());
   }
   std::fputs(
-      "x ranks the trigonal and hexagonal symbols together.\n"
       "\n"
       "Options:\n"
       "  -h, --help     this text\n"

@@ -1,17 +1,15 @@
 // The experiment-file reader of the front end: the fuzzer's bytes are FZ.EXP. What the
 // reader accepts then goes through the steps that use it, as gather_from_gsas runs
-// them: the X-ray form-factor file, the data range and .bragg file, and the peak
-// shapes of histogram 1, on a small valid histogram and reflection table.
+// them: the choice of the peak model, the X-ray form-factor file, the data range and
+// .bragg file, and the peaks of histogram 1, on a small valid histogram and reflection
+// table.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "gsas/bragg_file.h"
-#include "gsas/experiment_file.h"
 #include "gsas/frontend_dataset.h"
-#include "gsas/peak_shape_step.h"
-#include "gsas/side_files.h"
+#include "gsas/gather_from_gsas.h"
 #include "support/program_stop.h"
 
 namespace {
@@ -50,12 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t histogram_number = 1;
   // A clean stop on bad input is an expected outcome.
   exit_status_of([&] {
-    const ExperimentInfo info = read_experiment_file("FZ");
     OneBased<float> refl_d;
     FrontEndDataset dataset = small_dataset(refl_d);
-    if (is_xray(info)) write_form_factor_file("FZ", info);
-    write_bragg_file("FZ", histogram_number, info, dataset.points);
-    apply_peak_shape("FZ", histogram_number, info, refl_d, dataset.reflections);
+    apply_experiment_file("FZ", histogram_number, refl_d, dataset);
   });
   return 0;
 }

@@ -3,10 +3,12 @@
 # a time-of-flight histogram of an orthorhombic crystal whose true space group is
 # P b c a, refined in P m m m. Stand-in programs play the part of GSAS. The run happens
 # in out/demo/; the top of the ranked table is shown, and the pattern is drawn into
-# out/demo/pattern.png when gnuplot is installed. It needs only CMake, a C++ compiler
-# and gemmi's headers (installed below when missing): a build folder it configures
-# itself is made without the tests (GoogleTest and Google Benchmark are not needed); one
-# that tools/run_tests.sh configured keeps its tests.
+# out/demo/pattern.png when gnuplot is installed. Then the same on real data: the
+# measured lab X-ray pattern of lead sulphate (P n m a, Cu Kα1/Kα2) with the intensities
+# of its fit (examples/pbso4_xray), in out/demo_pbso4/. It needs only CMake, a C++
+# compiler and gemmi's headers (installed below when missing): a build folder it
+# configures itself is made without the tests (GoogleTest and Google Benchmark are not
+# needed); one that tools/run_tests.sh configured keeps its tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${VANTREL_JOBS:-$(nproc 2>/dev/null || echo 2)}
@@ -51,6 +53,18 @@ echo
 echo "The ten best-supported extinction symbols (right-hand column of $work/table.asc):"
 sed -n '4,13p' "$work/table.asc" | cut -c28-
 tools/plot_pattern.sh "$work" "$work/pattern.png" || true
+
+# Real data: the measured lead sulphate pattern and the intensities of its fit, served
+# by the same stand-ins. Answers: experiment PBSO4X, histogram 1, Laue class o.
+real=out/demo_pbso4
+rm -rf "$real"
+mkdir -p "$real"
+cp examples/pbso4_xray/PBSO4X.EXP examples/pbso4_xray/PBSO4X_*.lst "$real"/
+(cd "$real" && printf 'PBSO4X\n1\no\n' | "$bin/vantrel_gsas" "$standins" >console.txt)
+echo
+echo "Measured lead sulphate X-ray pattern (P n m a): the five best symbols of $real/table.asc:"
+sed -n '4,8p' "$real/table.asc" | cut -c28-
+tools/plot_pattern.sh "$real" "$real/pattern.png" || true
 
 # The analysis alone, on the bundled weight-form intensities of another P b c a data
 # set (318 reflections, correlated neighbours, exact overlaps).

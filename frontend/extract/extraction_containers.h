@@ -34,6 +34,10 @@ struct ReflectionContainer {
   OneBased<float> position;
   OneBased<float> fwhm;
   OneBased<float> lorentz;
+  // The second line of a doublet (Kα2): its position and its area over that of the
+  // first line, 0 for a single line.
+  OneBased<float> position2;
+  OneBased<float> ratio2;
   // Filled by cal_gaussian_profiles.
   OneBased<float> window_low, window_high;
   OneBased<int32_t> first_point, last_point;

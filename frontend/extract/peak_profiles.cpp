@@ -17,6 +17,10 @@ namespace {
 
 const char* const profiles_routine = "ERROR in subroutine cal_gaussian_profiles";
 
+bool has_second_line(const ReflectionContainer& r, int32_t k) {
+  return k <= r.ratio2.size() && r.ratio2[k] > 0.0f;
+}
+
 // The first point whose abscissa lies strictly above edge, n + 1 when there is none,
 // by bisection of the ascending abscissa. Every window is found whole whatever the
 // window before it was: reflections in position order need not have window edges in
@@ -42,9 +46,15 @@ void cal_gaussian_profiles(ReflectionContainer& r, const DataContainer& data) {
   const float x_lo = x_range.low;
   const float x_hi = x_range.high;
 
+  // A doublet's window reaches from below its lower line to above its upper one.
   for (int32_t k = 1; k <= r.kept_count; ++k) {
-    r.window_low[k] = r.position[k] - window_half_width * r.fwhm[k];
-    r.window_high[k] = r.fwhm[k] * window_half_width + r.position[k];
+    float low = r.position[k], high = r.position[k];
+    if (has_second_line(r, k)) {
+      if (r.position2[k] < low) low = r.position2[k];
+      if (r.position2[k] > high) high = r.position2[k];
+    }
+    r.window_low[k] = low - window_half_width * r.fwhm[k];
+    r.window_high[k] = r.fwhm[k] * window_half_width + high;
   }
 
   for (int32_t k = 1; k <= r.kept_count; ++k) {
@@ -66,6 +76,9 @@ void cal_gaussian_profiles(ReflectionContainer& r, const DataContainer& data) {
     if (count > profile.size()) profile = OneBased<float>(count);
     for (int32_t a = 1; a <= count; ++a)
       profile[a] = gaussian_profile(r.position[k] - data.x[r.first_point[k] + a - 1], r.fwhm[k]);
+    if (has_second_line(r, k))
+      for (int32_t a = 1; a <= count; ++a)
+        profile[a] += r.ratio2[k] * gaussian_profile(r.position2[k] - data.x[r.first_point[k] + a - 1], r.fwhm[k]);
   }
 }
 

@@ -2,6 +2,11 @@
 // Every kept reflection is modelled as a Gaussian peak of unit area, sampled at the
 // histogram points of its window, and the peaks give the least-squares weight matrix
 // of the peak areas:  W(i,j) = Σ_p P_i(x_p) · P_j(x_p) / v_p.
+//
+// A reflection with a second line (the Kα2 line of a laboratory tube) has the profile
+// P = G(position) + ratio2 · G(position2), both Gaussians of unit area and the same
+// width: the area of the profile is 1 + ratio2, and the peak area it multiplies (the
+// reflection's intensity times its Lorentz factor) is that of the first line alone.
 
 #include "extract/extraction_containers.h"
 
@@ -12,7 +17,8 @@ constexpr float window_half_width = 4.0f;
 float gaussian_profile(float d, float w);
 
 // Fills the windows, their first and last points and the profile values of every kept
-// reflection. Stops the program when a window misses the data altogether or a peak
+// reflection; a doublet's window runs from 4 widths below its lower line to 4 widths
+// above its upper one. Stops the program when a window misses the data altogether or a peak
 // width is not a positive number.
 void cal_gaussian_profiles(ReflectionContainer& reflections, const DataContainer& data);
 

@@ -32,6 +32,8 @@ ReflectionContainer make_reflection_container(const ReflectionTable& table, floa
   r.position = OneBased<float>(kept);
   r.fwhm = OneBased<float>(kept);
   r.lorentz = OneBased<float>(kept);
+  r.position2 = OneBased<float>(kept);
+  r.ratio2 = OneBased<float>(kept);
   r.window_low = OneBased<float>(kept);
   r.window_high = OneBased<float>(kept);
   r.first_point = OneBased<int32_t>(kept);
@@ -68,15 +70,15 @@ ReflectionContainer make_reflection_container(const ReflectionTable& table, floa
     r.position[e] = table.refl_position[i];
     r.fwhm[e] = table.refl_fwhm[i];
     r.lorentz[e] = table.refl_lorentz[i];
+    if (i <= table.refl_ratio2.size() && i <= table.refl_position2.size()) {
+      r.position2[e] = table.refl_position2[i];
+      r.ratio2[e] = table.refl_ratio2[i];
+    }
   }
   return r;
 }
 
 void require_kept_reflections(const ReflectionContainer& reflections) {
-  // Peak positions exist only for time-of-flight data with GSAS peak shape 2; every
-  // other histogram leaves them 0, outside any data range of positive abscissas.
   if (reflections.kept_count < 1)
-    extraction_stop("ERROR in function make_reflection_container",
-                    "no reflection lies inside the data range (peak positions are known only for"
-                    " time-of-flight data with GSAS peak shape 2)");
+    extraction_stop("ERROR in function make_reflection_container", "no reflection lies inside the data range");
 }

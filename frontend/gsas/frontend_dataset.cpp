@@ -8,5 +8,6 @@ FrontEndDataset make_empty_dataset(int32_t point_capacity, int32_t reflection_ca
   ReflectionTable& r = dataset.reflections;
   r.refl_h = r.refl_k = r.refl_l = OneBased<int32_t>(reflection_capacity);
   r.refl_intensity = r.refl_position = r.refl_fwhm = r.refl_lorentz = OneBased<float>(reflection_capacity);
+  r.refl_position2 = r.refl_ratio2 = OneBased<float>(reflection_capacity);
   return dataset;
 }

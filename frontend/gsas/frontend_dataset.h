@@ -41,7 +41,11 @@ struct ReflectionTable {
   OneBased<float> refl_intensity;  // first × third real value of the list line
   OneBased<float> refl_position;   // peak position on the point_x scale
   OneBased<float> refl_fwhm;       // full width at half maximum, same scale
-  OneBased<float> refl_lorentz;    // d⁴·sin θ
+  OneBased<float> refl_lorentz;    // Lorentz factor: the peak area is intensity × lorentz
+  // A second line of the same width (the Kα2 line of a laboratory X-ray tube): its
+  // position, and its area over that of the first line; ratio 0 where there is none.
+  OneBased<float> refl_position2;
+  OneBased<float> refl_ratio2;
 };
 
 struct FrontEndDataset {

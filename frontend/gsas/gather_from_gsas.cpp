@@ -8,6 +8,7 @@
 #include "gsas/experiment_file.h"
 #include "gsas/gsas_dialogue.h"
 #include "gsas/gsas_programs.h"
+#include "gsas/histogram_peak_model.h"
 #include "gsas/listing_readers.h"
 #include "gsas/peak_shape_step.h"
 #include "gsas/side_files.h"
@@ -47,8 +48,15 @@ void gather_from_gsas(int argc, const char* const* argv, int32_t point_capacity,
   read_histogram_dump(histogram_listing, point_capacity, dataset.points);
   read_reflection_list(reflection_listing, reflection_capacity, dataset.reflections, refl_d);
 
+  apply_experiment_file(experiment_name, histogram_number, refl_d, dataset);
+}
+
+void apply_experiment_file(const std::string& experiment_name, int32_t histogram_number,
+                           const OneBased<float>& refl_d, FrontEndDataset& dataset) {
   const ExperimentInfo info = read_experiment_file(experiment_name);
-  if (is_xray(info)) write_form_factor_file(experiment_name, info);
+  const HistogramPeakModel model = histogram_peak_model(info, histogram_number);
+  compute_peaks(experiment_name, histogram_number, model, refl_d, dataset.reflections);
+  if (is_xray(histogram_settings(info, histogram_number))) write_form_factor_file(experiment_name, info);
   write_bragg_file(experiment_name, histogram_number, info, dataset.points);
-  apply_peak_shape(experiment_name, histogram_number, info, refl_d, dataset.reflections);
+  report_peak_shape(experiment_name, histogram_number, info, model);
 }

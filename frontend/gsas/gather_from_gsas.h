@@ -3,11 +3,20 @@
 // listings, the experiment file, the side files and the peak shapes, in this order.
 
 #include <cstdint>
+#include <string>
 
 #include "gsas/frontend_dataset.h"
+#include "support/one_based.h"
 
 // Asks for the experiment and the histogram, runs the GSAS programs, reads their
 // listings and the experiment file, computes the peak quantities and fills the dataset.
 // argv[1], when present, is the GSAS program directory. Returns, or stops the program.
 void gather_from_gsas(int argc, const char* const* argv, int32_t point_capacity, int32_t reflection_capacity,
                       FrontEndDataset& dataset);
+
+// The part after the listings: reads the experiment file, refuses a histogram that
+// cannot be modelled and gives every reflection of d-spacing refl_d its peak (both
+// may stop, before any side file is written), then writes the X-ray form factors and
+// the .bragg file and reports the peak model.
+void apply_experiment_file(const std::string& experiment_name, int32_t histogram_number,
+                           const OneBased<float>& refl_d, FrontEndDataset& dataset);

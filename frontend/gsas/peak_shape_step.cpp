@@ -4,77 +4,70 @@
 #include <cstdio>
 
 #include "gsas/side_files.h"
-#include "peaks/tof_peak_shape.h"
 #include "support/fortran_output.h"
 #include "support/program_stop.h"
 #include "support/text.h"
 
 namespace {
 
-TofPeakModel tof_peak_model(const HistogramSettings& h) {
-  const OneBased<float>& c = h.instrument;
-  const OneBased<float>& p = h.profile;
-  TofPeakModel model;
-  model.c1 = c[1];
-  model.c2 = c[2];
-  model.c3 = c[3];
-  model.g0 = p[5];
-  model.g1 = p[6];
-  model.g2 = p[7];
-  model.l0 = p[8];
-  model.l1 = p[9];
-  model.l2 = p[10];
-  model.sin_theta = bank_sin_theta(h.bank_angle);
-  return model;
+template <class T>
+void make_room(OneBased<T>& array, int32_t count) {
+  if (array.size() < count) array.items.resize(static_cast<size_t>(count));
 }
 
-void fill_tof_peaks(const std::string& experiment_name, int32_t histogram_number, const HistogramSettings& h,
-                    const OneBased<float>& refl_d, ReflectionTable& table) {
-  const TofPeakModel model = tof_peak_model(h);
-  for (int32_t n = 1; n <= table.reflection_count; ++n) {
-    const float d = refl_d[n];
-    const ReflectionPeak peak = tof_peak(model, d);
-    table.refl_position[n] = peak.position;
-    table.refl_fwhm[n] = peak.fwhm;
-    table.refl_lorentz[n] = peak.lorentz;
-    // Infinite or undefined peaks would derail the profiles of the extraction.
-    if (!std::isfinite(peak.position) || !std::isfinite(peak.fwhm) || !std::isfinite(peak.lorentz)) {
-      std::printf(" The peak of reflection %d (d = %s) is not a finite number:\n", n, free_format_real(d).c_str());
-      std::printf(" check the instrument constants and profile coefficients of histogram %d in %s.EXP\n",
-                  histogram_number, trim_blanks(experiment_name).c_str());
-      stop_program(1);
-    }
-  }
+[[noreturn]] void stop_on_peak(const std::string& experiment_name, int32_t histogram_number, int32_t n, float d,
+                               const char* what) {
+  std::printf(" The peak of reflection %d (d = %s) %s:\n", n, free_format_real(d).c_str(), what);
+  std::printf(" check the instrument constants and profile coefficients of histogram %d in %s.EXP\n",
+              histogram_number, trim_blanks(experiment_name).c_str());
+  stop_program(1);
+}
+
+void report_unmodelled_terms(const HistogramPeakModel& model) {
+  for (const UnmodelledTerm& term : model.unmodelled)
+    std::printf(" Not modelled, left out of the peaks: %s (profile term %d) = %s\n", term.name.c_str(), term.number,
+                free_format_real(term.value).c_str());
 }
 
 }  // namespace
 
-void apply_peak_shape(const std::string& experiment_name, int32_t histogram_number, const ExperimentInfo& info,
-                      const OneBased<float>& refl_d, ReflectionTable& table) {
+void compute_peaks(const std::string& experiment_name, int32_t histogram_number, const HistogramPeakModel& model,
+                   const OneBased<float>& refl_d, ReflectionTable& table) {
+  make_room(table.refl_position2, table.reflection_count);
+  make_room(table.refl_ratio2, table.reflection_count);
+  for (int32_t n = 1; n <= table.reflection_count; ++n) {
+    const float d = refl_d[n];
+    const ReflectionPeak peak = model_peak(model, d);
+    table.refl_position[n] = peak.position;
+    table.refl_fwhm[n] = peak.fwhm;
+    table.refl_lorentz[n] = peak.lorentz;
+    table.refl_position2[n] = peak.second_ratio > 0.0f ? peak.second_position : 0.0f;
+    table.refl_ratio2[n] = peak.second_ratio;
+    // Infinite or undefined peaks would derail the profiles of the extraction.
+    const bool second_finite = !(peak.second_ratio > 0.0f) || std::isfinite(peak.second_position);
+    if (!std::isfinite(peak.position) || !std::isfinite(peak.fwhm) || !std::isfinite(peak.lorentz) ||
+        !std::isfinite(peak.second_ratio) || !second_finite)
+      stop_on_peak(experiment_name, histogram_number, n, d, "is not a finite number");
+    // A constant-wavelength profile with every width term 0 gives peaks of no width.
+    if (!(peak.fwhm > 0.0f)) stop_on_peak(experiment_name, histogram_number, n, d, "has no width");
+  }
+}
+
+void report_peak_shape(const std::string& experiment_name, int32_t histogram_number, const ExperimentInfo& info,
+                       const HistogramPeakModel& model) {
   const HistogramSettings& h = histogram_settings(info, histogram_number);
-  print_free_line("Radation type ", info.radiation_type);
-  if (is_xray(info)) {
-    if (h.peak_shape == 2) {
-      print_free_line("You are using GSAS X-ray peakshape 2");
-      print_free_line("The Corvane code for this is xray2");
-    } else {
-      print_free_line("You are using GSAS TOF peakshape ", h.peak_shape);
-      print_free_line(peak_shape_not_supported);
-    }
-    write_inst_file(experiment_name, h.peak_shape, info);
+  print_free_line("Radation type ", radiation_code(h));
+  // Time-of-flight type 2 keeps the line it has always had; every modelled type then
+  // names its radiation, profile type and constants.
+  if (model.family == PeakFamily::tof_pseudo_voigt) print_free_line("You are using GSAS TOF peakshape 2");
+  print_free_line(peak_model_description(model, h));
+  report_unmodelled_terms(model);
+
+  if (model.family == PeakFamily::constant_wavelength) {
+    if (is_xray(h)) write_inst_file(experiment_name, model.profile_type, info);
     return;
   }
-
-  print_free_line("You are using GSAS TOF peakshape ", h.peak_shape);
-  const bool known = h.peak_shape >= 1 && h.peak_shape <= 3;
-  if (!known) print_free_line(peak_shape_not_supported);
-  if (h.peak_shape == 2) {
-    fill_tof_peaks(experiment_name, histogram_number, h, refl_d, table);
-  } else if (known) {
-    write_profile_listing(experiment_name, h.peak_shape, h.profile);
-  } else {
-    print_free_line("GSAS peakshape ", h.peak_shape);
-    print_free_line(peak_shape_not_supported);
-  }
+  if (model.profile_type == 1 || model.profile_type == 3)
+    write_profile_listing(experiment_name, model.profile_type, h.profile);
   print_free_line("End of vantrel subroutine");
 }

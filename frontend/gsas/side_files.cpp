@@ -57,9 +57,6 @@ void write_inst_file(const std::string& experiment_name, int32_t peak_shape, con
       write_text_line(file, exponent_line({p[1], p[2], p[3]}));
       write_text_line(file, exponent_line({p[4], p[5], p[6]}));
       write_text_line(file, exponent_line({p[7], p[8], p[9]}));
-    } else {
-      print_free_line("GSAS X-ray peakshape ", peak_shape);
-      print_free_line(peak_shape_not_supported);
     }
   }
   close_output_file(file);

@@ -9,16 +9,12 @@
 #include "gsas/experiment_file.h"
 #include "support/one_based.h"
 
-// The console line for a combination of radiation and peak shape that gives no peaks.
-constexpr const char* peak_shape_not_supported = "Sorry this gsas peakshape is not supported yet";
-
 // X-ray data: prints the atom types and writes experiment_name + ".xray", one line per
 // form-factor card of each atom type, in the order of the atom types.
 void write_form_factor_file(const std::string& experiment_name, const ExperimentInfo& info);
 
 // X-ray data: experiment_name + ".inst", the instrument constants of every histogram
 // and, when the chosen histogram has peak shape 2, their profile coefficients P1-P9.
-// Under any other peak shape each histogram is reported as not supported instead.
 void write_inst_file(const std::string& experiment_name, int32_t peak_shape, const ExperimentInfo& info);
 
 // Time-of-flight peak shapes 1 and 3: the chosen histogram's profile coefficients in

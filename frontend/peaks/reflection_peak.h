@@ -2,9 +2,15 @@
 // What the intensity extraction needs to know of one reflection's peak, on the
 // abscissa scale of its histogram, in single precision. Each peak model of this
 // folder gives it from the reflection's d-spacing.
+//
+// A peak is one line, or two lines of one width (the Kα1 and Kα2 lines of a
+// laboratory X-ray source): the second at second_position with second_ratio times the
+// area of the first. The reflection's intensity refers to the first line.
 
 struct ReflectionPeak {
-  float position = 0.0f;  // centre of the peak
-  float fwhm = 0.0f;      // full width at half maximum
-  float lorentz = 0.0f;   // Lorentz factor: the integrated intensity is I·lorentz
+  float position = 0.0f;  // centre of the (first) line
+  float fwhm = 0.0f;      // full width at half maximum of each line
+  float lorentz = 0.0f;   // Lorentz factor: the integrated intensity of the first line is I·lorentz
+  float second_position = 0.0f;  // centre of the second line; meaningless when second_ratio is 0
+  float second_ratio = 0.0f;     // area of the second line over that of the first; 0: a single line
 };

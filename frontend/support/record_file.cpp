@@ -48,10 +48,15 @@ bool next_record(RecordFile& file, std::string& record) {
 void close_record_file(RecordFile& file) { file.file.reset(); }
 
 void stop_on_bad_record(const RecordFile& file, const std::string& record, const char* wanted) {
+  stop_on_bad_record(file.name, file.record_number, record, wanted);
+}
+
+void stop_on_bad_record(const std::string& file_name, int64_t record_number, const std::string& record,
+                        const char* wanted) {
   const size_t end = record.find_last_not_of(' ');
   const std::string shown = end == std::string::npos ? std::string() : record.substr(0, end + 1);
-  std::printf(" Read error in file %s, record %lld: cannot read %s from\n", file.name.c_str(),
-              static_cast<long long>(file.record_number), wanted);
+  std::printf(" Read error in file %s, record %lld: cannot read %s from\n", file_name.c_str(),
+              static_cast<long long>(record_number), wanted);
   std::printf(" %s\n", shown.c_str());
   stop_program(1);
 }

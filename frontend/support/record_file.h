@@ -39,5 +39,9 @@ inline std::string_view columns(const std::string& record, size_t first, size_t 
 // what was wanted from it, shows the record, and stops the program.
 [[noreturn]] void stop_on_bad_record(const RecordFile& file, const std::string& record, const char* wanted);
 
+// The same for a record read earlier, named by its file and number.
+[[noreturn]] void stop_on_bad_record(const std::string& file_name, int64_t record_number, const std::string& record,
+                                     const char* wanted);
+
 // The file ended before the line that had to come.
 [[noreturn]] void stop_on_early_end(const RecordFile& file, const char* missing_line);

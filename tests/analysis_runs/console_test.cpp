@@ -6,10 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -144,8 +145,22 @@ class AnalysisProgress : public testing::Test {
 AnalysisProgress::Reference* AnalysisProgress::reference_ = nullptr;
 
 // "integrals 5120 of 14430   P c  -  -": the count of symbol integrals (130 blocks
-// times 111 symbols) and the symbol being scored.
-const std::regex progress_text("integrals [0-9]+ of 14430   [A-Z] [-a-z0-9() ]+");
+// times 111 symbols) and the symbol being scored, somewhere in the text. Matched by
+// hand: GCC 12's <regex> draws a false -Wmaybe-uninitialized in the sanitizer build.
+bool shows_progress(const std::string& text) {
+  const std::string head = "integrals ", middle = " of 14430   ";
+  for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1)) {
+    size_t p = at + head.size();
+    const size_t digits = p;
+    while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p]))) ++p;
+    if (p == digits || text.compare(p, middle.size(), middle) != 0) continue;
+    p += middle.size();
+    if (p + 2 < text.size() && std::isupper(static_cast<unsigned char>(text[p])) && text[p + 1] == ' ' &&
+        std::string_view("-abcdefghijklmnopqrstuvwxyz0123456789() ").find(text[p + 2]) != std::string_view::npos)
+      return true;
+  }
+  return false;
+}
 
 TEST_F(AnalysisProgress, NothingExtraReachesAPipe) {
   EXPECT_EQ(reference_->err, "");
@@ -159,7 +174,7 @@ TEST_F(AnalysisProgress, ATerminalSeesTheCountAndTheSymbolUntilTheLineIsErased) 
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_TRUE(run.started) << run.problem;
   ASSERT_EQ(run.exit_status, 0) << run.terminal;
-  EXPECT_TRUE(std::regex_search(run.terminal, progress_text)) << run.terminal;
+  EXPECT_TRUE(shows_progress(run.terminal)) << run.terminal;
   // Redrawn in place: every drawing but the first starts by going back over the last.
   EXPECT_TRUE(contains(run.terminal, "\bintegrals ")) << run.terminal;
   // A few drawings a second at most: four, and one more for the count of base integrals.
@@ -183,7 +198,7 @@ TEST_F(AnalysisProgress, AtAConsoleTheScreenEndsAsWithoutProgress) {
   const TerminalResult run = run_at_terminal(true);
   ASSERT_TRUE(run.started) << run.problem;
   ASSERT_EQ(run.exit_status, 0) << run.terminal;
-  EXPECT_TRUE(std::regex_search(run.terminal, progress_text)) << run.terminal;
+  EXPECT_TRUE(shows_progress(run.terminal)) << run.terminal;
   EXPECT_EQ(screen_lines(run.terminal), screen_lines(reference_->out)) << run.terminal;
   EXPECT_EQ(read_file(dir_.path / "table.asc"), reference_->table);
 }

@@ -116,13 +116,14 @@ inline DataContainer even_histogram(float x0, float step, int32_t n, float varia
 struct PeakSpec {
   float position, fwhm, intensity = 1.0f, lorentz = 1.0f;
   int32_t h = 1, k = 0, l = 0;
+  float position2 = 0.0f, ratio2 = 0.0f;  // a second line, as Kα2 gives one
 };
 
 // A reflection table as the GSAS interface would deliver it.
 inline ReflectionTable reflection_table(const std::vector<PeakSpec>& peaks) {
   ReflectionTable t;
   std::vector<int32_t> h, k, l;
-  std::vector<float> intensity, position, fwhm, lorentz;
+  std::vector<float> intensity, position, fwhm, lorentz, position2, ratio2;
   for (const PeakSpec& p : peaks) {
     h.push_back(p.h);
     k.push_back(p.k);
@@ -131,6 +132,8 @@ inline ReflectionTable reflection_table(const std::vector<PeakSpec>& peaks) {
     position.push_back(p.position);
     fwhm.push_back(p.fwhm);
     lorentz.push_back(p.lorentz);
+    position2.push_back(p.position2);
+    ratio2.push_back(p.ratio2);
   }
   t.reflection_count = static_cast<int32_t>(peaks.size());
   t.refl_h = one_based<OneBased>(h);
@@ -140,6 +143,8 @@ inline ReflectionTable reflection_table(const std::vector<PeakSpec>& peaks) {
   t.refl_position = one_based<OneBased>(position);
   t.refl_fwhm = one_based<OneBased>(fwhm);
   t.refl_lorentz = one_based<OneBased>(lorentz);
+  t.refl_position2 = one_based<OneBased>(position2);
+  t.refl_ratio2 = one_based<OneBased>(ratio2);
   return t;
 }
 

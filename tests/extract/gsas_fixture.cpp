@@ -8,7 +8,6 @@
 namespace {
 
 const double difc = 10000.0;
-const double gaussian_variance_per_d2 = 72.0;
 
 void write_lines(const std::string& name, const std::vector<std::string>& lines) {
   std::FILE* file = std::fopen(name.c_str(), "w");
@@ -34,14 +33,14 @@ void write_experiment_file(const GsasFixture& f) {
   write_lines(f.experiment + ".EXP",
               {
                   card("     VERSION", " hand-made time-of-flight experiment for the tests"),
-                  card(" EXPR  HTYP1", "  " + f.radiation),
+                  card(" EXPR  HTYP1", "  PNT"),
                   card(" EXPR  NHST ", "    1"),
                   card("CRS1  CELVOL", "   1234.500"),
                   card("HAP1 " + n + "PRCF  ", format("    %.0f   12   0.00100", f.peak_shape)),
                   card("HAP1 " + n + "PRCF 1", "  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00"),
                   card("HAP1 " + n + "PRCF 2", format("  %.6E  %.6E  0.000000E+00  0.000000E+00",
                                                       f.gaussian_variance, f.gaussian_variance_per_d2)),
-                  card("HAP1 " + n + "PRCF 3", "  0.000000E+00  0.000000E+00"),
+                  card("HAP1 " + n + "PRCF 3", "  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00"),
                   card("HST  " + n + " ICONS", format("  %.3f  0.000  0.000", difc)),
                   card("HST  " + n + "HSCALE", "  1.000000E+00"),
                   card("HST  " + n + "BNKPAR", "  1.500000  90.0000"),

@@ -20,8 +20,7 @@ struct FixtureReflection {
 struct GsasFixture {
   std::string experiment = "TOFTEST";
   int histogram = 1;
-  std::string radiation = "PNT";  // "PXC" makes it X-ray data
-  int peak_shape = 2;
+  int peak_shape = 2;                    // GSAS time-of-flight profile type
   int point_count = 2001;                // evenly spaced from first_ms to last_ms
   double first_ms = 5.0;
   double last_ms = 15.0;

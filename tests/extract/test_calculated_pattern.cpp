@@ -126,4 +126,32 @@ TEST_F(CalculatedPattern, StopsWhenNoScaleCanBeFitted) {
   EXPECT_FALSE(std::filesystem::exists("calculated_pattern.txt"));
 }
 
+TEST_F(CalculatedPattern, APatternOfDoubletsScalesToTheIntensitiesOfTheirFirstLines) {
+  // Observed: Kα1 peaks of areas I·L and Kα2 peaks of half that, as a laboratory tube
+  // gives them. With the doublets modelled, the intensities need no rescaling.
+  std::vector<PeakSpec> peaks = {{6.0f, 0.3f, 40.0f, 2.0f}, {9.0f, 0.35f, 10.0f, 1.5f}, {14.0f, 0.4f, 25.0f, 1.0f}};
+  for (PeakSpec& p : peaks) {
+    p.position2 = p.position * 1.01f;
+    p.ratio2 = 0.5f;
+  }
+  std::vector<float> x, y;
+  for (int32_t i = 0; i < 2000; ++i) {
+    x.push_back(0.01f * static_cast<float>(i));
+    double sum = 0.0;
+    for (const PeakSpec& p : peaks)
+      sum += p.intensity * p.lorentz *
+             (gaussian_profile(p.position - x.back(), p.fwhm) + 0.5f * gaussian_profile(p.position2 - x.back(), p.fwhm));
+    y.push_back(static_cast<float>(sum));
+  }
+  DataContainer data = histogram(x, std::vector<float>(x.size(), 1.0f));
+  data.intensity = one_based<OneBased>(y);
+  ReflectionContainer r = kept_reflections(peaks, 2);
+  cal_gaussian_profiles(r, data);
+  EXPECT_NEAR(cal_pattern(r, data, "calculated_pattern.txt"), 1.0f, 1e-5f);
+  // Without the second lines the fitted scale takes up the missing Kα2 intensity.
+  for (int32_t k = 1; k <= r.kept_count; ++k) r.ratio2[k] = 0.0f;
+  cal_gaussian_profiles(r, data);
+  EXPECT_GT(cal_pattern(r, data, "calculated_pattern.txt"), 1.3f);
+}
+
 }  // namespace

@@ -328,22 +328,30 @@ void expect_written_up_to(const std::string& last_written) {
 }
 
 TEST_F(FrontEndRun, StopsWithoutReflectionsInsideTheDataRange) {
-  struct Case {
-    const char* radiation;
-    int peak_shape;
-  };
-  for (const Case c : {Case{"PXC", 2}, Case{"PNT", 1}, Case{"PNT", 3}}) {
-    GsasFixture f;
-    f.radiation = c.radiation;
-    f.peak_shape = c.peak_shape;
-    f.reflections = standard_reflections(6);
-    const RunResult run = run_front_end(f, "o\n");
-    EXPECT_EQ(run.status, 1) << c.radiation << c.peak_shape;
-    EXPECT_TRUE(contains(run.console, " ERROR in function make_reflection_container\n"
-                                      " no reflection lies inside the data range"))
-        << run.console;
-    expect_written_up_to("");
-  }
+  // Every peak beyond the end of the histogram (15 ms): d of 1.6 Å and more.
+  GsasFixture f;
+  f.reflections = standard_reflections(6);
+  for (FixtureReflection& r : f.reflections) r.d += 1.0f;
+  const RunResult run = run_front_end(f, "o\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(contains(run.console, " ERROR in function make_reflection_container\n"
+                                    " no reflection lies inside the data range\n"))
+      << run.console;
+  expect_written_up_to("");
+}
+
+TEST_F(FrontEndRun, StopsOnPeaksWithoutAWidth) {
+  // Type 1 with the fixture's terms has rise and decay rates of 0.
+  GsasFixture f;
+  f.peak_shape = 1;
+  f.reflections = standard_reflections(6);
+  const RunResult run = run_front_end(f, "o\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(contains(run.console, " The peak of reflection 1 (d = 0.62) is not a finite number:\n"
+                                    " check the instrument constants and profile coefficients of histogram 1 in "
+                                    "TOFTEST.EXP\n"))
+      << run.console;
+  expect_written_up_to("");
 }
 
 // Column 5 of every line of the intensity file: the square-root weights.

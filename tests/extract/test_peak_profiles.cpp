@@ -101,6 +101,46 @@ TEST(GaussianProfiles, WindowWiderThanTheProfileRoomGrowsIt) {
   EXPECT_GT(r.weight_band[1][1], 0.0);
 }
 
+TEST(GaussianProfiles, ADoubletIsTheFirstLinePlusTheRatioTimesTheSecond) {
+  // Lines at 10 and 12 (or the second below the first), width 1, ratio 0.5: the window
+  // runs from 4 widths below the lower line to 4 widths above the upper one.
+  const DataContainer data = unit_grid();
+  for (const float second : {12.0f, 8.0f}) {
+    PeakSpec doublet{10.0f, 1.0f};
+    doublet.position2 = second;
+    doublet.ratio2 = 0.5f;
+    ReflectionContainer r = kept_reflections({doublet}, 0);
+    cal_gaussian_profiles(r, data);
+    const float low = second < 10.0f ? second : 10.0f, high = second > 10.0f ? second : 10.0f;
+    EXPECT_EQ(r.window_low[1], low - 4.0f);
+    EXPECT_EQ(r.window_high[1], high + 4.0f);
+    EXPECT_EQ(data.x[r.first_point[1]], low - 3.0f);
+    EXPECT_EQ(data.x[r.last_point[1]], high + 4.0f);
+    for (int32_t a = 1; a <= r.last_point[1] - r.first_point[1] + 1; ++a) {
+      const float x = data.x[r.first_point[1] + a - 1];
+      EXPECT_FLOAT_EQ(r.profile[1][a], gaussian_profile(10.0f - x, 1.0f) + 0.5f * gaussian_profile(second - x, 1.0f));
+    }
+  }
+}
+
+TEST(GaussianProfiles, TheDoubletsAreaIsOnePlusTheRatio) {
+  // On a grid fine against the width the profile sums to 1 + ratio: the intensity it
+  // multiplies is that of the first line.
+  const DataContainer data = even_histogram(0.0f, 0.01f, 3001, 1.0f);
+  PeakSpec doublet{12.0f, 0.5f};
+  doublet.position2 = 13.5f;
+  doublet.ratio2 = 0.46f;
+  ReflectionContainer r = kept_reflections({doublet, {20.0f, 0.5f}}, 1);
+  cal_gaussian_profiles(r, data);
+  const auto area = [&](int32_t k) {
+    double sum = 0.0;
+    for (int32_t a = 1; a <= r.last_point[k] - r.first_point[k] + 1; ++a) sum += r.profile[k][a] * 0.01;
+    return sum;
+  };
+  EXPECT_NEAR(area(1), 1.46, 1e-4);
+  EXPECT_NEAR(area(2), 1.0, 1e-4);
+}
+
 TEST(GaussianProfilesDeathTest, StopsOnWindowsOutsideTheDataAndOnUnusableWidths) {
   struct Case {
     float position, fwhm;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "peaks/back_to_back_exponential.h"
 #include "support/fortran_output.h"
 #include "gsas_test_support.h"
 
@@ -48,7 +49,7 @@ const std::vector<ListedReflection> tof_reflections = {
 
 struct GatheredReflection {
   int h, k, l;
-  float intensity, position, fwhm, lorentz;
+  float intensity, position, fwhm, lorentz, position2, ratio2;
 };
 
 // The dataset as the test driver wrote it.
@@ -74,12 +75,14 @@ Gathered read_gathered(const std::string& path) {
   in >> word >> n >> word >> g.reflection_capacity;
   for (int i = 0; i < n; ++i) {
     GatheredReflection r{};
-    std::string v[4];
-    in >> r.h >> r.k >> r.l >> v[0] >> v[1] >> v[2] >> v[3];
+    std::string v[6];
+    in >> r.h >> r.k >> r.l >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5];
     r.intensity = std::strtof(v[0].c_str(), nullptr);
     r.position = std::strtof(v[1].c_str(), nullptr);
     r.fwhm = std::strtof(v[2].c_str(), nullptr);
     r.lorentz = std::strtof(v[3].c_str(), nullptr);
+    r.position2 = std::strtof(v[4].c_str(), nullptr);
+    r.ratio2 = std::strtof(v[5].c_str(), nullptr);
     g.reflections.push_back(r);
   }
   in >> word >> word >> word >> word >> g.nonzero_past_counts;
@@ -134,6 +137,8 @@ TEST_F(GatherRun, TimeOfFlightPeakShapeTwo) {
                                " 3 points used\n"
                                " Radation type PNT\n"
                                " You are using GSAS TOF peakshape 2\n"
+                               " Time-of-flight neutron data (PNT), GSAS profile type 2: DIFC 5073.42, DIFA -1.73, "
+                               "ZERO 5.11 microseconds, bank at 2theta 90.0 degrees\n"
                                " End of vantrel subroutine\n");
 
   // The histogram file was missing, so powpref and genles ran first.
@@ -196,32 +201,52 @@ TEST_F(GatherRun, NoReflectionsStillEndsTheSubroutine) {
   const ConsoleRun result = run("tofrun\n2\n");
   ASSERT_EQ(result.exit_status, 0) << result.output;
   EXPECT_NE(result.output.find(" Number of reflections is 0\n"), std::string::npos);
-  EXPECT_NE(result.output.find(" You are using GSAS TOF peakshape 2\n End of vantrel subroutine\n"), std::string::npos);
+  EXPECT_NE(result.output.find(" You are using GSAS TOF peakshape 2\n Time-of-flight neutron data (PNT), GSAS profile "
+                               "type 2: DIFC 5073.42, DIFA -1.73, ZERO 5.11 microseconds, bank at 2theta 90.0 degrees\n"
+                               " End of vantrel subroutine\n"),
+            std::string::npos);
   EXPECT_TRUE(read_gathered(directory.file("gathered_dataset.txt")).reflections.empty());
 }
 
-TEST_F(GatherRun, OtherTimeOfFlightPeakShapesAreReportedOnly) {
+// The back-to-back exponential peak of each time-of-flight type, written out from the
+// meaning of its terms, for the terms 1, 2, 3, 4, 120, 45, 2, 5, 1.5, 0.25 of tof_cards.
+BackToBackPeak expected_exponentials(int type, double d) {
+  const double d2 = d * d, d4 = d2 * d2;
+  switch (type) {
+    case 1:  // alp-0 alp-1 bet-0 bet-1 sig-0 sig-1 sig-2
+      return {1.0 + 2.0 / d, 3.0 + 4.0 / d4, 120.0 + 45.0 * d2 + 2.0 * d4, 0.0};
+    case 4:  // alp bet-0 bet-1 sig-1 sig-2 gam-2
+      return {1.0 / d, 2.0 + 3.0 / d4, 4.0 * d2 + 120.0 * d4, 45.0 * d2};
+    default:  // 3 and 5: alp bet-0 bet-1 sig-0 sig-1 sig-2 gam-0 gam-1 gam-2
+      return {1.0 / d, 2.0 + 3.0 / d4, 4.0 + 120.0 * d2 + 45.0 * d4, 2.0 + 5.0 * d + 1.5 * d2};
+  }
+}
+
+TEST_F(GatherRun, EveryOtherTimeOfFlightTypeGivesBackToBackPeaks) {
   struct Case {
     int shape;
-    const char* console_tail;
+    const char* unmodelled;       // the report of the terms left out
     const char* profile_listing;  // "" when none is written
   };
   const Case cases[] = {
-      {1, " You are using GSAS TOF peakshape 1\n End of vantrel subroutine\n",
+      {1,
+       " Not modelled, left out of the peaks: rstr (profile term 8) = 5.0\n"
+       " Not modelled, left out of the peaks: rsta (profile term 9) = 1.5\n"
+       " Not modelled, left out of the peaks: rsca (profile term 10) = 0.25\n",
        "0.100000E+01  0.200000E+01  0.300000E+01  0.400000E+01\n"
        "0.120000E+03  0.450000E+02  0.200000E+01\n"
        "0.500000E+01\n"},
-      {3, " You are using GSAS TOF peakshape 3\n End of vantrel subroutine\n",
+      {3, " Not modelled, left out of the peaks: gsf (profile term 10) = 0.25\n",
        "0.100000E+01  0.200000E+01  0.300000E+01\n"
        "0.400000E+01  0.120000E+03  0.450000E+02\n"
        "0.200000E+01  0.500000E+01  0.150000E+01  0.250000E+00  0.000000E+00\n"},
-      {5,
-       " You are using GSAS TOF peakshape 5\n"
-       " Sorry this gsas peakshape is not supported yet\n"
-       " GSAS peakshape 5\n"
-       " Sorry this gsas peakshape is not supported yet\n"
-       " End of vantrel subroutine\n",
+      {4,
+       " Not modelled, left out of the peaks: g2ec (profile term 7) = 2.0\n"
+       " Not modelled, left out of the peaks: gsf (profile term 8) = 5.0\n"
+       " Not modelled, left out of the peaks: rstr (profile term 9) = 1.5\n"
+       " Not modelled, left out of the peaks: rsta (profile term 10) = 0.25\n",
        ""},
+      {5, " Not modelled, left out of the peaks: gsf (profile term 10) = 0.25\n", ""},
   };
   for (const Case& c : cases) {
     TemporaryDirectory own;
@@ -230,22 +255,56 @@ TEST_F(GatherRun, OtherTimeOfFlightPeakShapesAreReportedOnly) {
     write_experiment("tofrun", tof_cards(c.shape));
     const ConsoleRun result = run("tofrun\n2\n");
     ASSERT_EQ(result.exit_status, 0) << result.output;
-    const std::string tail = c.console_tail;
+    const std::string tail = " Radation type PNT\n Time-of-flight neutron data (PNT), GSAS profile type " +
+                             std::to_string(c.shape) +
+                             ": DIFC 5073.42, DIFA -1.73, ZERO 5.11 microseconds, bank at 2theta 90.0 degrees\n" +
+                             c.unmodelled + " End of vantrel subroutine\n";
     ASSERT_GE(result.output.size(), tail.size());
     EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail) << c.shape;
     EXPECT_EQ(exists("tofrun.profile") ? file("tofrun.profile") : "", c.profile_listing) << c.shape;
-    for (const GatheredReflection& r : read_gathered(directory.file("gathered_dataset.txt")).reflections) {
-      EXPECT_EQ(r.position, 0.0f);
-      EXPECT_EQ(r.fwhm, 0.0f);
-      EXPECT_EQ(r.lorentz, 0.0f);
-      EXPECT_NE(r.intensity, 0.0f);
+    const Gathered g = read_gathered(directory.file("gathered_dataset.txt"));
+    ASSERT_EQ(g.reflections.size(), tof_reflections.size());
+    for (size_t i = 0; i < tof_reflections.size(); ++i) {
+      const GatheredReflection& r = g.reflections[i];
+      const double d = tof_reflections[i].d;
+      EXPECT_NEAR(r.position, -1.73 * d * d + 5073.42 * d + 5.11, 2e-6 * r.position);
+      const double fwhm = back_to_back_fwhm(expected_exponentials(c.shape, d));
+      EXPECT_NEAR(r.fwhm, fwhm, 1e-6 * fwhm) << c.shape << " d = " << d;
+      EXPECT_NEAR(r.lorentz, std::pow(d, 4) * std::sqrt(0.5), 2e-6 * r.lorentz);
+      EXPECT_EQ(r.ratio2, 0.0f);
     }
     directory.path.swap(own.path);
   }
 }
 
-TEST_F(GatherRun, XrayWritesFormFactorsAndInstrumentFile) {
-  const std::vector<DumpPoint> points = {{1, 0.005, 1.0}, {2, 0.010, 2.0}, {3, 0.150, 3.0}};
+// The constant-wavelength peak of the test experiments, worked out in double precision:
+// 2θ in degrees, the shift terms and widths in centidegrees.
+struct ExpectedCwPeak {
+  double two_theta1, two_theta2, fwhm, lp;
+};
+
+ExpectedCwPeak expected_cw_peak(double lambda1, double lambda2, double d, double gu, double gv, double gw, double gp,
+                                double lx, double ly, double trns, double shft, double pola) {
+  const double degree = std::acos(-1.0) / 180.0;
+  const double bragg = std::asin(lambda1 / (2 * d));
+  const double shift = -shft * std::cos(bragg) / 100 + trns * std::sin(2 * bragg) / 100;
+  ExpectedCwPeak e{};
+  e.two_theta1 = 2 * bragg / degree + shift;
+  if (lambda2 > 0) e.two_theta2 = 2 * std::asin(lambda2 / (2 * d)) / degree + shift;
+  const double theta = e.two_theta1 / 2 * degree, t = std::tan(theta), c = std::cos(theta);
+  const double g = std::sqrt(8 * std::log(2.0) * (gu * t * t + gv * t + gw + gp / (c * c)));
+  const double l = lx / c + ly * t;
+  e.fwhm = std::pow(std::pow(g, 5) + 2.69269 * std::pow(g, 4) * l + 2.42843 * std::pow(g, 3) * l * l +
+                        4.47163 * g * g * std::pow(l, 3) + 0.07842 * g * std::pow(l, 4) + std::pow(l, 5),
+                    0.2);
+  const double c2 = std::cos(2 * theta);
+  e.lp = (pola + (1 - pola) * c2 * c2) / (std::sin(theta) * std::sin(theta) * c);
+  return e;
+}
+
+TEST_F(GatherRun, XrayDoubletWritesFormFactorsAndInstrumentFile) {
+  // The listing is in degrees 2θ, the data range too: both become millidegrees.
+  const std::vector<DumpPoint> points = {{1, 9.99, 1.0}, {2, 10.0, 2.0}, {3, 150.0, 3.0}};
   prepare_listings("xrun", 1, points, tof_reflections);
   write_experiment("xrun", xray_experiment_cards());
   const ConsoleRun result = run("xrun\n1\n");
@@ -255,12 +314,14 @@ TEST_F(GatherRun, XrayWritesFormFactorsAndInstrumentFile) {
                                " The xray form factor coefficients are:\n"
                                " ZN   14.0743  3.2655  7.0318  0.2333  5.1652 10.3163  2.4100 58.7097  1.3041\n"
                                "  O    3.0485 13.2771  2.2868  5.7011  1.5463  0.3239  0.8670 32.9089  0.2508\n"
-                               " Min and max x are 10.0 159.975\n"
+                               " Min and max x are 10000.0 159975.0\n"
                                " 3 points in the histogram\n"
                                " 2 points used\n"
                                " Radation type PXC\n"
-                               " You are using GSAS X-ray peakshape 2\n"
-                               " The Corvane code for this is xray2\n");
+                               " Constant-wavelength X-ray data (PXC), GSAS profile type 2: wavelengths 1.5405 and "
+                               "1.5443 A (Ka2/Ka1 0.5), zero 0.0 centidegrees, POLA 0.5 with IPOLA 0\n"
+                               " Not modelled, left out of the peaks: asym (profile term 7) = 4.95499\n"
+                               " Not modelled, left out of the peaks: stec (profile term 10) = 0.2\n");
   // In the order of the atom types, not of the form-factor cards.
   EXPECT_EQ(file("xrun.xray"),
             "ZN   14.0743  3.2655  7.0318  0.2333  5.1652 10.3163  2.4100 58.7097  1.3041\n"
@@ -279,39 +340,60 @@ TEST_F(GatherRun, XrayWritesFormFactorsAndInstrumentFile) {
             "0.170000E+01  0.180000E+01  0.190000E+01\n");
   EXPECT_EQ(file("xrun.bragg"), " 2 1 25.067 47.569\n"
                                 "Time I(obs) xrun                                    \n"
-                                " 10.0 2.0\n"
-                                " 150.0 3.0\n");
+                                " 10000.0 2.0\n"
+                                " 150000.0 3.0\n");
   const Gathered g = read_gathered(directory.file("gathered_dataset.txt"));
   ASSERT_EQ(g.reflections.size(), 3u);
-  for (const GatheredReflection& r : g.reflections) {
-    EXPECT_EQ(r.position, 0.0f);
-    EXPECT_EQ(r.fwhm, 0.0f);
-    EXPECT_EQ(r.lorentz, 0.0f);
+  for (size_t i = 0; i < 3; ++i) {
+    const GatheredReflection& r = g.reflections[i];
+    const ExpectedCwPeak e =
+        expected_cw_peak(1.5405, 1.5443, tof_reflections[i].d, 2, -2, 5, 0.1, 1.22031, 15.3751, 0, 0.666618, 0.5);
+    EXPECT_NEAR(r.position, e.two_theta1 * 1000, 2e-7 * r.position) << i;  // millidegrees
+    EXPECT_NEAR(r.position2, e.two_theta2 * 1000, 2e-7 * r.position2) << i;
+    EXPECT_EQ(r.ratio2, 0.5f);
+    EXPECT_NEAR(r.fwhm, e.fwhm * 10, 1e-6 * r.fwhm) << i;  // centidegrees to millidegrees
+    EXPECT_NEAR(r.lorentz, e.lp, 1e-6 * r.lorentz) << i;
   }
   EXPECT_EQ(g.reflections[0].intensity, 600.0f);
+  EXPECT_EQ(result.output.find("End of vantrel subroutine"), std::string::npos);
 }
 
-TEST_F(GatherRun, XrayWithAnotherPeakShapeListsOnlyInstrumentConstants) {
-  prepare_listings("xrun", 2, tof_points, tof_reflections);
+TEST_F(GatherRun, XraySingleWavelengthTypeThree) {
+  prepare_listings("xrun", 2, {{1, 5.0, 1.0}, {2, 150.0, 2.0}}, tof_reflections);
   write_experiment("xrun", xray_experiment_cards(3, 3));
   const ConsoleRun result = run("xrun\n2\n");
   ASSERT_EQ(result.exit_status, 0) << result.output;
-  const std::string sorry = " Sorry this gsas peakshape is not supported yet\n";
-  const std::string tail = " Radation type PXC\n You are using GSAS TOF peakshape 3\n" + sorry +
-                           " GSAS X-ray peakshape 3\n" + sorry + " GSAS X-ray peakshape 3\n" + sorry;
+  const std::string tail = " Min and max x are 5000.0 60000.0\n 2 points in the histogram\n 2 points used\n"
+                           " Radation type PXC\n"
+                           " Constant-wavelength X-ray data (PXC), GSAS profile type 3: wavelength 0.7 A, zero 0.0 "
+                           "centidegrees, POLA 0.0 with IPOLA 0\n"
+                           " Not modelled, left out of the peaks: S/L (profile term 7) = 1.7\n"
+                           " Not modelled, left out of the peaks: H/L (profile term 8) = 1.8\n";
   ASSERT_GE(result.output.size(), tail.size());
   EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail);
   EXPECT_NE(result.output.find(" No. of atom types found not the same as no. of types used\n 2 atom types found\n"),
             std::string::npos);
   EXPECT_EQ(file("xrun.inst"), " 2\n 1\n 1.5405 0.0 1.5443\n 2\n 0.7 0.0 0.0\n");
-  EXPECT_EQ(result.output.find("End of vantrel subroutine"), std::string::npos);
+  const Gathered g = read_gathered(directory.file("gathered_dataset.txt"));
+  ASSERT_EQ(g.reflections.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    // Type 3: GU GV GW GP LX LY S/L H/L trns shft = 1.1 ... 2.0; POLA 0.
+    const GatheredReflection& r = g.reflections[i];
+    const ExpectedCwPeak e =
+        expected_cw_peak(0.7, 0, tof_reflections[i].d, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.9, 2.0, 0.0);
+    EXPECT_NEAR(r.position, e.two_theta1 * 1000, 2e-7 * r.position) << i;
+    EXPECT_NEAR(r.fwhm, e.fwhm * 10, 1e-6 * r.fwhm) << i;
+    EXPECT_NEAR(r.lorentz, e.lp, 1e-6 * r.lorentz) << i;
+    EXPECT_EQ(r.ratio2, 0.0f);
+    EXPECT_EQ(r.position2, 0.0f);
+  }
 }
 
 TEST_F(GatherRun, RealLeadSulphateExperiment) {
   const std::string folder = gsas_examples_directory();
-  if (folder.empty()) GTEST_SKIP() << "no shared GSAS examples";
+  if (folder.empty()) GTEST_SKIP() << "no GSAS examples";
   ASSERT_EQ(symlink((folder + "/PBSO4X.EXP").c_str(), directory.file("PBSO4X.EXP").c_str()), 0);
-  prepare_listings("PBSO4X", 1, {{1, 0.010, 100.0}, {2, 0.00999, 50.0}}, tof_reflections);
+  prepare_listings("PBSO4X", 1, {{1, 10.0, 100.0}, {2, 9.99, 50.0}}, tof_reflections);
   const ConsoleRun result = run("PBSO4X\n1\n");
   ASSERT_EQ(result.exit_status, 0) << result.output;
   EXPECT_EQ(file("PBSO4X.xray"),
@@ -320,6 +402,12 @@ TEST_F(GatherRun, RealLeadSulphateExperiment) {
             " O    3.0485 13.2771  2.2868  5.7011  1.5463  0.3239  0.8670 32.9089  0.2508\n");
   EXPECT_NE(result.output.find(" There are 1 histograms in this file\n\n 3 atom types found\n"), std::string::npos);
   EXPECT_EQ(result.output.find("No. of atom types found"), std::string::npos);
+  // The asymmetry is the one refined term the peaks leave out.
+  EXPECT_NE(result.output.find(" Constant-wavelength X-ray data (PXC), GSAS profile type 2: wavelengths 1.5405 and "
+                               "1.5443 A (Ka2/Ka1 0.5), zero 0.0 centidegrees, POLA 0.5 with IPOLA 0\n"
+                               " Not modelled, left out of the peaks: asym (profile term 7) = 4.95499\n"),
+            std::string::npos)
+      << result.output;
   EXPECT_EQ(file("PBSO4X.inst"),
             " 1\n"
             " 1\n"
@@ -329,7 +417,74 @@ TEST_F(GatherRun, RealLeadSulphateExperiment) {
             "0.495499E+01  0.666618E+00  0.000000E+00\n");
   EXPECT_EQ(file("PBSO4X.bragg"), " 1 1 25.067 318.895\n"
                                   "Time I(obs) PBSO4X                                  \n"
-                                  " 10.0 100.0\n");
+                                  " 10000.0 100.0\n");
+}
+
+TEST_F(GatherRun, HistogramsThatCannotBeModelledAreRefusedBeforeAnySideFile) {
+  std::vector<std::string> missing_prcf2 = xray_experiment_cards();
+  std::erase(missing_prcf2, "HAP1 1PRCF 2   0.153751E+02   0.000000E+00   0.495499E+01   0.666618E+00");
+  std::vector<std::string> no_width = xray_experiment_cards();
+  for (std::string& card : no_width)
+    if (card.rfind("HAP1 1PRCF ", 0) == 0 && card != "HAP1 1PRCF      2   18    .00500    0NNNYYNYYNNNNNNNNNNNN")
+      card = card.substr(0, 12);
+  auto with = [](std::vector<std::string> cards, const std::string& from, const std::string& to) {
+    for (std::string& card : cards)
+      if (card.rfind(from, 0) == 0) card = to;
+    return cards;
+  };
+  const std::vector<std::string> xray = xray_experiment_cards();
+  const std::string modelled =
+      "The front end takes constant-wavelength X-ray (PXC) and neutron (PNC) and time-of-flight neutron (PNT) powder "
+      "histograms";
+  struct Case {
+    std::vector<std::string> cards;
+    int histogram;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {with(xray, " EXPR  HTYP1", " EXPR  HTYP1  PXC  RSN"), 2,
+       {"Histogram 2 of xrun.EXP has the type \"RSN \": a restraint histogram, not a powder pattern", modelled}},
+      {with(xray, " EXPR  HTYP1", " EXPR  HTYP1  SXC  PXC"), 1,
+       {"Histogram 1 of xrun.EXP has the type \"SXC \": single-crystal data, not a powder pattern"}},
+      {with(xray, " EXPR  HTYP1", " EXPR  HTYP1  PXE"), 1,
+       {"Histogram 1 of xrun.EXP has the type \"PXE \": energy-dispersive data, which the front end cannot model"}},
+      {with(xray, " EXPR  HTYP1", " EXPR  HTYP1  PXC* PXC"), 1,
+       {"Histogram 1 of xrun.EXP has the type \"PXC*\": excluded from the refinement"}},
+      {with(xray, " EXPR  HTYP1", " EXPR  HTYP1  PXT"), 1,
+       {"Histogram 1 of xrun.EXP has the type \"PXT \": a radiation and method that the front end does not know"}},
+      {with(xray, " EXPR  HTYP1", "     VERSION    6"), 1,
+       {"Histogram 1 of xrun.EXP has no type on the \" EXPR  HTYPn\" records", modelled}},
+      {xray, 3, {"Histogram 3 is not in xrun.EXP, which has 2 histograms"}},
+      {missing_prcf2, 1,
+       {"Histogram 1 of xrun.EXP announces 18 profile terms, but its record \"HAP1 1PRCF 2\" with profile terms 5 to "
+        "8 is missing"}},
+      {with(xray, "HAP1 2PRCF  ", "HAP1 2PRCF      6   19"), 2,
+       {"Sorry this gsas peakshape is not supported yet",
+        "Histogram 2 of xrun.EXP has GSAS profile type 6; the front end models types 1 to 5"}},
+      {with(xray, "HST  1 ICONS", "HST  1 ICONS  1.540500  1.544300       0.0         0       0.5    4"), 1,
+       {"Histogram 1 of xrun.EXP has the polarisation form IPOLA 4; the front end models IPOLA 0, 1 and 2"}},
+      {with(xray, "HST  2 ICONS", "HST  2 ICONS"), 2, {"Histogram 2 of xrun.EXP has the wavelength 0.0 A: no reflection "
+                                                      "has a position"}},
+      {no_width, 1,
+       {"The peak of reflection 1 (d = 2.5) has no width:",
+        "check the instrument constants and profile coefficients of histogram 1 in xrun.EXP"}},
+  };
+  for (const Case& c : cases) {
+    TemporaryDirectory own;
+    directory.path.swap(own.path);
+    prepare_listings("xrun", c.histogram, {{1, 10.0, 1.0}, {2, 20.0, 2.0}}, tof_reflections);
+    write_experiment("xrun", c.cards);
+    const ConsoleRun result = run("xrun\n" + std::to_string(c.histogram) + "\n");
+    EXPECT_EQ(result.exit_status, 1) << c.lines[0];
+    std::string lines;
+    for (const std::string& line : c.lines) lines += " " + line + "\n";
+    EXPECT_NE(result.output.find(lines), std::string::npos) << result.output;
+    EXPECT_FALSE(exists("xrun.bragg")) << c.lines[0];
+    EXPECT_FALSE(exists("xrun.xray")) << c.lines[0];
+    EXPECT_FALSE(exists("xrun.inst")) << c.lines[0];
+    EXPECT_FALSE(exists("gathered_dataset.txt")) << c.lines[0];
+    directory.path.swap(own.path);
+  }
 }
 
 TEST_F(GatherRun, HistogramReplies) {

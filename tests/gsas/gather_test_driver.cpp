@@ -34,16 +34,19 @@ int main(int argc, char** argv) {
     std::fprintf(out, "%.9g %.9g\n", static_cast<double>(p.point_x[i]), static_cast<double>(p.point_y[i]));
   std::fprintf(out, "reflections %d capacity %d\n", r.reflection_count, r.refl_h.size());
   for (int32_t i = 1; i <= r.reflection_count; ++i)
-    std::fprintf(out, "%d %d %d %.9g %.9g %.9g %.9g\n", r.refl_h[i], r.refl_k[i], r.refl_l[i],
+    std::fprintf(out, "%d %d %d %.9g %.9g %.9g %.9g %.9g %.9g\n", r.refl_h[i], r.refl_k[i], r.refl_l[i],
                  static_cast<double>(r.refl_intensity[i]), static_cast<double>(r.refl_position[i]),
-                 static_cast<double>(r.refl_fwhm[i]), static_cast<double>(r.refl_lorentz[i]));
+                 static_cast<double>(r.refl_fwhm[i]), static_cast<double>(r.refl_lorentz[i]),
+                 static_cast<double>(r.refl_position2[i]), static_cast<double>(r.refl_ratio2[i]));
   const int untouched = nonzero_past(p.point_x, p.point_count) + nonzero_past(p.point_y, p.point_count) +
                         nonzero_past(r.refl_h, r.reflection_count) + nonzero_past(r.refl_k, r.reflection_count) +
                         nonzero_past(r.refl_l, r.reflection_count) +
                         nonzero_past(r.refl_intensity, r.reflection_count) +
                         nonzero_past(r.refl_position, r.reflection_count) +
                         nonzero_past(r.refl_fwhm, r.reflection_count) +
-                        nonzero_past(r.refl_lorentz, r.reflection_count);
+                        nonzero_past(r.refl_lorentz, r.reflection_count) +
+                        nonzero_past(r.refl_position2, r.reflection_count) +
+                        nonzero_past(r.refl_ratio2, r.reflection_count);
   std::fprintf(out, "nonzero past the counts %d\n", untouched);
   std::fclose(out);
   return 0;

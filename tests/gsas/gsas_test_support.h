@@ -17,9 +17,11 @@ std::vector<std::string> split_lines(const std::string& text);
 // Lines joined with line ends.
 std::string joined_lines(const std::vector<std::string>& lines, const char* line_end = "\n");
 
-// An X-ray experiment file with two histograms, as GSAS writes one: oxygen and zinc
-// with five form-factor cards each, the cell volume card right after zinc's cards,
-// peak shape 2 for histogram 1, and a record of histogram 3 that no reader may take.
+// An X-ray experiment file with two histograms, as GSAS writes one (in its columns):
+// oxygen and zinc with five form-factor cards each, the cell volume card right after
+// zinc's cards, peak shape 2 with 18 terms for histogram 1 (Cu Kα1/Kα2 and the lead
+// sulphate profile), 19 terms for histogram 2 (one wavelength, 0.7 Å), and a record of
+// histogram 3 that no reader may take.
 std::vector<std::string> xray_experiment_cards(int peak_shape_of_histogram_2 = 3, int declared_atom_types = 2);
 
 // A histogram-dump listing as hstdmp writes it: a title, the " RecNo" header, then the

@@ -1,0 +1,196 @@
+#include "gsas/histogram_peak_model.h"
+
+#include <cstdio>
+
+#include "support/fortran_output.h"
+#include "support/program_stop.h"
+
+namespace {
+
+const char* const modelled_histograms =
+    "The front end takes constant-wavelength X-ray (PXC) and neutron (PNC) and time-of-flight neutron (PNT)"
+    " powder histograms";
+
+[[noreturn]] void refuse(const std::string& first_line, const char* second_line) {
+  std::printf(" %s\n", first_line.c_str());
+  if (second_line != nullptr) std::printf(" %s\n", second_line);
+  stop_program(1);
+}
+
+std::string histogram_name(const ExperimentInfo& info, int32_t histogram) {
+  return "Histogram " + std::to_string(histogram) + " of " + info.path;
+}
+
+// Why a histogram of this type cannot be modelled, or nullptr when it can. The code
+// has four letters: data class, radiation, method and use flag.
+const char* reason_refused(const std::string& type) {
+  if (type[0] == 'R') return "a restraint histogram, not a powder pattern";
+  if (type[0] == 'S') return "single-crystal data, not a powder pattern";
+  if (type[0] != 'P') return "not a powder pattern";
+  if (type[3] == '*') return "excluded from the refinement";
+  if (type[2] == 'E') return "energy-dispersive data, which the front end cannot model";
+  const bool known = (type[1] == 'X' && type[2] == 'C') || (type[1] == 'N' && (type[2] == 'C' || type[2] == 'T'));
+  if (!known) return "a radiation and method that the front end does not know";
+  return nullptr;
+}
+
+void require_powder_histogram(const ExperimentInfo& info, int32_t histogram) {
+  if (histogram < 1 || histogram > info.histogram_count)
+    refuse("Histogram " + std::to_string(histogram) + " is not in " + info.path + ", which has " +
+               std::to_string(info.histogram_count) + " histograms",
+           nullptr);
+  const std::string& type = histogram_settings(info, histogram).type;
+  if (type == "    ")
+    refuse(histogram_name(info, histogram) + " has no type on the \" EXPR  HTYPn\" records", modelled_histograms);
+  if (const char* reason = reason_refused(type))
+    refuse(histogram_name(info, histogram) + " has the type \"" + type + "\": " + reason, modelled_histograms);
+}
+
+void require_modelled_profile_type(const ExperimentInfo& info, int32_t histogram, int32_t type) {
+  if (type >= first_modelled_profile_type && type <= last_modelled_profile_type) return;
+  // The first line is the one scripts have always looked for.
+  std::printf(" Sorry this gsas peakshape is not supported yet\n");
+  refuse(histogram_name(info, histogram) + " has GSAS profile type " + std::to_string(type) +
+             "; the front end models types 1 to 5",
+         nullptr);
+}
+
+TofPeakModel pseudo_voigt_model(const HistogramSettings& h, const OneBased<float>& p) {
+  TofPeakModel model;
+  model.c1 = h.instrument[1];
+  model.c2 = h.instrument[2];
+  model.c3 = h.instrument[3];
+  model.g0 = p[5];
+  model.g1 = p[6];
+  model.g2 = p[7];
+  model.l0 = p[8];
+  model.l1 = p[9];
+  model.l2 = p[10];
+  model.sin_theta = bank_sin_theta(h.bank_angle);
+  return model;
+}
+
+TofExponentialModel back_to_back_model(const HistogramSettings& h, const OneBased<float>& p, int32_t type,
+                                       int32_t count) {
+  auto term = [&](const char* name) { return profile_term(ProfileMethod::time_of_flight, type, p, count, name); };
+  TofExponentialModel m;
+  m.c1 = h.instrument[1];
+  m.c2 = h.instrument[2];
+  m.c3 = h.instrument[3];
+  if (type == 1) {
+    m.alpha0 = term("alp-0");
+    m.alpha1 = term("alp-1");
+  } else {
+    m.alpha1 = term("alp");  // α = alp/d
+  }
+  m.beta0 = term("bet-0");
+  m.beta1 = term("bet-1");
+  m.sig0 = term("sig-0");
+  m.sig1 = term("sig-1");
+  m.sig2 = term("sig-2");
+  m.gam0 = term("gam-0");
+  m.gam1 = term("gam-1");
+  m.gam2 = term("gam-2");
+  m.sin_theta = bank_sin_theta(h.bank_angle);
+  return m;
+}
+
+CwInstrument wavelength_instrument(const ExperimentInfo& info, int32_t histogram, const HistogramSettings& h) {
+  const WavelengthConstants& w = h.wavelengths;
+  if (!(w.lambda1 > 0.0f))
+    refuse(histogram_name(info, histogram) + " has the wavelength " + free_format_real(w.lambda1) +
+               " A: no reflection has a position",
+           nullptr);
+  CwInstrument in;
+  in.radiation = is_xray(h) ? CwRadiation::xray : CwRadiation::neutron;
+  in.lambda1 = w.lambda1;
+  in.lambda2 = w.lambda2 > 0.0f ? w.lambda2 : 0.0f;
+  in.kratio = used_kratio(w);
+  in.zero = w.zero;
+  in.pola = w.pola;
+  in.ipola = w.ipola;
+  if (in.radiation == CwRadiation::xray && (in.ipola < 0 || in.ipola > 2))
+    refuse(histogram_name(info, histogram) + " has the polarisation form IPOLA " + std::to_string(in.ipola) +
+               "; the front end models IPOLA 0, 1 and 2",
+           nullptr);
+  return in;
+}
+
+CwProfile wavelength_profile(const OneBased<float>& p, int32_t type, int32_t count) {
+  auto term = [&](const char* name) {
+    return profile_term(ProfileMethod::constant_wavelength, type, p, count, name);
+  };
+  CwProfile profile;
+  profile.gu = term("GU");
+  profile.gv = term("GV");
+  profile.gw = term("GW");
+  profile.gp = term("GP");
+  profile.lx = term("LX");
+  profile.ly = term("LY");
+  profile.shft = term("shft");
+  profile.trns = term("trns");
+  return profile;
+}
+
+}  // namespace
+
+HistogramPeakModel histogram_peak_model(const ExperimentInfo& info, int32_t histogram) {
+  require_powder_histogram(info, histogram);
+  const HistogramSettings& h = histogram_settings(info, histogram);
+  const int32_t type = h.peak_shape;
+  if (h.profile_header.present) require_modelled_profile_type(info, histogram, type);
+  const OneBased<float> terms = announced_profile_terms(info, histogram);
+
+  HistogramPeakModel model;
+  model.profile_type = type;
+  const bool cw = is_constant_wavelength(h);
+  const ProfileMethod method = cw ? ProfileMethod::constant_wavelength : ProfileMethod::time_of_flight;
+  model.unmodelled = unmodelled_terms(method, type, terms, h.term_count);
+  if (cw) {
+    model.family = PeakFamily::constant_wavelength;
+    model.instrument = wavelength_instrument(info, histogram, h);
+    model.profile = wavelength_profile(terms, type, h.term_count);
+  } else if (type == 2) {
+    model.family = PeakFamily::tof_pseudo_voigt;
+    model.tof = pseudo_voigt_model(h, terms);
+  } else {
+    model.family = PeakFamily::tof_back_to_back;
+    model.back_to_back = back_to_back_model(h, terms, type, h.term_count);
+  }
+  return model;
+}
+
+ReflectionPeak model_peak(const HistogramPeakModel& model, float d) {
+  switch (model.family) {
+    case PeakFamily::tof_pseudo_voigt:
+      return tof_peak(model.tof, d);
+    case PeakFamily::tof_back_to_back:
+      return tof_exponential_peak(model.back_to_back, d);
+    case PeakFamily::constant_wavelength:
+      break;
+  }
+  return cw_reflection_peak(model.instrument, model.profile, d);
+}
+
+std::string peak_model_description(const HistogramPeakModel& model, const HistogramSettings& settings) {
+  const std::string type = "GSAS profile type " + std::to_string(model.profile_type);
+  const std::string code = " (" + radiation_code(settings) + "), ";
+  if (model.family != PeakFamily::constant_wavelength) {
+    const OneBased<float>& c = settings.instrument;
+    return "Time-of-flight neutron data" + code + type + ": DIFC " + free_format_real(c[1]) + ", DIFA " +
+           free_format_real(c[2]) + ", ZERO " + free_format_real(c[3]) + " microseconds, bank at 2theta " +
+           free_format_real(settings.bank_angle) + " degrees";
+  }
+  const WavelengthConstants& w = settings.wavelengths;
+  const bool xray = model.instrument.radiation == CwRadiation::xray;
+  std::string line = std::string(xray ? "Constant-wavelength X-ray data" : "Constant-wavelength neutron data") + code +
+                     type + ": ";
+  if (model.instrument.lambda2 > 0.0)
+    line += "wavelengths " + free_format_real(w.lambda1) + " and " + free_format_real(w.lambda2) +
+            " A (Ka2/Ka1 " + free_format_real(used_kratio(w)) + ")";
+  else
+    line += "wavelength " + free_format_real(w.lambda1) + " A";
+  line += ", zero " + free_format_real(w.zero) + " centidegrees";
+  if (xray) line += ", POLA " + free_format_real(w.pola) + " with IPOLA " + std::to_string(w.ipola);
+  return line;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The peak model of the chosen histogram, from its type, its instrument constants and
+// its profile: constant-wavelength X-ray (PXC) and neutron (PNC) data with GSAS profile
+// types 1 to 5, and time-of-flight neutron data (PNT) with types 1 to 5. Every other
+// histogram is refused with a message naming it, before any side file is written.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gsas/experiment_file.h"
+#include "peaks/cw_peak_shape.h"
+#include "peaks/profile_terms.h"
+#include "peaks/reflection_peak.h"
+#include "peaks/tof_peak_shape.h"
+
+enum class PeakFamily {
+  tof_pseudo_voigt,     // time of flight, type 2: the pseudo-Voigt width of its σ² and γ terms
+  tof_back_to_back,     // time of flight, types 1, 3, 4, 5: back-to-back exponentials
+  constant_wavelength,  // types 1 to 5, with the Kα2 line where there is a second wavelength
+};
+
+struct HistogramPeakModel {
+  PeakFamily family = PeakFamily::tof_pseudo_voigt;
+  int32_t profile_type = 0;
+  TofPeakModel tof;
+  TofExponentialModel back_to_back;
+  CwInstrument instrument;
+  CwProfile profile;
+  // Terms of the profile that are not 0 and that the model leaves out (asymmetry,
+  // anisotropic broadening, macro strain, ...), to be named on the console.
+  std::vector<UnmodelledTerm> unmodelled;
+};
+
+// The model of histogram `histogram`. Stops the program, with a message naming the
+// histogram and the reason, when the file has no such histogram, when it is not a
+// constant-wavelength or time-of-flight powder histogram in use (restraints, single
+// crystal, energy dispersive, excluded with "*", no type at all), when its profile
+// type is not 1 to 5, when its profile records are missing or short, when the
+// X-ray polarisation form is not 0, 1 or 2, or when the wavelength is not positive.
+HistogramPeakModel histogram_peak_model(const ExperimentInfo& info, int32_t histogram);
+
+// The peak of a reflection of d-spacing d on the front end's abscissa.
+ReflectionPeak model_peak(const HistogramPeakModel& model, float d);
+
+// One console line naming the radiation, the profile type and the wavelengths or
+// instrument constants (without the leading blank).
+std::string peak_model_description(const HistogramPeakModel& model, const HistogramSettings& settings);
