@@ -18,7 +18,8 @@
 
 namespace {
 const std::filesystem::path example = std::filesystem::path(VANTREL_SOURCE_DIR) / "examples" / "pbso4_xray";
-const std::filesystem::path shared_examples = std::filesystem::path(VANTREL_SHARED_DIR) / "gsas-examples";
+// The real experiment files, as the project keeps them (tests/data/gsas-examples).
+const std::filesystem::path real_examples = std::filesystem::path(VANTREL_TEST_DATA_DIR) / "gsas-examples";
 
 std::vector<std::string> records_of_text(const std::string& text, const TemporaryDirectory& folder) {
   write_file(folder.path / "X.EXP", text);
@@ -92,8 +93,8 @@ TEST(ExperimentReader, RealFilesGiveTheirInstrumentProfileAndCell) {
   ASSERT_TRUE(read_cw_histogram(records_of_text(twelve, folder), 12, setup, message)) << message;
   expect_lead_sulphate_xray(setup);
 
-  const std::string jadarite = read_file(shared_examples / "KRYPTONITE.EXP");
-  if (jadarite.empty()) GTEST_SKIP() << "no " << shared_examples;
+  const std::string jadarite = read_file(real_examples / "KRYPTONITE.EXP");
+  ASSERT_FALSE(jadarite.empty()) << "no " << real_examples;
   ASSERT_TRUE(read_cw_histogram(records_of_text(jadarite, folder), 1, setup, message)) << message;
   EXPECT_EQ(setup.instrument.lambda1, 0.413529);
   EXPECT_EQ(setup.instrument.lambda2, 0.0);
@@ -143,8 +144,8 @@ TEST(ExperimentReader, WhatItCannotUseIsRefusedNamingTheHistogramAndTheRecord) {
     EXPECT_FALSE(read_cw_histogram(records_of_text(c.text, folder), c.histogram, setup, message)) << c.what;
     EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
   }
-  const std::string time_of_flight = read_file(shared_examples / "tof2.exp");
-  if (time_of_flight.empty()) GTEST_SKIP() << "no " << shared_examples;
+  const std::string time_of_flight = read_file(real_examples / "tof2.exp");
+  ASSERT_FALSE(time_of_flight.empty()) << "no " << real_examples;
   CwHistogramSetup setup;
   std::string message;
   EXPECT_FALSE(read_cw_histogram(records_of_text(time_of_flight, folder), 3, setup, message));
