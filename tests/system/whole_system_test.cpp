@@ -58,11 +58,14 @@ const ValidationCase cases[] = {
     {"Ia3", "I a -3", 8, 1.0, 2.0, 1, 'd', "I a  -  -  ", "F -  -  -  "},
     {"Fd3m", "F d -3 m", 2, 0.9, 1.8, 1, 'd', "F d  -  -  ", "I -  -  -  "},
     {"I41a", "I 41/a", 4, 1.1, 2.2, 1, 't', "I 41/a - - ", "P -  c  -  "},
+    // Absences that are a handful of weak axial reflections: first, with the runner-up
+    // close behind ("P n  -  -  " 0.42 below, "P 61 -  -  " 2.6 below).
+    {"P212121", "P 21 21 21", 7, 1.2, 2.4, 1, 'o', "P 21 21 21 ", "A -  -  -  "},
+    {"P63m", "P 63/m", 6, 1.1, 2.2, 1, 'h', "P 63 -  -  ", "P -  c  -  "},
 };
 
 // Realistic cases the method does not settle, kept out of the asserted set (run them
-// with --gtest_also_run_disabled_tests to see their numbers): P 21 21 21 and P 63/m,
-// whose absences are a handful of weak axial reflections; and a synchrotron pattern of
+// with --gtest_also_run_disabled_tests to see their numbers): a synchrotron pattern of
 // 30,018 points and 3,468 reflections (d from 0.55 to 3 Å), which ranks P 21/c first
 // but leaves "C 1  c  1  " only 18 below it. The front end weighs every point by its
 // count scaled to a largest count of 100, and the analysis widens the errors five
@@ -74,8 +77,6 @@ const ValidationCase cases[] = {
 // clear the margin and one ranks "A 1  -  1  " first; with the counts' own statistics
 // as weights every one of them clears it by thousands.
 const ValidationCase unsettled_cases[] = {
-    {"P212121", "P 21 21 21", 7, 1.2, 2.4, 1, 'o', "P 21 21 21 ", "A -  -  -  "},
-    {"P63m", "P 63/m", 6, 1.1, 2.2, 1, 'h', "P 63 -  -  ", "P -  c  -  "},
     {"P21cSynchrotron30k", "P 21/c", 5, 0.55, 3.0, 1, 'b', "P 1 21/c 1 ", "C 1  c  1  ", "synchrotron", 3, 9.5},
 };
 
