@@ -76,9 +76,9 @@ const ValidationCase cases[] = {
 // little evidence against an absence. Of ten random structures of this pattern six
 // clear the margin and one ranks "A 1  -  1  " first; with the counts' own statistics
 // as weights every one of them clears it by thousands.
-const ValidationCase unsettled_cases[] = {
-    {"P21cSynchrotron30k", "P 21/c", 5, 0.55, 3.0, 1, 'b', "P 1 21/c 1 ", "C 1  c  1  ", "synchrotron", 3, 9.5},
-};
+const ValidationCase synchrotron_30k = {
+    "P21cSynchrotron30k", "P 21/c", 5, 0.55, 3.0, 1, 'b', "P 1 21/c 1 ", "C 1  c  1  ", "synchrotron", 3, 9.5};
+const ValidationCase unsettled_cases[] = {synchrotron_30k};
 
 // Constant-wavelength refinements: lab X-ray with the Kα doublet, synchrotron X-ray and
 // neutron, profile types 2 and 3, one of them histogram 2 behind a decoy histogram.
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(SimulatedRefinements, ConstantWavelengthWholeSystem, te
 // with) goes through the whole system: every point read, every reflection in the
 // intensity file, a table with each symbol of the class once.
 TEST(LargeConstantWavelengthRefinement, IsReadWholeAndEndsWithTheTable) {
-  const ValidationCase& c = unsettled_cases[2];
+  const ValidationCase& c = synchrotron_30k;
   TemporaryDirectory work;
   Outcome outcome = run_whole_system(c, work);
   EXPECT_NE(outcome.console.find(" Number of points in Bragg profile 30018\n"), std::string::npos) << outcome.console;
