@@ -4,7 +4,7 @@
 #include <complex>
 
 #include "peaks/pseudo_voigt.h"
-#include "peaks/special_functions.h"
+#include "peaks/erfc_and_exponential_integral.h"
 
 namespace {
 

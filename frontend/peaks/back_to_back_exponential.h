@@ -9,7 +9,7 @@
 // η = 1.36603 q − 0.47719 q² + 0.11116 q³ with q = γ/Γ. Its Gaussian part convolved
 // with the exponentials is the function of Von Dreele, Jorgensen & Windsor (J. Appl.
 // Cryst. 15, 581, 1982); its Lorentzian part is written with the exponential integral
-// (peaks/special_functions.h). With γ = 0 the peak is that of GSAS time-of-flight
+// (peaks/erfc_and_exponential_integral.h). With γ = 0 the peak is that of GSAS time-of-flight
 // type 1; with γ > 0 that of types 3 to 5.
 
 struct BackToBackPeak {

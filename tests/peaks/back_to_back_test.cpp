@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "peaks/back_to_back_exponential.h"
-#include "peaks/special_functions.h"
+#include "peaks/erfc_and_exponential_integral.h"
 #include "peaks/tof_peak_shape.h"
 
 namespace {

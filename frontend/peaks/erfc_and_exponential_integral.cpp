@@ -1,4 +1,4 @@
-#include "peaks/special_functions.h"
+#include "peaks/erfc_and_exponential_integral.h"
 
 #include <cmath>
 
