@@ -493,7 +493,6 @@ ExperimentInfo read_real_file(const std::string& path, int histograms) {
 
 TEST(RealExperimentFiles, LeadSulphateXray) {
   const std::string folder = gsas_examples_directory();
-  if (folder.empty()) GTEST_SKIP() << "no GSAS examples";
   const ExperimentInfo info = read_real_file(folder + "/PBSO4X", 1);
   EXPECT_EQ(info.cell_volume, 318.895f);
   EXPECT_EQ(info.declared_atom_types, 3);
@@ -525,7 +524,6 @@ TEST(RealExperimentFiles, LeadSulphateXray) {
 
 TEST(RealExperimentFiles, JadariteSynchrotron) {
   const std::string folder = gsas_examples_directory();
-  if (folder.empty()) GTEST_SKIP() << "no GSAS examples";
   const ExperimentInfo info = read_real_file(folder + "/KRYPTONITE", 1);
   // One wavelength: the ratio field "0." means nothing.
   const HistogramSettings& h = histogram_settings(info, 1);
@@ -541,7 +539,6 @@ TEST(RealExperimentFiles, JadariteSynchrotron) {
 
 TEST(RealExperimentFiles, FourTimeOfFlightBanks) {
   const std::string folder = gsas_examples_directory();
-  if (folder.empty()) GTEST_SKIP() << "no GSAS examples";
   // The file's extension is in lower case; the reader opens name + ".EXP".
   TemporaryDirectory directory;
   ASSERT_EQ(symlink((folder + "/tof2.exp").c_str(), directory.file("tof2.EXP").c_str()), 0);

@@ -391,7 +391,6 @@ TEST_F(GatherRun, XraySingleWavelengthTypeThree) {
 
 TEST_F(GatherRun, RealLeadSulphateExperiment) {
   const std::string folder = gsas_examples_directory();
-  if (folder.empty()) GTEST_SKIP() << "no GSAS examples";
   ASSERT_EQ(symlink((folder + "/PBSO4X.EXP").c_str(), directory.file("PBSO4X.EXP").c_str()), 0);
   prepare_listings("PBSO4X", 1, {{1, 10.0, 100.0}, {2, 9.99, 50.0}}, tof_reflections);
   const ConsoleRun result = run("PBSO4X\n1\n");

@@ -117,8 +117,7 @@ ConsoleRun run_console(const std::string& program, const std::vector<std::string
 }
 
 std::string gsas_examples_directory() {
-  const std::string folder = std::string(VANTREL_TEST_DATA_DIR) + "/gsas-examples";
-  return path_exists(folder + "/PBSO4X.EXP") ? folder : std::string();
+  return std::string(VANTREL_TEST_DATA_DIR) + "/gsas-examples";
 }
 
 double reference_fwhm(double d, double g0, double g1, double g2, double l0, double l1, double l2) {

@@ -57,7 +57,8 @@ struct ConsoleRun {
 ConsoleRun run_console(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& directory, const std::string& standard_input);
 
-// The shared folder with the real GSAS experiment files, or "" when it is absent.
+// The folder of the project's copies of real GSAS experiment files and of the measured
+// lead sulphate pattern (tests/data/gsas-examples).
 std::string gsas_examples_directory();
 
 // The pseudo-Voigt width of a time-of-flight peak worked out in double precision, as a

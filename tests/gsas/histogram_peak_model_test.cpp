@@ -32,7 +32,6 @@ std::string unmodelled_names(const HistogramPeakModel& model) {
 
 TEST(HistogramPeakModel, LeadSulphateXrayDoublet) {
   const std::string folder = gsas_examples_directory();
-  if (folder.empty()) GTEST_SKIP() << "no GSAS examples";
   const ExperimentInfo info = quietly_read(folder + "/PBSO4X");
   const HistogramPeakModel model = histogram_peak_model(info, 1);
   EXPECT_EQ(model.family, PeakFamily::constant_wavelength);
@@ -55,7 +54,6 @@ TEST(HistogramPeakModel, LeadSulphateXrayDoublet) {
 
 TEST(HistogramPeakModel, JadariteSynchrotronTypeThree) {
   const std::string folder = gsas_examples_directory();
-  if (folder.empty()) GTEST_SKIP() << "no GSAS examples";
   const ExperimentInfo info = quietly_read(folder + "/KRYPTONITE");
   const HistogramPeakModel model = histogram_peak_model(info, 1);
   EXPECT_EQ(model.family, PeakFamily::constant_wavelength);
@@ -112,7 +110,6 @@ TEST(HistogramPeakModel, LeadSulphateNeutronIsConstantWavelengthWithoutPolarisat
 
 TEST(HistogramPeakModel, AluminaTimeOfFlightTypeOneOnBanksOnBothSides) {
   const std::string folder = gsas_examples_directory();
-  if (folder.empty()) GTEST_SKIP() << "no GSAS examples";
   TemporaryDirectory directory;
   ASSERT_EQ(symlink((folder + "/tof2.exp").c_str(), directory.file("tof2.EXP").c_str()), 0);
   const ExperimentInfo info = quietly_read(directory.file("tof2"));

@@ -104,7 +104,6 @@ struct Excused {
 
 TEST(LeadSulphatePositions, StrongestReflectionsStandOnMaximaOfTheMeasuredCounts) {
   const std::string folder = gsas_examples_directory();
-  if (folder.empty()) GTEST_SKIP() << "no GSAS examples";
   const std::string example = std::string(VANTREL_SOURCE_DIR) + "/examples/pbso4_xray";
 
   // The front end's peaks from the published experiment file.
