@@ -1,6 +1,7 @@
 #include "common/command_line.h"
 
 #include <cstring>
+#include <utility>
 
 #include "vantrel_version.h"
 
@@ -12,12 +13,24 @@ int written_status() { return std::fflush(stdout) == 0 && std::ferror(stdout) ==
 
 }  // namespace
 
-ArgumentKind classify_argument(const char* argument) {
-  if (argument[0] != '-') return ArgumentKind::plain;
-  if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) return ArgumentKind::help;
-  if (std::strcmp(argument, "--version") == 0) return ArgumentKind::version;
-  if (std::strcmp(argument, "--") == 0) return ArgumentKind::end_of_options;
-  return ArgumentKind::unknown_option;
+CommandRequestText scan_arguments(int argc, const char* const* argv,
+                                  const std::function<std::string(const char* argument)>& take_plain) {
+  bool options_ended = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* argument = argv[i];
+    if (!options_ended && argument[0] == '-') {
+      if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) return {CommandRequest::help, ""};
+      if (std::strcmp(argument, "--version") == 0) return {CommandRequest::version, ""};
+      if (std::strcmp(argument, "--") == 0) {
+        options_ended = true;
+        continue;
+      }
+      return {CommandRequest::usage_error, std::string("unknown option ") + argument};
+    }
+    std::string problem = take_plain(argument);
+    if (!problem.empty()) return {CommandRequest::usage_error, std::move(problem)};
+  }
+  return {CommandRequest::run, ""};
 }
 
 int answer_command_request(CommandRequest request, const std::string& problem, const char* program_name,

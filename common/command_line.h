@@ -4,14 +4,24 @@
 // request that is not a run. Which plain arguments a run takes is each program's own.
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 enum class CommandRequest { run, help, version, usage_error };
 
-// What one argument is while the options have not been ended by "--".
-enum class ArgumentKind { help, version, end_of_options, unknown_option, plain };
+// What the options of a command line ask for, and for a usage error what is wrong.
+struct CommandRequestText {
+  CommandRequest request = CommandRequest::run;
+  std::string problem;
+};
 
-ArgumentKind classify_argument(const char* argument);
+// Reads the arguments after the program name in order; the first help, version or
+// mistake decides. "--" ends the options, so that what follows it is a plain argument
+// even when it begins with "-". Each plain argument goes to take_plain, which returns
+// "" to accept it or the problem that makes it a mistake. With no help, version or
+// mistake, the request is a run.
+CommandRequestText scan_arguments(int argc, const char* const* argv,
+                                  const std::function<std::string(const char* argument)>& take_plain);
 
 // The exit status of a wrong command line.
 constexpr int usage_error_status = 2;

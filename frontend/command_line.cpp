@@ -62,27 +62,12 @@ void print_usage(std::FILE* out) {
 CommandLine read_command_line(int argc, const char* const* argv) {
   CommandLine command;
   command.run_arguments.push_back(argc > 0 ? argv[0] : "vantrel_gsas");
-  bool options_ended = false;
-  for (int i = 1; i < argc; ++i) {
-    const char* argument = argv[i];
-    const ArgumentKind kind = options_ended ? ArgumentKind::plain : classify_argument(argument);
-    switch (kind) {
-      case ArgumentKind::help:
-        return {CommandRequest::help, "", {}};
-      case ArgumentKind::version:
-        return {CommandRequest::version, "", {}};
-      case ArgumentKind::end_of_options:
-        options_ended = true;
-        continue;
-      case ArgumentKind::unknown_option:
-        return {CommandRequest::usage_error, std::string("unknown option ") + argument, {}};
-      case ArgumentKind::plain:
-        break;
-    }
-    if (command.run_arguments.size() == 2)
-      return {CommandRequest::usage_error, std::string("one GSAS_DIRECTORY only, not also '") + argument + "'", {}};
+  const CommandRequestText scan = scan_arguments(argc, argv, [&](const char* argument) {
+    if (command.run_arguments.size() == 2) return std::string("one GSAS_DIRECTORY only, not also '") + argument + "'";
     command.run_arguments.push_back(argument);
-  }
+    return std::string();
+  });
+  if (scan.request != CommandRequest::run) return {scan.request, scan.problem, {}};
   return command;
 }
 

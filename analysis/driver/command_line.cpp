@@ -72,27 +72,9 @@ void print_usage(std::FILE* out) {
 }  // namespace
 
 CommandLine read_command_line(int argc, const char* const* argv) {
-  bool options_ended = false;
-  for (int i = 1; i < argc; ++i) {
-    const char* argument = argv[i];
-    const ArgumentKind kind = options_ended ? ArgumentKind::plain : classify_argument(argument);
-    switch (kind) {
-      case ArgumentKind::help:
-        return {CommandRequest::help, ""};
-      case ArgumentKind::version:
-        return {CommandRequest::version, ""};
-      case ArgumentKind::end_of_options:
-        options_ended = true;
-        continue;
-      case ArgumentKind::unknown_option:
-        return {CommandRequest::usage_error, std::string("unknown option ") + argument};
-      case ArgumentKind::plain:
-        break;
-    }
-    return {CommandRequest::usage_error,
-            std::string("unexpected argument '") + argument + "': a run takes its inputs from the working directory"};
-  }
-  return {CommandRequest::run, ""};
+  return scan_arguments(argc, argv, [](const char* argument) {
+    return std::string("unexpected argument '") + argument + "': a run takes its inputs from the working directory";
+  });
 }
 
 int answer_command_line(const CommandLine& command) {

@@ -8,10 +8,8 @@
 
 #include "common/command_line.h"
 
-struct CommandLine {
-  CommandRequest request = CommandRequest::run;
-  std::string problem;  // for a usage error: what is wrong, for the message
-};
+// A run takes no plain argument, so the request and its problem are all there is.
+using CommandLine = CommandRequestText;
 
 // Reads the arguments in order; the first help, version or mistake decides. "--" ends
 // the options, and whatever follows it is an argument (which a run does not take).
