@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,22 @@
 #include "support/program_stop.h"
 
 namespace {
+
+// Reading an experiment file of these records and then using what was read as `then`
+// does stops the run with status 1 and the message (a regular expression).
+void expect_stop_reading(const std::vector<std::string>& cards, const std::function<void(const ExperimentInfo&)>& then,
+                         const std::string& message) {
+  TemporaryDirectory directory;
+  const std::string name = directory.file("sample");
+  write_text_file(name + ".EXP", joined_lines(cards));
+  EXPECT_EXIT(
+      {
+        show_only_stdout_to_death_test();
+        std::exit(exit_status_of([&] { then(read_experiment_file(name)); }));
+      },
+      testing::ExitedWithCode(1), message)
+      << cards.back();
+}
 
 struct ExperimentFixture : testing::Test {
   TemporaryDirectory directory;
@@ -309,18 +326,7 @@ TEST(ExperimentFileErrors, StopNamingTheFileAndTheRecord) {
       {{" EXPR  NHST     0"}, "Sorry I cannot find any histograms"},
       {{" EXPR  NHST    -3"}, "Sorry I cannot find any histograms"},
   };
-  for (const Case& c : cases) {
-    TemporaryDirectory directory;
-    const std::string name = directory.file("sample");
-    write_text_file(name + ".EXP", joined_lines(c.cards));
-    EXPECT_EXIT(
-        {
-          show_only_stdout_to_death_test();
-          std::exit(exit_status_of([&] { read_experiment_file(name); }));
-        },
-        testing::ExitedWithCode(1), c.message)
-        << c.cards.back();
-  }
+  for (const Case& c : cases) expect_stop_reading(c.cards, [](const ExperimentInfo&) {}, c.message);
 }
 
 TEST(ExperimentFileErrors, MissingFileIsNamed) {
@@ -440,21 +446,9 @@ TEST(AnnouncedProfileTerms, AMissingOrShortRecordStopsNamingTheHistogramAndTheRe
       {profile_cards("PXC", 2, {"PRCF      4   40"}), 2, "record 3: cannot read a number of profile terms from 0 to 36"},
       {profile_cards("PXC", 2, {"PRCF      4   -1"}), 2, "record 3: cannot read a number of profile terms from 0 to 36"},
   };
-  for (const Case& c : cases) {
-    TemporaryDirectory directory;
-    const std::string name = directory.file("sample");
-    write_text_file(name + ".EXP", joined_lines(c.cards));
-    EXPECT_EXIT(
-        {
-          show_only_stdout_to_death_test();
-          std::exit(exit_status_of([&] {
-            const ExperimentInfo info = read_experiment_file(name);
-            announced_profile_terms(info, c.histogram);
-          }));
-        },
-        testing::ExitedWithCode(1), c.message)
-        << c.cards.back();
-  }
+  for (const Case& c : cases)
+    expect_stop_reading(c.cards, [&](const ExperimentInfo& info) { announced_profile_terms(info, c.histogram); },
+                        c.message);
 }
 
 // The real files parse to the values worked out from their records by hand.
