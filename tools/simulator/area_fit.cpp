@@ -133,16 +133,40 @@ bool fit_column_amplitudes(const std::vector<double>& observed, const std::vecto
   return true;
 }
 
+std::vector<double> group_fractions(const std::vector<size_t>& members, const std::vector<double>& share) {
+  double total_share = 0.0;
+  for (size_t i : members) total_share += std::max(share[i], 0.0);
+  std::vector<double> fractions;
+  for (size_t i : members)
+    fractions.push_back(total_share > 0.0 ? std::max(share[i], 0.0) / total_share
+                                          : 1.0 / static_cast<double>(members.size()));
+  return fractions;
+}
+
+DesignColumn blended_column(const std::vector<DesignColumn>& member_columns, const std::vector<double>& fractions) {
+  DesignColumn blend;
+  if (member_columns.empty()) return blend;
+  size_t first = member_columns.front().first, end = member_columns.front().end();
+  for (const DesignColumn& c : member_columns) {
+    first = std::min(first, c.first);
+    end = std::max(end, c.end());
+  }
+  blend.first = first;
+  blend.values.assign(end - first, 0.0);
+  for (size_t m = 0; m < member_columns.size(); ++m) {
+    const DesignColumn& c = member_columns[m];
+    for (size_t p = c.first; p < c.end(); ++p) blend.values[p - first] += fractions[m] * c.values[p - c.first];
+  }
+  return blend;
+}
+
 std::vector<double> divide_group_areas(const std::vector<std::vector<size_t>>& members,
                                        const std::vector<double>& group_areas, const std::vector<double>& share,
                                        size_t peak_count) {
   std::vector<double> areas(peak_count, 0.0);
   for (size_t g = 0; g < members.size(); ++g) {
-    double total_share = 0.0;
-    for (size_t i : members[g]) total_share += std::max(share[i], 0.0);
-    for (size_t i : members[g])
-      areas[i] = group_areas[g] * (total_share > 0.0 ? std::max(share[i], 0.0) / total_share
-                                                     : 1.0 / static_cast<double>(members[g].size()));
+    const std::vector<double> fractions = group_fractions(members[g], share);
+    for (size_t m = 0; m < members[g].size(); ++m) areas[members[g][m]] = group_areas[g] * fractions[m];
   }
   return areas;
 }

@@ -54,9 +54,19 @@ std::vector<double> add_columns(const std::vector<double>& base, const std::vect
 bool fit_column_amplitudes(const std::vector<double>& observed, const std::vector<double>& fixed,
                            const std::vector<DesignColumn>& columns, std::vector<double>& amplitudes);
 
-// Divides the fitted area of each group among its members in the ratio of share (the
+// The fractions of a group's area that fall to its members, in the ratio of share (the
 // structure's own intensities, as a refinement with a model divides them; equally
-// when all shares of the group are 0). Returns the area of every peak.
+// when all shares of the group are 0).
+std::vector<double> group_fractions(const std::vector<size_t>& members, const std::vector<double>& share);
+
+// The column of a group of peaks fitted as one parameter, its area: the members'
+// columns added in the fractions their areas take. A group's peaks are close but not
+// at one place; the first member's column alone would put the whole area there and
+// leave a residual that the fit would take out of the neighbours' areas.
+DesignColumn blended_column(const std::vector<DesignColumn>& member_columns, const std::vector<double>& fractions);
+
+// Divides the fitted area of each group among its members in the fractions above.
+// Returns the area of every peak.
 std::vector<double> divide_group_areas(const std::vector<std::vector<size_t>>& members,
                                        const std::vector<double>& group_areas, const std::vector<double>& share,
                                        size_t peak_count);

@@ -45,7 +45,11 @@ bool fit_cw_areas(const std::vector<double>& two_theta, const std::vector<double
   }
   const std::vector<std::vector<size_t>> members = unresolved_groups(position, fwhm);
   std::vector<DesignColumn> columns;
-  for (const std::vector<size_t>& group : members) columns.push_back(cw_column(two_theta, peaks[group.front()]));
+  for (const std::vector<size_t>& group : members) {
+    std::vector<DesignColumn> member_columns;
+    for (size_t i : group) member_columns.push_back(cw_column(two_theta, peaks[i]));
+    columns.push_back(blended_column(member_columns, group_fractions(group, share)));
+  }
   std::vector<double> group_areas;
   if (!fit_column_amplitudes(observed, background, columns, group_areas)) return false;
   areas = divide_group_areas(members, group_areas, share, peaks.size());

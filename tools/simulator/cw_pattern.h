@@ -28,7 +28,8 @@ std::vector<double> cw_pattern_at(const std::vector<double>& two_theta, const st
 
 // Weighted least-squares Kα1 areas of all peaks at once, the background taken as
 // known (area_fit.h: two weighting passes; peaks within a fifth of a width share one
-// area, divided in the ratio of share). Returns false when the normal matrix is not
+// area, divided in the ratio of share, whose peaks added in that ratio make the
+// group's column). Returns false when the normal matrix is not
 // positive definite.
 bool fit_cw_areas(const std::vector<double>& two_theta, const std::vector<double>& observed,
                   const std::vector<double>& background, const std::vector<CwPeak>& peaks,

@@ -35,6 +35,7 @@ struct FitData {
   std::vector<double> x, yo;
   std::vector<Reflection> reflections;
   std::vector<std::vector<size_t>> members;
+  std::vector<double> multiplicity;  // of each reflection
   std::vector<DesignColumn> background;  // one dense column per Chebyshev polynomial
   CwInstrument instrument;
   CwProfileTerms terms;
@@ -50,13 +51,18 @@ bool peaks_at(const FitData& f, const ShapeParameters& q, std::vector<CwPeak>& p
   return make_cw_peaks(d, instrument, terms, peaks, message);
 }
 
-// The columns of the peak groups (each drawn with the profile of its first member),
+// The columns of the peak groups (each the profiles of its members added in the ratio
+// of their multiplicities, the ratio in which the group's area is divided among them),
 // then those of the background.
 bool columns_at(const FitData& f, const ShapeParameters& q, std::vector<DesignColumn>& columns, std::string& message) {
   std::vector<CwPeak> peaks;
   if (!peaks_at(f, q, peaks, message)) return false;
   columns.clear();
-  for (const std::vector<size_t>& group : f.members) columns.push_back(cw_column(f.x, peaks[group.front()]));
+  for (const std::vector<size_t>& group : f.members) {
+    std::vector<DesignColumn> member_columns;
+    for (size_t i : group) member_columns.push_back(cw_column(f.x, peaks[i]));
+    columns.push_back(blended_column(member_columns, group_fractions(group, f.multiplicity)));
+  }
   columns.insert(columns.end(), f.background.begin(), f.background.end());
   return true;
 }
@@ -174,6 +180,8 @@ bool select_reflections(const PhaseCell& phase, const std::vector<SymmetryOperat
     return false;
   }
   f.members = unresolved_groups(position, fwhm);
+  f.multiplicity.clear();
+  for (const Reflection& r : f.reflections) f.multiplicity.push_back(r.multiplicity);
   return true;
 }
 
@@ -262,8 +270,7 @@ void set_r_factors(const FitData& f, const std::vector<double>& weight, RawFitRe
 void set_reflections(const FitData& f, const std::vector<CwPeak>& peaks, const std::vector<double>& amplitudes,
                      const NormalFactor& factor, RawFitResult& result) {
   const size_t groups = f.members.size();
-  std::vector<double> multiplicity;
-  for (const Reflection& r : f.reflections) multiplicity.push_back(r.multiplicity);
+  const std::vector<double>& multiplicity = f.multiplicity;
   std::vector<double> group_area(amplitudes.begin(), amplitudes.begin() + static_cast<std::ptrdiff_t>(groups));
   std::vector<double> group_sigma(groups);
   for (size_t g = 0; g < groups; ++g) {

@@ -75,14 +75,19 @@ bool fit_peak_areas(const std::vector<double>& tof, const std::vector<double>& o
                     std::vector<double>& areas) {
   const std::vector<std::vector<size_t>> members = unresolved_groups(peaks.position, peaks.fwhm);
   // Design columns: profile times Lorentz factor of each parameter, over its window.
-  std::vector<DesignColumn> columns(members.size());
-  for (size_t g = 0; g < members.size(); ++g) {
-    size_t i = members[g].front();
-    double reach = window_widths * peaks.fwhm[i];
-    auto [first, end] = point_window(tof, peaks.position[i] - reach, peaks.position[i] + reach);
-    columns[g].first = first;
-    for (size_t p = first; p < end; ++p)
-      columns[g].values.push_back(peaks.lorentz[i] * unit_gaussian(tof[p] - peaks.position[i], peaks.fwhm[i]));
+  std::vector<DesignColumn> columns;
+  for (const std::vector<size_t>& group : members) {
+    std::vector<DesignColumn> member_columns;
+    for (size_t i : group) {
+      DesignColumn column;
+      const double reach = window_widths * peaks.fwhm[i];
+      auto [first, end] = point_window(tof, peaks.position[i] - reach, peaks.position[i] + reach);
+      column.first = first;
+      for (size_t p = first; p < end; ++p)
+        column.values.push_back(peaks.lorentz[i] * unit_gaussian(tof[p] - peaks.position[i], peaks.fwhm[i]));
+      member_columns.push_back(std::move(column));
+    }
+    columns.push_back(blended_column(member_columns, group_fractions(group, share)));
   }
   std::vector<double> group_areas;
   if (!fit_column_amplitudes(observed, background, columns, group_areas)) return false;

@@ -53,7 +53,7 @@ std::vector<double> pattern_at(const std::vector<double>& tof, const PeakSet& pe
 // cannot be told apart by any fit, whose normal matrix would be all but singular:
 // they share one fitted area, divided in the ratio of share (the structure's own
 // intensities, as a refinement with a model divides them; equally when all shares
-// are 0). Returns false when the normal matrix is not positive definite.
+// are 0), and their peaks, added in that ratio, are the group's column of the fit. Returns false when the normal matrix is not positive definite.
 bool fit_peak_areas(const std::vector<double>& tof, const std::vector<double>& observed,
                     const std::vector<double>& background, const PeakSet& peaks, const std::vector<double>& share,
                     std::vector<double>& areas);
