@@ -13,8 +13,10 @@ int written_status() { return std::fflush(stdout) == 0 && std::ferror(stdout) ==
 
 }  // namespace
 
-CommandRequestText scan_arguments(int argc, const char* const* argv,
-                                  const std::function<std::string(const char* argument)>& take_plain) {
+std::string unknown_option(const char* argument) { return std::string("unknown option ") + argument; }
+
+CommandRequestText scan_arguments(int argc, const char* const* argv, const ArgumentTaker& take_plain,
+                                  const ArgumentTaker& take_option) {
   bool options_ended = false;
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
@@ -25,7 +27,9 @@ CommandRequestText scan_arguments(int argc, const char* const* argv,
         options_ended = true;
         continue;
       }
-      return {CommandRequest::usage_error, std::string("unknown option ") + argument};
+      std::string problem = take_option ? take_option(argument) : unknown_option(argument);
+      if (!problem.empty()) return {CommandRequest::usage_error, std::move(problem)};
+      continue;
     }
     std::string problem = take_plain(argument);
     if (!problem.empty()) return {CommandRequest::usage_error, std::move(problem)};

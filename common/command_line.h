@@ -17,11 +17,16 @@ struct CommandRequestText {
 
 // Reads the arguments after the program name in order; the first help, version or
 // mistake decides. "--" ends the options, so that what follows it is a plain argument
-// even when it begins with "-". Each plain argument goes to take_plain, which returns
-// "" to accept it or the problem that makes it a mistake. With no help, version or
-// mistake, the request is a run.
-CommandRequestText scan_arguments(int argc, const char* const* argv,
-                                  const std::function<std::string(const char* argument)>& take_plain);
+// even when it begins with "-". Each plain argument goes to take_plain, and each option
+// other than help, version and "--" to take_option; each returns "" to accept it or the
+// problem that makes it a mistake. Without take_option every other option is unknown.
+// With no help, version or mistake, the request is a run.
+using ArgumentTaker = std::function<std::string(const char* argument)>;
+CommandRequestText scan_arguments(int argc, const char* const* argv, const ArgumentTaker& take_plain,
+                                  const ArgumentTaker& take_option = nullptr);
+
+// The problem of an option the program does not know, for a take_option.
+std::string unknown_option(const char* argument);
 
 // The exit status of a wrong command line.
 constexpr int usage_error_status = 2;

@@ -11,7 +11,7 @@ namespace {
 
 void print_usage(std::FILE* out) {
   std::fputs(
-      "Usage: vantrel_gsas [GSAS_DIRECTORY]\n"
+      "Usage: vantrel_gsas [--variance=MODEL] [GSAS_DIRECTORY]\n"
       "       vantrel_gsas --help | --version\n"
       "\n"
       "Prepares the input of the analysis vantrel from a GSAS refinement, and starts\n"
@@ -43,6 +43,13 @@ void print_usage(std::FILE* out) {
   std::fputs(
       "\n"
       "Options:\n"
+      "  --variance=listed-sigma\n"
+      "                 weigh each point of the histogram by the standard deviation\n"
+      "                 its dump lists (the default; a dump that lists none is weighed\n"
+      "                 by its scaled counts)\n"
+      "  --variance=scaled-count\n"
+      "                 weigh each point by its count scaled to a largest count of 100,\n"
+      "                 as earlier versions did, to reproduce their runs\n"
       "  -h, --help     this text\n"
       "  --version      the version of vantrel_gsas\n"
       "  --             ends the options: a GSAS_DIRECTORY beginning with \"-\" follows\n"
@@ -62,11 +69,24 @@ void print_usage(std::FILE* out) {
 CommandLine read_command_line(int argc, const char* const* argv) {
   CommandLine command;
   command.run_arguments.push_back(argc > 0 ? argv[0] : "vantrel_gsas");
-  const CommandRequestText scan = scan_arguments(argc, argv, [&](const char* argument) {
+  const auto take_plain = [&](const char* argument) {
     if (command.run_arguments.size() == 2) return std::string("one GSAS_DIRECTORY only, not also '") + argument + "'";
     command.run_arguments.push_back(argument);
     return std::string();
-  });
+  };
+  const auto take_option = [&](const char* argument) {
+    const std::string option = argument;
+    if (option == "--variance=listed-sigma")
+      command.variance = PointVariance::listed_sigma;
+    else if (option == "--variance=scaled-count")
+      command.variance = PointVariance::scaled_count;
+    else if (option.rfind("--variance", 0) == 0)
+      return "--variance takes listed-sigma or scaled-count, not '" + option + "'";
+    else
+      return unknown_option(argument);
+    return std::string();
+  };
+  const CommandRequestText scan = scan_arguments(argc, argv, take_plain, take_option);
   if (scan.request != CommandRequest::run) return {scan.request, scan.problem, {}};
   return command;
 }

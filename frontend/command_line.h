@@ -1,13 +1,14 @@
 #pragma once
 // The command line of vantrel_gsas: the GSAS program directory as the one optional
-// argument of a run, or a request for the usage (--help, -h) or the version
-// (--version). Anything else is a mistake that must not start a run, which would
+// argument of a run, the weighing of the points (--variance=...), or a request for the
+// usage (--help, -h) or the version (--version). Anything else is a mistake that must not start a run, which would
 // wait for answers on standard input and overwrite the files of the folder.
 
 #include <string>
 #include <vector>
 
 #include "common/command_line.h"
+#include "extract/extraction_containers.h"
 
 struct CommandLine {
   CommandRequest request = CommandRequest::run;
@@ -15,6 +16,8 @@ struct CommandLine {
   // For a run: the program name and the GSAS directory when one was given, the options
   // taken out; what the GSAS interface reads as its argc and argv.
   std::vector<const char*> run_arguments;
+  // --variance=listed-sigma (the default) or --variance=scaled-count.
+  PointVariance variance = PointVariance::listed_sigma;
 };
 
 // Reads the arguments in order; the first help, version or mistake decides. "--" ends

@@ -31,15 +31,16 @@ constexpr double error_rescale_factor = 5.0;
 
 // Goes through the order of work and gives the exit status of a run that reached its
 // end: 0 when the analysis ended with status 0, 1 when it failed or could not be run.
-int run_front_end(int argc, const char* const* argv) {
+int run_front_end(int argc, const char* const* argv, PointVariance variance) {
   // The observed histogram and the reflections with their peaks, from GSAS.
   FrontEndDataset dataset = make_empty_dataset(max_points, max_reflections);
   gather_from_gsas(argc, argv, max_points, max_reflections, dataset);
   const HistogramPoints& points = dataset.points;
   const ReflectionTable& table = dataset.reflections;
 
-  // The histogram scaled to 100 in ascending abscissa, and the reflections inside it.
-  const DataContainer data = make_data_container(points.point_count, points.point_x, points.point_y);
+  // The histogram scaled to 100 in ascending abscissa with the variance of each point,
+  // and the reflections inside it.
+  const DataContainer data = make_data_container(points, variance);
   const ValueRange x_range = value_range(points.point_x, points.point_count);
   ReflectionContainer reflections = make_reflection_container(table, x_range.low, x_range.high, max_profile_points,
                                                               band_half_width(table.reflection_count));
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
   // a crash.
   int status = 1;
   try {
-    status = exit_status_of([&] { return run_front_end(run_argc, command.run_arguments.data()); });
+    status = exit_status_of([&] { return run_front_end(run_argc, command.run_arguments.data(), command.variance); });
   } catch (const std::bad_alloc&) {
     end_progress();
     std::printf(" Not enough memory for the peak profiles of this histogram\n");

@@ -16,12 +16,27 @@
 // cal_gaussian_profiles enlarge that reflection's storage.
 constexpr int32_t max_profile_points = 1000;
 
+// Where the variance of each point comes from.
+enum class PointVariance {
+  // The standard deviation the histogram dump lists beside each intensity: on the
+  // data scale s the variance is (s·σ)², whatever the pattern was normalised to. A
+  // dump without standard deviations is weighed by its scaled counts as a whole.
+  listed_sigma,
+  // The scaled intensity itself, as if the scaled values were counts: the weights of
+  // the earliest runs, kept so that they can be reproduced.
+  scaled_count,
+};
+
 // The histogram in ascending abscissa, scaled so that its largest value is 100.
 struct DataContainer {
   int32_t point_count = 0;
   OneBased<float> x;
   OneBased<float> intensity;  // observed intensity × data scale
-  OneBased<float> variance;   // of the scaled intensity: the scaled intensity, at least one scaled count
+  // Of the scaled intensity; infinite for a point that carries no weight (a listed
+  // standard deviation that is zero, negative or not a number, or an empty bin weighed
+  // by its count), so that every sum of profile products over the variance passes it
+  // over exactly.
+  OneBased<float> variance;
 };
 
 // The kept reflections in ascending peak position; the entry index is the
@@ -46,11 +61,13 @@ struct ReflectionContainer {
   OneBased<OneBased<double>> weight_band;
 };
 
-// Scales the first point_count points to a largest value of 100 and stores them in
-// ascending abscissa. Prints the "scale = " line; stops the program when an observed
-// value is negative or not a number, or when no point has a positive observed value.
-DataContainer make_data_container(int32_t point_count, const OneBased<float>& point_x,
-                                  const OneBased<float>& point_y);
+// Scales the points to a largest value of 100, stores them in ascending abscissa and
+// gives each its variance. Prints the "scale = " line, then a line when the dump lists
+// no standard deviations (the scaled counts weigh the points) and one saying how many
+// points carry no weight, when any. Stops the program when no point has a positive
+// observed value or an observed value is not a number; with the scaled counts, when a
+// count is negative; with the listed standard deviations, when no point carries weight.
+DataContainer make_data_container(const HistogramPoints& points, PointVariance model);
 
 // The smallest and the largest of values 1 to count; with no values the largest float
 // and its negative, so that nothing lies between them.

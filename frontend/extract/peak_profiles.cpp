@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include <string>
+
 #include "extract/extraction_stop.h"
 #include "common/progress_line.h"
+#include "support/fortran_output.h"
 
 float gaussian_profile(float d, float w) {
   const float four_ln2 = 2.7725887f;
@@ -65,6 +68,17 @@ void cal_gaussian_profiles(ReflectionContainer& r, const DataContainer& data) {
     // turns the window inside out: neither can be sampled.
     if (!(r.fwhm[k] > 0.0f) || !std::isfinite(r.fwhm[k]))
       extraction_stop(profiles_routine, "peak width zero, negative or not a number");
+    // A peak broader than the pattern itself is no peak: it overlaps every other one
+    // and would make all reflections one block of exact overlaps. Such a width comes
+    // from a profile coefficient gone wrong, which is what the user must look at.
+    if (2.0f * window_half_width * r.fwhm[k] > x_hi - x_lo) {
+      const std::string cause = "the peak of reflection " + std::to_string(r.h[k]) + " " + std::to_string(r.k[k]) +
+                                " " + std::to_string(r.l[k]) + " is " + free_format_real(r.fwhm[k]) +
+                                " wide (FWHM): its window of 4 widths either side is wider than the whole data range, " +
+                                free_format_real(x_lo) + " to " + free_format_real(x_hi) +
+                                "; check the profile coefficients of the histogram";
+      extraction_stop(profiles_routine, cause.c_str());
+    }
 
     // A point exactly on the lower edge is outside the window, one exactly on the upper
     // edge inside. A window above the last point is empty: it starts at n + 1.

@@ -4,6 +4,7 @@
 // quantities the profiles need. Filled once by gather_from_gsas, only read afterwards.
 
 #include <cstdint>
+#include <string>
 
 #include "support/one_based.h"
 
@@ -30,8 +31,11 @@ constexpr int32_t reflection_limit = 1'000'000;
 // The observed pattern in the order of the histogram dump.
 struct HistogramPoints {
   int32_t point_count = 0;
-  OneBased<float> point_x;  // listed abscissa × 1000 (time of flight in the unit of the data range)
-  OneBased<float> point_y;  // observed intensity as listed
+  OneBased<float> point_x;      // listed abscissa × 1000 (time of flight in the unit of the data range)
+  OneBased<float> point_y;      // observed intensity as listed
+  OneBased<float> point_sigma;  // its standard deviation as listed; not a number where the dump says "NaN"
+  bool sigma_listed = false;    // whether the dump lists a standard deviation beside each intensity
+  std::string name;             // "histogram N of NAME", for messages
 };
 
 // The reflections of the chosen histogram in the order of the reflection list.

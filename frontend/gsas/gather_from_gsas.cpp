@@ -46,6 +46,7 @@ void gather_from_gsas(int argc, const char* const* argv, int32_t point_capacity,
   // The d-spacings serve the peak shapes only; they are not part of the dataset.
   OneBased<float> refl_d(reflection_capacity);
   read_histogram_dump(histogram_listing, point_capacity, dataset.points);
+  dataset.points.name = "histogram " + std::to_string(histogram_number) + " of " + trim_blanks(experiment_name);
   read_reflection_list(reflection_listing, reflection_capacity, dataset.reflections, refl_d);
 
   apply_experiment_file(experiment_name, histogram_number, refl_d, dataset);

@@ -1,6 +1,10 @@
 #include "gsas/listing_readers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <tuple>
+#include <vector>
 
 #include "support/files.h"
 #include "support/fortran_input.h"
@@ -72,6 +76,80 @@ void require_monotone_abscissa(const RecordFile& file, const HistogramPoints& po
   }
 }
 
+// The text of the next free-format item after the cursor, without reading it.
+std::string_view next_item_text(const FreeFormatCursor& cursor) {
+  const std::string_view rest = cursor.text.substr(cursor.position);
+  size_t start = rest.find_first_not_of(" \t");
+  if (start != std::string_view::npos && rest[start] == ',' && cursor.separator_pending)
+    start = rest.find_first_not_of(" \t", start + 1);
+  if (start == std::string_view::npos) return {};
+  const size_t end = rest.find_first_of(" \t,/", start);
+  return rest.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+bool is_asterisks(std::string_view item) { return !item.empty() && item.find_first_not_of('*') == std::string_view::npos; }
+
+bool is_not_a_number_text(std::string_view item) {
+  if (!item.empty() && (item.front() == '+' || item.front() == '-')) item.remove_prefix(1);
+  if (item.size() != 3) return false;
+  const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+  return lower(item[0]) == 'n' && lower(item[1]) == 'a' && lower(item[2]) == 'n';
+}
+
+// The standard deviation beside the intensity, the third value of a data line: false
+// when the line has none. GSAS fills a field too narrow for its number with asterisks,
+// which says only that the number was large: such a point cannot be weighed, and the
+// line is named. A "NaN" is read as not a number, which the weights then leave out.
+bool read_listed_sigma(const RecordFile& file, const std::string& record, FreeFormatCursor& cursor, float& sigma) {
+  const std::string_view item = next_item_text(cursor);
+  switch (read_free_real(cursor, sigma)) {
+    case FreeRead::value:
+      return true;
+    case FreeRead::no_value:
+      return false;
+    case FreeRead::bad:
+      break;
+  }
+  if (is_not_a_number_text(item)) {
+    sigma = std::numeric_limits<float>::quiet_NaN();
+    return true;
+  }
+  if (is_asterisks(item))
+    stop_on_bad_record(file, record, "the standard deviation of the intensity (GSAS wrote asterisks: the number overflowed its field)");
+  stop_on_bad_record(file, record, "the standard deviation of the intensity");
+}
+
+[[noreturn]] void stop_on_mixed_sigma(const RecordFile& file, const std::string& record, bool listed_before) {
+  const size_t end = record.find_last_not_of(' ');
+  std::printf(" The histogram points in %s list a standard deviation on some lines and not on others:\n",
+              file.name.c_str());
+  std::printf(" record %lld has %s, the points before it %s\n", static_cast<long long>(file.record_number),
+              listed_before ? "none" : "one", listed_before ? "have one" : "have none");
+  std::printf(" %s\n", end == std::string::npos ? "" : record.substr(0, end + 1).c_str());
+  stop_program(1);
+}
+
+// A reflection listed twice would become a group of two exactly overlapping
+// reflections with twice its intensity: the listing is refused, naming the first
+// reflection that comes again and both of its places in the list.
+void require_each_reflection_once(const RecordFile& file, const ReflectionTable& table) {
+  std::vector<int32_t> order(static_cast<size_t>(table.reflection_count));
+  for (int32_t i = 1; i <= table.reflection_count; ++i) order[static_cast<size_t>(i - 1)] = i;
+  const auto indices = [&](int32_t i) { return std::tuple(table.refl_h[i], table.refl_k[i], table.refl_l[i]); };
+  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return indices(a) < indices(b); });
+  int32_t first = 0, again = 0;
+  for (size_t j = 1; j < order.size(); ++j)
+    if (indices(order[j]) == indices(order[j - 1]) && (again == 0 || order[j] < again)) {
+      first = order[j - 1];
+      again = order[j];
+    }
+  if (again == 0) return;
+  std::printf(" The reflection list %s lists the reflection %d %d %d twice, as reflections %d and %d:\n",
+              file.name.c_str(), table.refl_h[again], table.refl_k[again], table.refl_l[again], first, again);
+  std::printf(" each reflection must be listed once, or its intensity would be counted twice\n");
+  stop_program(1);
+}
+
 void print_summary(const char* label, int32_t count) {
   print_free_line("--------------------------------------------->");
   print_free_line(label, count);
@@ -83,10 +161,12 @@ void print_summary(const char* label, int32_t count) {
 void read_histogram_dump(const std::string& path, int32_t room, HistogramPoints& points, int32_t limit) {
   make_room(points.point_x, room);
   make_room(points.point_y, room);
+  make_room(points.point_sigma, room);
   RecordFile file = open_listing(path);
   skip_to_header(file, " RecNo", "starting \" RecNo\": hstdmp wrote no histogram listing");
 
   points.point_count = 0;
+  points.sigma_listed = false;
   std::string record;
   while (next_record(file, record)) {
     if (columns(record, 1, 6) == " RecNo") continue;
@@ -97,6 +177,7 @@ void read_histogram_dump(const std::string& path, int32_t room, HistogramPoints&
     const int32_t size = room_for(points.point_count + 1, points.point_x.size(), limit);
     make_room(points.point_x, size);
     make_room(points.point_y, size);
+    make_room(points.point_sigma, size);
     ++points.point_count;
     FreeFormatCursor cursor = free_format_cursor(columns(record, 9, 80));
     float abscissa = 0.0f;
@@ -105,8 +186,17 @@ void read_histogram_dump(const std::string& path, int32_t room, HistogramPoints&
       stop_on_bad_record(file, record, "an abscissa and an intensity");
     const float x = abscissa * 1000.0f;
     if (!std::isfinite(x)) stop_on_bad_record(file, record, "an abscissa within the single-precision range");
+    float sigma = 0.0f;
+    const bool listed = read_listed_sigma(file, record, cursor, sigma);
+    // The first point decides whether the pattern is weighed by its listed standard
+    // deviations or by its counts; one pattern is never weighed both ways.
+    if (points.point_count == 1)
+      points.sigma_listed = listed;
+    else if (listed != points.sigma_listed)
+      stop_on_mixed_sigma(file, record, points.sigma_listed);
     points.point_x[points.point_count] = x;
     points.point_y[points.point_count] = intensity;
+    points.point_sigma[points.point_count] = listed ? sigma : 0.0f;
   }
   print_summary("Number of points in Bragg profile", points.point_count);
   require_monotone_abscissa(file, points);
@@ -156,4 +246,5 @@ void read_reflection_list(const std::string& path, int32_t room, ReflectionTable
   }
   close_record_file(file);
   print_summary("Number of reflections is", table.reflection_count);
+  require_each_reflection_once(file, table);
 }

@@ -93,6 +93,20 @@ std::string console_of_stop(Step step) {
   return console_of_child("", 1, step);
 }
 
+// The points of a histogram dump: abscissa, intensity and, when given, the standard
+// deviation listed beside each intensity.
+inline HistogramPoints dump_points(const std::vector<float>& x, const std::vector<float>& y,
+                                   const std::vector<float>& sigma = {}) {
+  HistogramPoints points;
+  points.point_count = static_cast<int32_t>(x.size());
+  points.point_x = one_based<OneBased>(x);
+  points.point_y = one_based<OneBased>(y);
+  points.sigma_listed = !sigma.empty();
+  points.point_sigma = sigma.empty() ? OneBased<float>(points.point_count) : one_based<OneBased>(sigma);
+  points.name = "histogram 1 of TEST";
+  return points;
+}
+
 // A data container as make_data_container leaves it, without the console line.
 inline DataContainer histogram(const std::vector<float>& x, const std::vector<float>& variance) {
   DataContainer data;

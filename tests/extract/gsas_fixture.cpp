@@ -56,7 +56,8 @@ double gaussian(double distance, double fwhm) {
 
 void write_histogram_listing(const GsasFixture& f) {
   std::vector<std::string> lines = {" Stand-in histogram dump", " Histogram " + std::to_string(f.histogram), "",
-                                    " RecNo      TOF(ms)        Iobs"};
+                                    f.list_sigma ? " RecNo      TOF(ms)        Iobs          Sigma"
+                                                 : " RecNo      TOF(ms)        Iobs"};
   const int count = f.point_count;
   const double step = 1000.0 * (f.last_ms - f.first_ms) / (count - 1);  // µs
   // Each peak is added over the points within 12 widths of it, in reflection order:
@@ -81,7 +82,14 @@ void write_histogram_listing(const GsasFixture& f) {
     const double tof = 1000.0 * f.first_ms + step * listed;  // µs
     double value = y[static_cast<size_t>(listed)];
     if (f.zero_count_at_ms >= 0.0f && std::fabs(tof / 1000.0 - f.zero_count_at_ms) < 1e-6) value = f.set_count;
-    data.push_back(format("%8.0f %11.5f %12.3f", p + 1, tof / 1000.0, value));
+    if (!f.list_sigma) {
+      data.push_back(format("%8.0f %11.5f %12.3f", p + 1, tof / 1000.0, value));
+      continue;
+    }
+    const double count = std::round(value);
+    std::string sigma = format("%15.9g", std::sqrt(std::max(count, 1.0)) / f.intensity_divisor);
+    if (f.sigma_text_at_ms >= 0.0f && std::fabs(tof / 1000.0 - f.sigma_text_at_ms) < 1e-6) sigma = " " + f.sigma_text;
+    data.push_back(format("%8.0f %11.5f %15.9g", p + 1, tof / 1000.0, count / f.intensity_divisor) + sigma);
   }
   lines.insert(lines.end(), data.begin(), data.end());
   lines.push_back("");
@@ -120,7 +128,8 @@ std::vector<FixtureReflection> standard_reflections(int count) {
     // Pairs 5 µs apart (well within one peak width), the pairs 800 µs apart: strong
     // correlations within a pair, none between pairs.
     const float d = 0.62f + 0.04f * static_cast<float>(i / 2 * 2) + 0.0005f * static_cast<float>(i % 2);
-    reflections.push_back({i % 4 + 1, (i / 4) % 3, i % 2 ? 2 : 0, d, 2.0f + static_cast<float>(i % 3) * 2.0f,
+    // Every h k l once: h and k repeat every 12 reflections, l grows by 4 each time.
+    reflections.push_back({i % 4 + 1, (i / 4) % 3, (i % 2 ? 2 : 0) + 4 * (i / 12), d, 2.0f + static_cast<float>(i % 3) * 2.0f,
                            500.0f + 150.0f * static_cast<float>((i * 7) % 5)});
   }
   return reflections;

@@ -6,6 +6,7 @@
 // (so the full width is about 20·d µs), no Lorentzian part, bank at 2θ = 90°.
 // The histogram runs from 5 to 15 ms in steps of 5 µs (2001 points), listed in ms;
 // the data range is that of the histogram. Point count, range and widths can be set.
+// Observed values are the peaks on a background of 20 without noise.
 
 #include <string>
 #include <vector>
@@ -31,6 +32,14 @@ struct GsasFixture {
   bool descending_reflections = false;  // list the reflections from the largest d down
   float zero_count_at_ms = -1.0f;       // an observed count of set_count at this abscissa, if >= 0
   float set_count = 0.0f;
+  // The dump as GSAS lists measured counts: whole counts with their standard deviation
+  // √max(count, 1) beside them, both divided by intensity_divisor (a pattern normalised
+  // by its monitor). The standard deviation of the point at sigma_text_at_ms, if >= 0,
+  // is written as sigma_text.
+  bool list_sigma = false;
+  double intensity_divisor = 1.0;
+  float sigma_text_at_ms = -1.0f;
+  std::string sigma_text;
   std::vector<FixtureReflection> reflections;
 };
 

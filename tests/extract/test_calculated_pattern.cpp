@@ -101,7 +101,7 @@ TEST_F(CalculatedPattern, DescendingHistogramIsWrittenAscending) {
     y.push_back(5.0f + static_cast<float>((p * 37) % 11));
   }
   StdoutCapture capture;
-  const DataContainer data = make_data_container(31, one_based<OneBased>(x), one_based<OneBased>(y));
+  const DataContainer data = make_data_container(dump_points(x, y), PointVariance::scaled_count);
   capture.text();
   cal_pattern(profiled(three_peaks, data), data, "calculated_pattern.txt");
   const std::vector<std::string> lines = read_lines("calculated_pattern.txt");

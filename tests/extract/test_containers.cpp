@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -11,23 +12,25 @@
 
 namespace {
 
-DataContainer make_quietly(const std::vector<float>& x, const std::vector<float>& y) {
+DataContainer make_quietly(const HistogramPoints& points, PointVariance model, std::string* console = nullptr) {
   StdoutCapture capture;
-  DataContainer data = make_data_container(static_cast<int32_t>(x.size()), one_based<OneBased>(x), one_based<OneBased>(y));
-  capture.text();
+  DataContainer data = make_data_container(points, model);
+  const std::string text = capture.text();
+  if (console != nullptr) *console = text;
   return data;
 }
 
 TEST(DataContainer, ScalesLargestValueTo100AndPrintsTheScale) {
-  StdoutCapture capture;
-  const DataContainer data = make_data_container(3, one_based<OneBased, float>({1, 2, 3}), one_based<OneBased, float>({10, 40, 20}));
-  const std::string console = capture.text();
+  std::string console;
+  const DataContainer data =
+      make_quietly(dump_points({1, 2, 3}, {10, 40, 20}), PointVariance::scaled_count, &console);
   EXPECT_EQ(console, " scale = 2.5\n");
   ASSERT_EQ(data.point_count, 3);
   EXPECT_FLOAT_EQ(data.intensity[1], 25.0f);
   EXPECT_FLOAT_EQ(data.intensity[2], 100.0f);
   EXPECT_FLOAT_EQ(data.intensity[3], 50.0f);
-  // Counting statistics of the scaled values, not scale² times the raw counts.
+  // The scaled values taken for counts: their variance is the scaled value itself,
+  // not scale² times the raw count.
   for (int32_t j = 1; j <= 3; ++j) EXPECT_EQ(data.variance[j], data.intensity[j]);
 }
 
@@ -36,58 +39,124 @@ TEST(DataContainer, ReversesUnlessTheLastAbscissaIsLarger) {
     std::vector<float> x;
     std::vector<float> expected_x;
     float expected_first_intensity;
+    float expected_first_variance;  // (2 · σ)² of the point that comes first
   };
-  const std::vector<float> y = {50, 100, 25};
+  const std::vector<float> y = {25, 50, 12.5f};
+  const std::vector<float> sigma = {1, 2, 3};
   const Case cases[] = {
-      {{1, 2, 3}, {1, 2, 3}, 50},
-      {{3, 2, 1}, {1, 2, 3}, 25},  // descending: stored reversed, intensity follows its point
-      {{2, 1, 2}, {2, 1, 2}, 25},  // equal ends: reversed as well
+      {{1, 2, 3}, {1, 2, 3}, 50, 4},
+      {{3, 2, 1}, {1, 2, 3}, 25, 36},  // descending: stored reversed, intensity and σ follow their point
+      {{2, 1, 2}, {2, 1, 2}, 25, 36},  // equal ends: reversed as well
   };
   for (const Case& c : cases) {
-    const DataContainer data = make_quietly(c.x, y);
+    const DataContainer data = make_quietly(dump_points(c.x, y, sigma), PointVariance::listed_sigma);
     for (int32_t j = 1; j <= 3; ++j) EXPECT_EQ(data.x[j], c.expected_x[static_cast<size_t>(j - 1)]);
     EXPECT_FLOAT_EQ(data.intensity[1], c.expected_first_intensity);
+    EXPECT_FLOAT_EQ(data.variance[1], c.expected_first_variance);
   }
 }
 
 TEST(DataContainer, NoPointsGivesAnEmptyContainer) {
-  StdoutCapture capture;
-  const DataContainer data = make_data_container(0, OneBased<float>(), OneBased<float>());
-  const std::string console = capture.text();
+  std::string console;
+  const DataContainer data = make_quietly(dump_points({}, {}), PointVariance::listed_sigma, &console);
   EXPECT_EQ(data.point_count, 0);
   EXPECT_EQ(data.x.size(), 0);
   EXPECT_EQ(console, " scale = -2.938736e-37\n");
 }
 
-TEST(DataContainer, EmptyBinsWeighLikeOneCount) {
-  // Scale 2.5: one count is 2.5 on the scaled axis, and so is its variance. Counts
-  // below one, an empty bin among them, get that variance; the intensity stays as
-  // observed.
-  const DataContainer data = make_quietly({1, 2, 3, 4, 5}, {0, 0.5f, 1, 1.5f, 40});
-  const float expected_variance[] = {2.5f, 2.5f, 2.5f, 3.75f, 100.0f};
-  for (int32_t j = 1; j <= 5; ++j) EXPECT_EQ(data.variance[j], expected_variance[j - 1]) << j;
-  EXPECT_EQ(data.intensity[1], 0.0f);
-  EXPECT_EQ(data.intensity[2], 1.25f);
+// The variance of a point on the data scale is (scale · σ)², so it follows how well the
+// point was measured, not how the pattern was normalised: the same counts and standard
+// deviations divided by 1000 (a pattern normalised by its incident spectrum) give the
+// same variances.
+TEST(DataContainer, ListedStandardDeviationsGiveTheVarianceOnTheDataScale) {
+  const std::vector<float> x = {1, 2, 3, 4};
+  const std::vector<float> counts = {400, 100, 1600, 0};
+  const std::vector<float> sigma = {20, 10, 40, 1};
+  const DataContainer raw = make_quietly(dump_points(x, counts, sigma), PointVariance::listed_sigma);
+  const float scale = 100.0f / 1600.0f;
+  for (int32_t j = 1; j <= 4; ++j) {
+    const double scaled_sigma = static_cast<double>(scale) * sigma[static_cast<size_t>(j - 1)];
+    EXPECT_FLOAT_EQ(raw.variance[j], static_cast<float>(scaled_sigma * scaled_sigma)) << j;
+  }
+  // An empty bin with its listed σ of one count keeps that weight.
+  EXPECT_FLOAT_EQ(raw.variance[4], scale * scale);
+
+  std::vector<float> normalised_counts, normalised_sigma;
+  for (float c : counts) normalised_counts.push_back(c / 1000.0f);
+  for (float s : sigma) normalised_sigma.push_back(s / 1000.0f);
+  const DataContainer normalised =
+      make_quietly(dump_points(x, normalised_counts, normalised_sigma), PointVariance::listed_sigma);
+  for (int32_t j = 1; j <= 4; ++j) {
+    EXPECT_NEAR(normalised.variance[j], raw.variance[j], 1e-6 * raw.variance[j]) << j;
+    EXPECT_NEAR(normalised.intensity[j], raw.intensity[j], 1e-5) << j;
+  }
 }
 
-std::string console_of_bad_histogram(const std::vector<float>& y) {
-  return console_of_stop([&] { make_data_container(3, one_based<OneBased, float>({1, 2, 3}), one_based<OneBased>(y)); });
+// A point whose standard deviation says nothing, or an empty bin weighed by its count,
+// carries no weight (infinite variance); one line says how many such points there are.
+TEST(DataContainer, PointsWithoutWeightAreCountedOnOneLine) {
+  struct Case {
+    const char* name;
+    HistogramPoints points;
+    PointVariance model;
+    std::vector<bool> weighed;
+    const char* line;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"zero, negative and not-a-number sigma", dump_points({1, 2, 3, 4, 5}, {10, 20, 30, 40, -5}, {0, 2, -1, nan, 3}),
+       PointVariance::listed_sigma, {false, true, false, false, true},
+       " scale = 2.5\n 3 points carry no weight (standard deviation zero, negative or not a number)\n"},
+      {"every sigma usable", dump_points({1, 2}, {10, 20}, {1, 2}), PointVariance::listed_sigma, {true, true},
+       " scale = 5.0\n"},
+      {"empty bins by their counts", dump_points({1, 2, 3}, {0, 20, 0}, {5, 5, 5}), PointVariance::scaled_count,
+       {false, true, false}, " scale = 5.0\n 2 points carry no weight (empty bins)\n"},
+      {"a dump without sigma falls back to the counts", dump_points({1, 2, 3}, {0, 20, 10}),
+       PointVariance::listed_sigma, {false, true, true},
+       " scale = 5.0\n The histogram dump lists no standard deviations: each point is weighed by its scaled count\n"
+       " 1 point carries no weight (empty bins)\n"},
+  };
+  for (const Case& c : cases) {
+    std::string console;
+    const DataContainer data = make_quietly(c.points, c.model, &console);
+    EXPECT_EQ(console, c.line) << c.name;
+    for (int32_t j = 1; j <= data.point_count; ++j) {
+      if (c.weighed[static_cast<size_t>(j - 1)]) {
+        EXPECT_TRUE(std::isfinite(data.variance[j]) && data.variance[j] > 0.0f) << c.name << " point " << j;
+      } else {
+        EXPECT_EQ(data.variance[j], std::numeric_limits<float>::infinity()) << c.name << " point " << j;
+      }
+    }
+  }
+  // Without the standard deviations, the intensities stand as observed all the same.
+  const DataContainer negative =
+      make_quietly(dump_points({1, 2}, {-5, 20}, {1, 1}), PointVariance::listed_sigma);
+  EXPECT_EQ(negative.intensity[1], -25.0f);
+}
+
+std::string console_of_bad_histogram(const HistogramPoints& points, PointVariance model) {
+  return console_of_stop([&] { make_data_container(points, model); });
 }
 
 TEST(DataContainerDeathTest, RejectsUnusableObservations) {
   struct Case {
-    std::vector<float> y;
+    HistogramPoints points;
+    PointVariance model;
     const char* cause;
   };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
   const Case cases[] = {
-      {{5, -1, 7}, "negative or zero variance"},
-      {{5, -0.25f, 7}, "negative or zero variance"},
-      {{5, std::numeric_limits<float>::quiet_NaN(), 7}, "negative or zero variance"},
-      {{0, 0, 0}, "largest observed value is zero or negative"},
-      {{-3, -1, -2}, "largest observed value is zero or negative"},
+      {dump_points({1, 2, 3}, {5, -1, 7}), PointVariance::scaled_count, "negative or zero variance"},
+      {dump_points({1, 2, 3}, {5, -0.25f, 7}), PointVariance::scaled_count, "negative or zero variance"},
+      {dump_points({1, 2, 3}, {5, nan, 7}), PointVariance::scaled_count, "negative or zero variance"},
+      {dump_points({1, 2, 3}, {5, nan, 7}, {1, 1, 1}), PointVariance::listed_sigma, "negative or zero variance"},
+      {dump_points({1, 2, 3}, {0, 0, 0}), PointVariance::scaled_count, "largest observed value is zero or negative"},
+      {dump_points({1, 2, 3}, {-3, -1, -2}, {1, 1, 1}), PointVariance::listed_sigma,
+       "largest observed value is zero or negative"},
+      {dump_points({1, 2, 3}, {5, 6, 7}, {0, -1, nan}), PointVariance::listed_sigma, "no point carries weight"},
   };
   for (const Case& c : cases) {
-    const std::string console = console_of_bad_histogram(c.y);
+    const std::string console = console_of_bad_histogram(c.points, c.model);
     EXPECT_NE(console.find(std::string(" ERROR in function make_data_container\n ") + c.cause + "\n"),
               std::string::npos)
         << console;
@@ -95,10 +164,13 @@ TEST(DataContainerDeathTest, RejectsUnusableObservations) {
 }
 
 TEST(DataContainerDeathTest, StopMessagesFollowTheScaleLine) {
-  EXPECT_EQ(console_of_bad_histogram({4, -2, 2}),
+  EXPECT_EQ(console_of_bad_histogram(dump_points({1, 2, 3}, {4, -2, 2}), PointVariance::scaled_count),
             " scale = 25.0\n ERROR in function make_data_container\n negative or zero variance\n");
-  EXPECT_EQ(console_of_bad_histogram({0, 0, 0}),
+  EXPECT_EQ(console_of_bad_histogram(dump_points({1, 2, 3}, {0, 0, 0}), PointVariance::scaled_count),
             " scale = Infinity\n ERROR in function make_data_container\n largest observed value is zero or negative\n");
+  EXPECT_EQ(console_of_bad_histogram(dump_points({1, 2}, {4, 2}, {0, 0}), PointVariance::listed_sigma),
+            " scale = 25.0\n No point of histogram 1 of TEST carries weight: every listed standard deviation is zero, "
+            "negative or not a number\n ERROR in function make_data_container\n no point carries weight\n");
 }
 
 TEST(ReflectionContainer, KeepsPositionsStrictlyInsideTheRangeInAscendingOrder) {

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,10 +29,13 @@ class FrontEndRun : public ScratchDirectory {
   // The whole dialogue: experiment, histogram, then the Laue-class answers.
   RunResult run_front_end(const GsasFixture& fixture, const std::string& laue_answers,
                           const std::string& front_end = VANTREL_GSAS_PROGRAM,
-                          const std::map<std::string, std::string>& environment = {}) {
+                          const std::map<std::string, std::string>& environment = {},
+                          const std::vector<std::string>& options = {}) {
     write_gsas_fixture(fixture);
     const std::string answers = fixture.experiment + "\n" + std::to_string(fixture.histogram) + "\n" + laue_answers;
-    return run_program(front_end, {GSAS_STANDIN_DIR}, answers, environment);
+    std::vector<std::string> arguments = options;
+    arguments.push_back(GSAS_STANDIN_DIR);
+    return run_program(front_end, arguments, answers, environment);
   }
 
   // The files of the extraction, in the order the front end writes them.
@@ -361,26 +366,108 @@ std::vector<std::string> weight_columns(const std::vector<std::string>& lines) {
   return weights;
 }
 
-TEST_F(FrontEndRun, EmptyBinWeighsLikeOneCountAndNegativeCountStops) {
-  // The variance of an empty bin is that of one count: the weights come out as with a
-  // count of 1 there (the intensities differ a little, through the fitted scale).
-  GsasFixture one_count;
-  one_count.reflections = standard_reflections(6);
-  one_count.zero_count_at_ms = 7.5f;
-  one_count.set_count = 1.0f;
-  ASSERT_EQ(run_front_end(one_count, "o\n").status, 0);
-  const std::vector<std::string> weights_with_one_count = weight_columns(read_lines("somename.hkl_weight"));
+// Three peaks on twelve points, with the standard deviations of measured counts: the
+// weight matrix worked out from its definition, W(i,j) = Σ_p P_i(x_p) P_j(x_p) / (s σ_p)²
+// with s = 100 / (largest count) and P the unit-area Gaussians of the peaks over their
+// windows of 4 widths either side, gives the square-root weights √W(i,i)·L_i and the
+// correlations 100·W(i,j)/√(W(i,i) W(j,j)) of the intensity file.
+GsasFixture three_peaks_on_twelve_points() {
+  GsasFixture f;
+  f.point_count = 12;
+  f.first_ms = 15.0;
+  f.last_ms = 15.11;                  // 10 µs steps
+  f.gaussian_variance_per_d2 = 11.5;  // widths of about 12 µs: windows of 96 µs in the range of 110
+  f.list_sigma = true;
+  f.reflections = {{1, 0, 0, 1.5025f, 4.0f, 9.0e4f}, {0, 1, 0, 1.5050f, 4.0f, 5.0e4f}, {0, 0, 1, 1.5085f, 2.0f, 2.0e5f}};
+  return f;
+}
 
-  GsasFixture empty = one_count;
-  empty.set_count = 0.0f;
-  const RunResult run = run_front_end(empty, "o\n");
+TEST_F(FrontEndRun, WeightsAndCorrelationsFollowTheListedStandardDeviations) {
+  const GsasFixture f = three_peaks_on_twelve_points();
+  const RunResult run = run_front_end(f, "o\n");
   ASSERT_EQ(run.status, 0) << run.console;
-  const std::vector<std::string> data = read_lines("somename.hkl_weight");
-  ASSERT_EQ(data.size(), 6u);
-  EXPECT_EQ(weight_columns(data), weights_with_one_count);
+  EXPECT_FALSE(contains(run.console, "carry no weight")) << run.console;
+  const std::vector<std::string> raw = read_lines("somename.hkl_weight");
+  ASSERT_EQ(raw.size(), 3u);
+
+  // The counts and standard deviations as the fixture lists them.
+  std::vector<double> x, sigma;
+  double largest = 0.0;
+  for (const std::string& line : read_lines(f.experiment + "_hstdmp_1.lst")) {
+    const std::vector<std::string> fields = split_fields(line);
+    if (fields.size() != 4 || !std::isdigit(static_cast<unsigned char>(fields[0][0]))) continue;
+    x.push_back(1000.0 * std::stod(fields[1]));
+    largest = std::max(largest, std::stod(fields[2]));
+    sigma.push_back(std::stod(fields[3]));
+  }
+  ASSERT_EQ(x.size(), 12u);
+  const double s = 100.0 / largest;
+  const auto profile = [&](size_t i, size_t p) {
+    const double d = f.reflections[i].d, position = 10000.0 * d, w = fixture_fwhm(f, d);
+    if (!(x[p] > position - 4.0 * w) || x[p] > position + 4.0 * w) return 0.0;
+    const double c = 4.0 * std::log(2.0) / (w * w);
+    return std::exp(-c * (x[p] - position) * (x[p] - position)) * std::sqrt(c / M_PI);
+  };
+  double w[3][3] = {};
+  for (size_t i = 0; i < 3; ++i)
+    for (size_t j = 0; j < 3; ++j)
+      for (size_t p = 0; p < x.size(); ++p) w[i][j] += profile(i, p) * profile(j, p) / (s * sigma[p] * s * sigma[p]);
+  for (size_t i = 0; i < 3; ++i) {
+    const std::vector<std::string> fields = split_fields(raw[i]);
+    const double d = f.reflections[i].d;
+    const double lorentz = d * d * d * d * std::sin(M_PI / 4.0);
+    EXPECT_NEAR(std::stod(fields.at(4)), std::sqrt(w[i][i]) * lorentz, 2e-4 * std::sqrt(w[i][i]) * lorentz) << i;
+    for (size_t m = 1; i + m < 3; ++m)
+      EXPECT_NEAR(std::stod(fields.at(5 + m)), 100.0 * w[i][i + m] / std::sqrt(w[i][i] * w[i + m][i + m]), 0.051)
+          << i << " with " << i + m;
+  }
+
+  // The same measurement normalised by its monitor (counts and standard deviations
+  // divided by 1000) is the same information: the same file.
+  GsasFixture normalised = f;
+  normalised.intensity_divisor = 1000.0;
+  ASSERT_EQ(run_front_end(normalised, "o\n").status, 0);
+  EXPECT_EQ(read_lines("somename.hkl_weight"), raw);
+}
+
+// A point whose listed standard deviation is zero, negative or not a number carries no
+// weight: the weights are those of a point known a thousand billion times less well.
+TEST_F(FrontEndRun, PointsWithoutAStandardDeviationAreLeftOutOfTheWeights) {
+  GsasFixture f;
+  f.reflections = standard_reflections(6);
+  f.list_sigma = true;
+  f.sigma_text_at_ms = 6.205f;  // under the second pair of peaks
+  f.sigma_text = "1.0e15";
+  ASSERT_EQ(run_front_end(f, "o\n").status, 0);
+  const std::vector<std::string> nearly_without = weight_columns(read_lines("somename.hkl_weight"));
+  f.sigma_text = "17.0";
+  ASSERT_EQ(run_front_end(f, "o\n").status, 0);
+  ASSERT_NE(weight_columns(read_lines("somename.hkl_weight")), nearly_without) << "the point must matter";
+  for (const char* text : {"0.0", "-4.5", "NaN"}) {
+    f.sigma_text = text;
+    const RunResult run = run_front_end(f, "o\n");
+    ASSERT_EQ(run.status, 0) << text << run.console;
+    EXPECT_TRUE(contains(run.console, " 1 point carries no weight (standard deviation zero, negative or not a number)\n"))
+        << run.console;
+    EXPECT_EQ(weight_columns(read_lines("somename.hkl_weight")), nearly_without) << text;
+  }
+}
+
+// Without standard deviations in the dump the scaled counts weigh the points, and say
+// so; then an empty bin carries no weight and a negative count stops the run.
+TEST_F(FrontEndRun, ADumpWithoutStandardDeviationsIsWeighedByItsCounts) {
+  GsasFixture f;
+  f.reflections = standard_reflections(6);
+  f.zero_count_at_ms = 7.5f;
+  f.set_count = 0.0f;
+  const RunResult run = run_front_end(f, "o\n");
+  ASSERT_EQ(run.status, 0) << run.console;
+  EXPECT_TRUE(contains(run.console, " The histogram dump lists no standard deviations: each point is weighed by its "
+                                    "scaled count\n 1 point carries no weight (empty bins)\n"))
+      << run.console;
   EXPECT_TRUE(fs::exists("table.asc"));
 
-  GsasFixture negative = one_count;
+  GsasFixture negative = f;
   negative.set_count = -1.0f;
   fs::remove("somename.hkl_weight");
   const RunResult stopped = run_front_end(negative, "o\n");
@@ -388,6 +475,11 @@ TEST_F(FrontEndRun, EmptyBinWeighsLikeOneCountAndNegativeCountStops) {
   EXPECT_TRUE(contains(stopped.console, " ERROR in function make_data_container\n negative or zero variance\n"))
       << stopped.console;
   EXPECT_FALSE(fs::exists("somename.hkl_weight"));
+
+  // With standard deviations a negative observation (background subtracted) is weighed
+  // like any other.
+  negative.list_sigma = true;
+  EXPECT_EQ(run_front_end(negative, "o\n").status, 0);
 }
 
 TEST_F(FrontEndRun, HistogramInTwoSwappedHalvesIsRefused) {
@@ -474,9 +566,10 @@ TEST_F(FrontEndRun, HelpAndVersionAnswerWithoutARun) {
     const RunResult run = run_program(VANTREL_GSAS_PROGRAM, arguments, answers);
     EXPECT_EQ(run.status, 0) << arguments[0];
     EXPECT_EQ(run.errors, "");
-    EXPECT_EQ(run.console.rfind("Usage: vantrel_gsas [GSAS_DIRECTORY]\n", 0), 0u) << run.console;
+    EXPECT_EQ(run.console.rfind("Usage: vantrel_gsas [--variance=MODEL] [GSAS_DIRECTORY]\n", 0), 0u) << run.console;
     // What it reads and writes, the Laue letters of the menu, where to read more.
     for (const char* part : {"NAME.EXP", "hstdmp", "reflist", "/usr/local/gsas/exe/", "somename.hkl_weight",
+                             "--variance=listed-sigma", "--variance=scaled-count",
                              "parameter_input.asc", "table.asc", "testout.hkl", "  o - orthorhombic\n",
                              "  x - trigonal and hexagonal together\n", "  d - cubic\n", "Exit status: 0",
                              "README.md"})
@@ -500,6 +593,8 @@ TEST_F(FrontEndRun, CommandLineMistakesGiveTheUsageOnStandardErrorAndStatusTwo) 
       {{"-x", GSAS_STANDIN_DIR}, "vantrel_gsas: unknown option -x\n"},
       {{"-"}, "vantrel_gsas: unknown option -\n"},
       {{GSAS_STANDIN_DIR, "extra"}, "vantrel_gsas: one GSAS_DIRECTORY only, not also 'extra'"},
+      {{"--variance=counts"}, "vantrel_gsas: --variance takes listed-sigma or scaled-count, not '--variance=counts'\n"},
+      {{"--variance", "scaled-count"}, "vantrel_gsas: --variance takes listed-sigma or scaled-count, not '--variance'\n"},
   };
   write_gsas_fixture(small_fixture());
   const std::vector<std::string> before = files_here();
@@ -508,7 +603,7 @@ TEST_F(FrontEndRun, CommandLineMistakesGiveTheUsageOnStandardErrorAndStatusTwo) 
     EXPECT_EQ(run.status, 2) << c.message;
     EXPECT_EQ(run.console, "") << c.message;
     EXPECT_EQ(run.errors.rfind(c.message, 0), 0u) << run.errors;
-    EXPECT_TRUE(contains(run.errors, "\nUsage: vantrel_gsas [GSAS_DIRECTORY]\n")) << run.errors;
+    EXPECT_TRUE(contains(run.errors, "\nUsage: vantrel_gsas [--variance=MODEL] [GSAS_DIRECTORY]\n")) << run.errors;
   }
   EXPECT_EQ(files_here(), before) << "no run was started";
 }

@@ -54,7 +54,7 @@ TEST(GaussianProfiles, WindowEdgesAndCutsAtTheHistogramEnds) {
       {10.5f, 1, {8, 15}},  // edges 6.5 and 14.5
       {1, 1, {1, 6}},       // cut at point 1
       {19, 1, {17, 21}},    // cut at the last point
-      {10, 5, {1, 21}},     // covers everything
+      {10, 2.5f, {2, 21}},  // as wide as the data: all but the point on its lower edge
       {24, 1, {22, 21}},    // lower edge on the largest abscissa: empty
   };
   for (const Case& c : cases) {
@@ -153,6 +153,10 @@ TEST(GaussianProfilesDeathTest, StopsOnWindowsOutsideTheDataAndOnUnusableWidths)
       {10, -0.1f, "peak width zero, negative or not a number"},
       {10, std::numeric_limits<float>::quiet_NaN(), "peak width zero, negative or not a number"},
       {10, std::numeric_limits<float>::infinity(), "peak width zero, negative or not a number"},
+      // Eight widths wider than the 20 of the data: a peak broader than the pattern.
+      {10, 2.6f,
+       "the peak of reflection 1 0 0 is 2.6 wide (FWHM): its window of 4 widths either side is wider than the "
+       "whole data range, 0.0 to 20.0; check the profile coefficients of the histogram"},
   };
   for (const Case& c : cases) {
     const std::string console = console_of_stop([&] {
@@ -252,9 +256,10 @@ TEST(WeightBand, DescendingInputGivesTheSameBandAsAscending) {
     y.push_back(ascending_data.intensity[p]);
   }
   StdoutCapture capture;
-  const DataContainer from_descending = make_data_container(static_cast<int32_t>(x.size()), one_based<OneBased>(x), one_based<OneBased>(y));
-  const DataContainer from_ascending = make_data_container(
-      ascending_data.point_count, ascending_data.x, ascending_data.intensity);
+  std::vector<float> ascending_x(x.rbegin(), x.rend()), ascending_y(y.rbegin(), y.rend());
+  const DataContainer from_descending = make_data_container(dump_points(x, y), PointVariance::scaled_count);
+  const DataContainer from_ascending =
+      make_data_container(dump_points(ascending_x, ascending_y), PointVariance::scaled_count);
   capture.text();
 
   const std::vector<PeakSpec> peaks = growing_peaks();

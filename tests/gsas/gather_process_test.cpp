@@ -646,7 +646,9 @@ TEST_F(GatherRun, ListingsLongerThanTheDefaultRoomAreReadWhole) {
   std::vector<DumpPoint> points;
   for (int i = 1; i <= 15000; ++i) points.push_back({i, 5.0 + 0.001 * i, 1.0 + i % 7});
   std::vector<ListedReflection> reflections;
-  for (int i = 1; i <= 10000; ++i) reflections.push_back({i, i % 20, i % 7, i % 3, 2.0, 0, 1.0 + 0.0001 * i, 3.0});
+  // Each h k l once: h from i mod 20, k from (i / 20) mod 25, l from i / 500.
+  for (int i = 1; i <= 10000; ++i)
+    reflections.push_back({i, i % 20, (i / 20) % 25, i / 500, 2.0, 0, 1.0 + 0.0001 * i, 3.0});
   prepare_listings("full", 2, points, reflections);
   write_experiment("full", tof_cards());
   const ConsoleRun filled = run("full\n2\n");

@@ -87,7 +87,7 @@ std::string histogram_dump_listing(const std::vector<DumpPoint>& points) {
   std::string text = " Histogram dump of the stand-in\n\n RecNo  TOF(ms)      Intensity\n";
   char line[128];
   for (const DumpPoint& p : points) {
-    std::snprintf(line, sizeof line, "%8d%12.6f%14.4f\n", p.record, p.abscissa, p.intensity);
+    std::snprintf(line, sizeof line, "%8d%12.6f%14.4f%10s\n", p.record, p.abscissa, p.intensity, p.sigma.c_str());
     text += line;
   }
   return text;

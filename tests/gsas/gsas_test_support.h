@@ -25,11 +25,13 @@ std::string joined_lines(const std::vector<std::string>& lines, const char* line
 std::vector<std::string> xray_experiment_cards(int peak_shape_of_histogram_2 = 3, int declared_atom_types = 2);
 
 // A histogram-dump listing as hstdmp writes it: a title, the " RecNo" header, then the
-// record number in columns 1-8 and from column 9 the abscissa (ms) and the intensity.
+// record number in columns 1-8 and from column 9 the abscissa (ms), the intensity and,
+// when given, the text of its standard deviation.
 struct DumpPoint {
   int record;
   double abscissa;
   double intensity;
+  std::string sigma = "";
 };
 std::string histogram_dump_listing(const std::vector<DumpPoint>& points);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -144,6 +145,55 @@ TEST_F(ListingFixture, DumpRefusesAnAbscissaThatTurnsBack) {
                                            "abscissa:\n ") + c.message, 5);
     }
   }
+}
+
+TEST_F(ListingFixture, DumpReadsTheStandardDeviationBesideEachIntensity) {
+  read_dump(histogram_dump_listing({{1, 2.5, 10.0, "3.16"}, {2, 2.75, 0.0, "1.00"}, {3, 3.0, 12.5, "0.00"},
+                                    {4, 3.25, 14.0, "-2.5"}, {5, 3.5, 13.0, "NaN"}}));
+  const HistogramPoints& p = dataset.points;
+  ASSERT_EQ(p.point_count, 5);
+  EXPECT_TRUE(p.sigma_listed);
+  EXPECT_EQ(p.point_sigma[1], 3.16f);
+  EXPECT_EQ(p.point_sigma[2], 1.0f);
+  EXPECT_EQ(p.point_sigma[3], 0.0f);
+  EXPECT_EQ(p.point_sigma[4], -2.5f);
+  EXPECT_TRUE(std::isnan(p.point_sigma[5]));
+  EXPECT_EQ(p.point_y[5], 13.0f);
+
+  read_dump(histogram_dump_listing({{1, 2.5, 10.0}, {2, 2.75, 11.0}}));
+  EXPECT_FALSE(dataset.points.sigma_listed);
+  EXPECT_EQ(dataset.points.point_count, 2);
+}
+
+TEST_F(ListingFixture, DumpStopsOnAnUnreadableStandardDeviationOrAMixtureOfLines) {
+  struct Case {
+    std::vector<DumpPoint> points;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{{1, 1.0, 5.0, "1.0"}, {2, 2.0, 5.0, "*******"}},
+       "record 5: cannot read the standard deviation of the intensity \\(GSAS wrote asterisks: the number "
+       "overflowed its field\\) from\n        2    2.000000        5.0000   \\*\\*\\*\\*\\*\\*\\*"},
+      {{{1, 1.0, 5.0, "1.0"}, {2, 2.0, 5.0, "abc"}}, "record 5: cannot read the standard deviation of the intensity from"},
+      {{{1, 1.0, 5.0, "1.0"}, {2, 2.0, 5.0}, {3, 3.0, 5.0, "1.0"}},
+       "list a standard deviation on some lines and not on others:\n record 5 has none, the points before it have one"},
+      {{{1, 1.0, 5.0}, {2, 2.0, 5.0, "2.0"}},
+       "list a standard deviation on some lines and not on others:\n record 5 has one, the points before it have none"},
+  };
+  for (const Case& c : cases) expect_stop(false, histogram_dump_listing(c.points), c.message, 5);
+}
+
+TEST_F(ListingFixture, ReflectionListedTwiceStopsNamingIt) {
+  // 1 1 0 comes again as reflection 4 (and 5): the first repeat is named with its first place.
+  const std::vector<ListedReflection> listed = {{1, 2, 0, 0, 2.0, 0, 2.0, 1.0}, {2, 1, 1, 0, 4.0, 0, 1.9, 1.0},
+                                                {3, 1, 0, 1, 4.0, 0, 1.8, 1.0}, {4, 1, 1, 0, 4.0, 0, 1.7, 1.0},
+                                                {5, 1, 1, 0, 4.0, 0, 1.6, 1.0}};
+  expect_stop(true, reflection_list_listing(listed),
+              "lists the reflection 1 1 0 twice, as reflections 2 and 4:\n each reflection must be listed once", 5);
+  // Friedel mates and equivalents are other reflections.
+  read_reflections(reflection_list_listing({{1, 1, 1, 0, 4.0, 0, 1.9, 1.0}, {2, -1, -1, 0, 4.0, 0, 1.9, 1.0},
+                                            {3, 1, 0, 1, 4.0, 0, 1.8, 1.0}}));
+  EXPECT_EQ(dataset.reflections.reflection_count, 3);
 }
 
 TEST_F(ListingFixture, MissingListingIsCreatedEmptyAndReported) {

@@ -58,27 +58,16 @@ const ValidationCase cases[] = {
     {"Ia3", "I a -3", 8, 1.0, 2.0, 1, 'd', "I a  -  -  ", "F -  -  -  "},
     {"Fd3m", "F d -3 m", 2, 0.9, 1.8, 1, 'd', "F d  -  -  ", "I -  -  -  "},
     {"I41a", "I 41/a", 4, 1.1, 2.2, 1, 't', "I 41/a - - ", "P -  c  -  "},
-    // Absences that are a handful of weak axial reflections: first, with the runner-up
-    // close behind ("P n  -  -  " 0.42 below, "P 61 -  -  " 2.6 below).
+    // Absences that are a handful of weak axial reflections.
     {"P212121", "P 21 21 21", 7, 1.2, 2.4, 1, 'o', "P 21 21 21 ", "A -  -  -  "},
     {"P63m", "P 63/m", 6, 1.1, 2.2, 1, 'h', "P 63 -  -  ", "P -  c  -  "},
 };
 
-// Realistic cases the method does not settle, kept out of the asserted set (run them
-// with --gtest_also_run_disabled_tests to see their numbers): a synchrotron pattern of
-// 30,018 points and 3,468 reflections (d from 0.55 to 3 Å), which ranks P 21/c first
-// but leaves "C 1  c  1  " only 18 below it. The front end weighs every point by its
-// count scaled to a largest count of 100, and the analysis widens the errors five
-// times: a reflection is then only as precise as its peak is high beside the
-// strongest peak of the pattern. Here that is 1 1 -3 at 2.6 Å, with 2.3 times the
-// area of any peak of d below 2.4 Å, and the strongest reflection the C centring
-// declares absent stands at 3.5 of its standard deviations, where a broad prior gives
-// little evidence against an absence. Of ten random structures of this pattern six
-// clear the margin and one ranks "A 1  -  1  " first; with the counts' own statistics
-// as weights every one of them clears it by thousands.
+// A synchrotron pattern of 30,018 points and 3,468 reflections (d from 0.55 to 3 Å):
+// twice the points the front end makes room for at first, and many weak reflections
+// that a C centring would declare absent.
 const ValidationCase synchrotron_30k = {
     "P21cSynchrotron30k", "P 21/c", 5, 0.55, 3.0, 1, 'b', "P 1 21/c 1 ", "C 1  c  1  ", "synchrotron", 3, 9.5};
-const ValidationCase unsettled_cases[] = {synchrotron_30k};
 
 // Constant-wavelength refinements: lab X-ray with the Kα doublet, synchrotron X-ray and
 // neutron, profile types 2 and 3, one of them histogram 2 behind a decoy histogram.
@@ -87,6 +76,7 @@ const ValidationCase cw_cases[] = {
     {"P21cSynchrotronType3", "P 21/c", 5, 1.2, 2.4, 1, 'b', "P 1 21/c 1 ", "C 1  c  1  ", "synchrotron", 3, 8.0},
     {"P63mmcNeutronType2", "P 63/m m c", 1, 1.0, 2.0, 1, 'h', "P -  -  c  ", "P -  c  -  ", "cw-neutron", 2},
     {"Fd3mLabType3", "F d -3 m", 2, 0.9, 1.8, 1, 'd', "F d  -  -  ", "I -  -  -  ", "lab-xray", 3},
+    synchrotron_30k,
 };
 
 struct Outcome {
@@ -156,13 +146,6 @@ TEST_P(WholeSystem, TrueSymbolRanksFirstAndAClearlyWrongOneFarBelow) { check_cas
 INSTANTIATE_TEST_SUITE_P(SimulatedRefinements, WholeSystem, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<ValidationCase>& info) { return info.param.name; });
 
-struct UnsettledWholeSystem : testing::TestWithParam<ValidationCase> {};
-
-TEST_P(UnsettledWholeSystem, DISABLED_TrueSymbolRanksFirstAndAClearlyWrongOneFarBelow) { check_case(GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(SimulatedRefinements, UnsettledWholeSystem, testing::ValuesIn(unsettled_cases),
-                         [](const testing::TestParamInfo<ValidationCase>& info) { return info.param.name; });
-
 struct ConstantWavelengthWholeSystem : testing::TestWithParam<ValidationCase> {};
 
 TEST_P(ConstantWavelengthWholeSystem, TrueSymbolRanksFirstAndAClearlyWrongOneFarBelow) { check_case(GetParam()); }
@@ -170,9 +153,9 @@ TEST_P(ConstantWavelengthWholeSystem, TrueSymbolRanksFirstAndAClearlyWrongOneFar
 INSTANTIATE_TEST_SUITE_P(SimulatedRefinements, ConstantWavelengthWholeSystem, testing::ValuesIn(cw_cases),
                          [](const testing::TestParamInfo<ValidationCase>& info) { return info.param.name; });
 
-// The synchrotron pattern of 30,018 points above (twice the room the front end starts
-// with) goes through the whole system: every point read, every reflection in the
-// intensity file, a table with each symbol of the class once.
+// The synchrotron pattern of 30,018 points above goes through the whole system: every
+// point read, every reflection in the intensity file, a table with each symbol of the
+// class once.
 TEST(LargeConstantWavelengthRefinement, IsReadWholeAndEndsWithTheTable) {
   const ValidationCase& c = synchrotron_30k;
   TemporaryDirectory work;
@@ -186,20 +169,34 @@ TEST(LargeConstantWavelengthRefinement, IsReadWholeAndEndsWithTheTable) {
   expect_each_symbol_once(outcome.ranking, c.laue_letter);
 }
 
-// The measured lead sulphate pattern from its bundled listings.
-Outcome run_lead_sulphate(const TemporaryDirectory& work) {
-  const std::filesystem::path example = std::filesystem::path(VANTREL_SOURCE_DIR) / "examples" / "pbso4_xray";
-  for (const char* name : {"PBSO4X.EXP", "PBSO4X_hstdmp_1.lst", "PBSO4X_reflist_1.lst"})
-    std::filesystem::copy_file(example / name, work.path / name);
-  return run_front_end("PBSO4X", 1, 'o', work);
+// The bundled refinements: the measured lead sulphate pattern and the simulated
+// time-of-flight P b c a refinement, from their listings.
+Outcome run_bundled(const char* folder, const std::string& experiment, const TemporaryDirectory& work,
+                    const std::vector<std::string>& options = {}) {
+  const std::filesystem::path example = std::filesystem::path(VANTREL_SOURCE_DIR) / "examples" / folder;
+  for (const char* suffix : {".EXP", "_hstdmp_1.lst", "_reflist_1.lst"})
+    std::filesystem::copy_file(example / (experiment + suffix), work.path / (experiment + suffix));
+  Outcome outcome;
+  std::vector<std::string> arguments = options;
+  arguments.push_back(GSAS_STANDIN_DIR);
+  ProcessResult front_end = run_process({.program = VANTREL_GSAS,
+                                         .arguments = arguments,
+                                         .working_directory = work.path,
+                                         .standard_input = experiment + "\n1\no\n"});
+  EXPECT_EQ(front_end.exit_status, 0) << front_end.out << front_end.err;
+  outcome.console = front_end.out + front_end.err;
+  outcome.ranking = ranked_symbols(read_file(work.path / "table.asc"));
+  return outcome;
 }
 
 const char* const lead_sulphate_symbol = "P n  -  a  ";
 
-// The published symbol ranks first.
-TEST(MeasuredPattern, LeadSulphateRanksItsPublishedSymbolFirst) {
+// The published symbol ranks first, far ahead of the next: every point is weighed by
+// its own counting error, so P n c a, which differs only in the weak h 0 l reflections
+// of odd l (2 0 1 and 4 0 1), and every symbol of more absences fall well behind.
+TEST(MeasuredPattern, LeadSulphateRanksItsPublishedSymbolFirstByAWideMargin) {
   TemporaryDirectory work;
-  Outcome outcome = run_lead_sulphate(work);
+  Outcome outcome = run_bundled("pbso4_xray", "PBSO4X", work);
   ASSERT_FALSE(outcome.ranking.empty()) << "no table.asc; console:\n" << outcome.console;
   const int rank = rank_of(outcome.ranking, lead_sulphate_symbol);
   const RankedSymbol& best_other = outcome.ranking[rank == 1 ? 1 : 0];
@@ -207,41 +204,26 @@ TEST(MeasuredPattern, LeadSulphateRanksItsPublishedSymbolFirst) {
   std::printf("PbSO4 X-ray: \"%s\" rank %d score %.6g; best other \"%s\" %.6g (gap %.6g)\n", lead_sulphate_symbol,
               rank, score, best_other.symbol.c_str(), best_other.score, score - best_other.score);
   EXPECT_EQ(rank, 1) << "ranked first: \"" << outcome.ranking[0].symbol << "\"";
+  EXPECT_GT(score - best_other.score, 30.0);
 }
 
-// The lead is small because of the weights, not the intensities of the fit. The front
-// end weighs each point by its count scaled to a largest count of 100, and the analysis
-// widens the errors five times; on this pattern, whose largest count is 15,702, that
-// leaves "P n  c  a  " (which differs only in the weak h 0 l reflections of odd l,
-// 2 0 1 and 4 0 1 at 2 of their standard deviations) 0.77 below. With the counts' own
-// variances, widened five times as before (sigma_multiply 5·√(100/largest count), the
-// analysis run again on the same files), the published symbol leads by more than 20,
-// as an independent extraction of this pattern found.
-TEST(MeasuredPattern, LeadSulphatesPublishedSymbolLeadsByMoreThanTwentyOnTheCountsOwnVariances) {
-  TemporaryDirectory work;
-  const Outcome outcome = run_lead_sulphate(work);
-  const size_t at = outcome.console.find(" scale = ");
-  ASSERT_NE(at, std::string::npos) << outcome.console;
-  const double scale = std::stod(outcome.console.substr(at + 9));  // 100 / largest count
-  std::string advanced = read_file(work.path / "advanced.asc");
-  const std::string shipped = "  5.0000        (rescale errors";
-  const size_t line = advanced.find(shipped);
-  ASSERT_NE(line, std::string::npos) << advanced;
-  char factor[16];
-  std::snprintf(factor, sizeof factor, "%8.4f", 5.0 * std::sqrt(scale));
-  advanced.replace(line, 8, factor);
-  write_file(work.path / "advanced.asc", advanced);
-  const ProcessResult analysis = run_process({.program = VANTREL, .working_directory = work.path});
-  ASSERT_EQ(analysis.exit_status, 0) << analysis.out << analysis.err;
-  const std::vector<RankedSymbol> ranking = ranked_symbols(read_file(work.path / "table.asc"));
-  ASSERT_FALSE(ranking.empty());
-  const int rank = rank_of(ranking, lead_sulphate_symbol);
-  const RankedSymbol& best_other = ranking[rank == 1 ? 1 : 0];
-  const double lead = score_of(ranking, lead_sulphate_symbol) - best_other.score;
-  std::printf("PbSO4 X-ray on the counts' variances (sigma_multiply %s): \"%s\" rank %d, best other \"%s\", lead %.6g\n",
-              factor, lead_sulphate_symbol, rank, best_other.symbol.c_str(), lead);
-  EXPECT_EQ(rank, 1);
-  EXPECT_GT(lead, 20.0);
+// --variance=scaled-count keeps the weights of the earlier front end, which weighed
+// each point by its count scaled to a largest count of 100: on the bundled
+// refinements (no empty bins) the intensity file is the one it wrote, byte for byte.
+TEST(BundledRefinements, ScaledCountWeighingWritesTheEarlierIntensityFile) {
+  const std::filesystem::path expected = std::filesystem::path(VANTREL_TEST_DATA_DIR) / "scaled_count";
+  const struct {
+    const char* folder;
+    const char* experiment;
+  } bundled[] = {{"pbso4_xray", "PBSO4X"}, {"tof_orthorhombic", "PBCA"}};
+  for (const auto& b : bundled) {
+    TemporaryDirectory work;
+    const Outcome outcome = run_bundled(b.folder, b.experiment, work, {"--variance=scaled-count"});
+    const std::string written = read_file(work.path / "somename.hkl_weight");
+    ASSERT_FALSE(written.empty()) << outcome.console;
+    EXPECT_TRUE(written == read_file(expected / (std::string(b.experiment) + ".hkl_weight"))) << b.experiment;
+    EXPECT_EQ(outcome.console.find("standard deviation"), std::string::npos) << outcome.console;
+  }
 }
 }  // namespace
 
