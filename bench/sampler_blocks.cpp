@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/analysis_records.h"
-#include "driver/reflection_data.h"
+#include "input/analysis_records.h"
+#include "input/reflection_data.h"
 #include "engine/base_integrals.h"
 #include "engine/multi_reflection.h"
 #include "numeric/linear_algebra.h"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "bench_dataset.h"
-#include "driver/reflection_data.h"
-#include "driver/symbols_file.h"
+#include "input/reflection_data.h"
+#include "report/symbols_file.h"
 #include "program_runs.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "extract/laue_classes.h"
+#include "common/laue_classes.h"
 #include "support/text.h"
 
 namespace {
@@ -36,10 +36,7 @@ void print_usage(std::FILE* out) {
       "Laue classes:\n",
       out);
   // The lines of the menu, without the menu's indentation and trailing blanks.
-  for (const char* line : laue_class_lines) {
-    const std::string text = trim_blanks(line + std::strspn(line, " \t"));
-    std::fprintf(out, "  %s\n", text.c_str());
-  }
+  for (const LaueClass& c : laue_classes) std::fprintf(out, "  %c - %s\n", c.letter, c.meaning);
   std::fputs(
       "\n"
       "Options:\n"

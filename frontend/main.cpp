@@ -9,16 +9,16 @@
 #include <new>
 
 #include "command_line.h"
-#include "extract/analysis_launch.h"
+#include "handoff/analysis_launch.h"
 #include "extract/calculated_pattern.h"
 #include "extract/diagnostic_dumps.h"
 #include "extract/extraction_containers.h"
 #include "extract/hkl_weight_file.h"
-#include "extract/laue_class_dialogue.h"
+#include "handoff/laue_class_dialogue.h"
 #include "extract/peak_profiles.h"
-#include "extract/run_parameter_files.h"
+#include "handoff/run_parameter_files.h"
 #include "gsas/gather_from_gsas.h"
-#include "support/program_stop.h"
+#include "common/program_stop.h"
 #include "common/progress_line.h"
 
 namespace {
@@ -26,8 +26,9 @@ namespace {
 const char* const data_file_name = "somename.hkl_weight";
 
 // sigma_multiply of the analysis: the standard deviations of the extracted intensities
-// are taken five times as large as the counting statistics alone make them.
-constexpr double error_rescale_factor = 5.0;
+// are taken five times as large as the weight matrix makes them, for the misfit of the
+// Gaussian peak model, which the matrix does not see.
+constexpr double sigma_multiply = 5.0;
 
 // Goes through the order of work and gives the exit status of a run that reached its
 // end: 0 when the analysis ended with status 0, 1 when it failed or could not be run.
@@ -61,7 +62,7 @@ int run_front_end(int argc, const char* const* argv, PointVariance variance) {
 
   // The Laue class and the parameter files of the analysis.
   const char laue_class = read_laue_class_letter();
-  write_run_parameter_files(data_file_name, laue_class, error_rescale_factor);
+  write_run_parameter_files(data_file_name, laue_class, sigma_multiply);
 
   // The analysis itself; the front end goes on whatever its outcome.
   const bool table_written = run_analysis();

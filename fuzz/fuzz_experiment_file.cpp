@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "gsas/frontend_dataset.h"
+#include "support/frontend_dataset.h"
 #include "gsas/gather_from_gsas.h"
-#include "support/program_stop.h"
+#include "common/program_stop.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "gsas/frontend_dataset.h"
+#include "support/frontend_dataset.h"
 #include "gsas/gsas_programs.h"
 #include "gsas/listing_readers.h"
-#include "support/program_stop.h"
+#include "common/program_stop.h"
 
 #ifndef FUZZ_REFLECTION_LIST
 #error "FUZZ_REFLECTION_LIST must be 0 or 1"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "driver/reflection_data.h"
+#include "input/reflection_data.h"
 #include "fuzz_support.h"
 #include "numeric/program_stop.h"
 

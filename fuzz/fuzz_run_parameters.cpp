@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "driver/run_parameters.h"
+#include "input/run_parameters.h"
 #include "fuzz_support.h"
 #include "numeric/program_stop.h"
 

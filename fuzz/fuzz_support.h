@@ -4,10 +4,9 @@
 // the first input, removed at exit) and writes the fuzzer's bytes into the file the
 // reader expects before it calls the real reading code.
 //
-// A clean fatal stop of a program is an expected outcome on bad input: the analysis
-// stops by throwing ProgramStop, which the targets turn into a status as main does
-// (exit_status_of), and the front end's fuzz build throws its own stop, which the
-// targets catch. Everything else (a signal, a sanitizer report, a leak, an escaping
+// A clean fatal stop of a program is an expected outcome on bad input: both programs
+// stop by throwing ProgramStop, which the targets turn into a status as main does
+// (exit_status_of). Everything else (a signal, a sanitizer report, a leak, an escaping
 // exception, a hang) is a finding.
 
 #include <cstddef>

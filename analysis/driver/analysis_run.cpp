@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "driver/probability_table.h"
-#include "driver/reflection_data.h"
-#include "driver/run_parameters.h"
-#include "driver/symbols_file.h"
+#include "report/probability_table.h"
+#include "input/reflection_data.h"
+#include "input/run_parameters.h"
+#include "report/symbols_file.h"
 #include "engine/base_integrals.h"
 #include "numeric/program_stop.h"
 #include "common/progress_line.h"

@@ -2,27 +2,9 @@
 
 #include <cstdio>
 
-#include "symbols/laue_classes.h"
+#include "common/laue_classes.h"
 
 namespace {
-
-struct LaueClassName {
-  char letter;
-  const char* meaning;
-};
-
-// In the order of the front end's menu.
-constexpr LaueClassName laue_class_names[] = {
-    {'o', "orthorhombic"},
-    {'b', "monoclinic (unique axis b)"},
-    {'c', "monoclinic (unique axis c)"},
-    {'a', "monoclinic (unique axis a)"},
-    {'t', "tetragonal"},
-    {'r', "trigonal (hexagonal axis settings assumed)"},
-    {'h', "hexagonal"},
-    {'d', "cubic"},
-    {'x', "trigonal and hexagonal together"},
-};
 
 void print_usage(std::FILE* out) {
   std::fputs(
@@ -51,9 +33,9 @@ void print_usage(std::FILE* out) {
       "\n"
       "Laue classes (line 9 of parameter_input.asc, lower case):\n",
       out);
-  for (const LaueClassName& name : laue_class_names)
-    std::fprintf(out, "  %c  %-44s %3d symbols\n", name.letter, name.meaning,
-                 static_cast<int>(select_laue_class(name.letter).count));
+  // In the order of the front end's menu.
+  for (const LaueClass& c : laue_classes)
+    std::fprintf(out, "  %c  %-44s %3d symbols\n", c.letter, c.meaning, static_cast<int>(c.symbol_count));
   std::fputs(
       "\n"
       "Options:\n"

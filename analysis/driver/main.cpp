@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   const CommandLine command = read_command_line(argc, argv);
   if (command.request != CommandRequest::run) return answer_command_line(command);
 
-  const int status = exit_status_of(run_analysis);
+  const int status = exit_status_of(run_analysis, report_allocation_failure);
   // A stop in the middle of a loop leaves no progress line behind on the terminal.
   end_progress();
   return status;

@@ -6,11 +6,6 @@
 
 #include "common/progress_line.h"
 
-void stop_program() {
-  std::fflush(stdout);
-  throw ProgramStop{1};
-}
-
 namespace {
 
 void print_fatal_error(const char* text) {

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "common/laue_classes.h"
 #include "numeric/program_stop.h"
 
 namespace {
@@ -319,11 +320,24 @@ constexpr LaueClassTable tables[] = {
                    trigonal_and_hexagonal_most_absences},
 };
 
+// Every class the programs offer has a table here, of the count they list for it.
+constexpr bool tables_match_the_classes_offered() {
+  if (std::size(tables) != std::size(laue_classes)) return false;
+  for (const LaueClass& c : laue_classes) {
+    bool found = false;
+    for (const LaueClassTable& table : tables) found = found || (table.letter == c.letter && table.count == c.symbol_count);
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(tables_match_the_classes_offered(), "the symbol tables differ from the classes of common/laue_classes.h");
+
 }  // namespace
 
 const LaueClassTable& select_laue_class(char letter) {
-  for (const LaueClassTable& table : tables)
-    if (table.letter == letter) return table;
+  if (find_laue_class(letter) != nullptr)
+    for (const LaueClassTable& table : tables)
+      if (table.letter == letter) return table;
   std::printf("laue_class_symbol not valid\n");
   stop_program();
 }

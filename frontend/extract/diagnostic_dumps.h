@@ -3,7 +3,7 @@
 // checking by eye: testout.hkl (every reflection of the table, also those outside the
 // data range) and testout.bragg (the histogram as listed, not scaled, not reordered).
 
-#include "gsas/frontend_dataset.h"
+#include "support/frontend_dataset.h"
 
 void write_reflection_dump(const ReflectionTable& table);
 void write_histogram_dump(const HistogramPoints& points);

@@ -9,8 +9,8 @@
 #include <cstddef>  // size_t, which the one-based arrays use
 #include <cstdint>
 
-#include "gsas/frontend_dataset.h"
-#include "support/one_based.h"
+#include "support/frontend_dataset.h"
+#include "common/one_based.h"
 
 // Profile values held per reflection when the container is made; a wider window makes
 // cal_gaussian_profiles enlarge that reflection's storage.

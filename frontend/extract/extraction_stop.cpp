@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "support/program_stop.h"
+#include "common/program_stop.h"
 
 void extraction_stop(const char* routine_line, const char* cause_line) {
   std::printf(" %s\n %s\n", routine_line, cause_line);

@@ -40,11 +40,20 @@ ReflectionGroups coincident_groups(const ReflectionContainer& r) {
 
 namespace {
 
+template <class T>
+T copy_of(const T& value) {
+  return value;
+}
+template <class T>
+OneBased<T> copy_of(const OneBased<T>& values) {
+  return values.copy();
+}
+
 // The entries of values at the given indices, in their order.
 template <class T>
 OneBased<T> entries_at(const OneBased<T>& values, const OneBased<int32_t>& indices) {
   OneBased<T> picked(indices.size());
-  for (int32_t i = 1; i <= indices.size(); ++i) picked[i] = values[indices[i]];
+  for (int32_t i = 1; i <= indices.size(); ++i) picked[i] = copy_of(values[indices[i]]);
   return picked;
 }
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "extract/extraction_containers.h"
-#include "support/one_based.h"
+#include "common/one_based.h"
 
 // Two peaks coincide when their positions, and their widths, differ by at most this
 // fraction of the smaller width.

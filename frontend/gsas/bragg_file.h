@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gsas/experiment_file.h"
-#include "gsas/frontend_dataset.h"
+#include "support/frontend_dataset.h"
 
 // The histogram's data range ("HST hh TRNGE") on the scale of point_x: degrees 2θ
 // become millidegrees; a time-of-flight range is taken as written, in the unit of the

@@ -6,7 +6,7 @@
 
 #include "support/fortran_input.h"
 #include "support/fortran_output.h"
-#include "support/program_stop.h"
+#include "common/program_stop.h"
 #include "support/record_file.h"
 #include "support/text.h"
 
@@ -88,7 +88,7 @@ void read_count_and_types(const std::string& path, ExperimentInfo& info) {
   }
   close_record_file(file);
   if (info.histogram_count < 1) return;
-  info.histograms.items.resize(static_cast<size_t>(info.histogram_count));
+  info.histograms.resize(info.histogram_count);
   // Files that give one code for all their histograms (a single slot) mean it for
   // every histogram: a blank slot takes the code of the first.
   for (int32_t v = 1; v <= info.histogram_count; ++v) {
@@ -226,7 +226,7 @@ void read_records(const std::string& path, ExperimentInfo& info) {
     // GSAS writes five cards per element: the coefficients (column 9 blank) and four
     // further cards with "_" in column 9, which hold nothing the front end uses.
     if (xray && has_key(record, 2, "AFAC")) {
-      if (record[8] == ' ') info.form_factors.items.push_back(read_form_factor(file, record));
+      if (record[8] == ' ') info.form_factors.push_back(read_form_factor(file, record));
       continue;
     }
     if (has_key(record, 1, "CRS1  CELVOL")) {
@@ -234,7 +234,7 @@ void read_records(const std::string& path, ExperimentInfo& info) {
     } else if (has_key(record, 2, "EXPR  NATYP")) {
       info.declared_atom_types = read_int(file, record, 13, "the number of atom types");
     } else if (has_key(record, 2, "EXPR ATYP")) {
-      info.atom_types.items.push_back(std::string(columns(record, 15, 16)));
+      info.atom_types.push_back(std::string(columns(record, 15, 16)));
     } else if (const int32_t v = histogram_of_record(record, info.histogram_count); v > 0) {
       read_histogram_record(file, record, info.histograms[v]);
     }

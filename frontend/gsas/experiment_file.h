@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "support/one_based.h"
+#include "common/one_based.h"
 
 // GSAS numbers its histograms with two digits ("HST 12", ".P12"), so no experiment has
 // more histograms than this.

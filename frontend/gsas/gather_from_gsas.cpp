@@ -13,7 +13,7 @@
 #include "gsas/peak_shape_step.h"
 #include "gsas/side_files.h"
 #include "support/fortran_output.h"
-#include "support/program_stop.h"
+#include "common/program_stop.h"
 #include "support/text.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "gsas/frontend_dataset.h"
-#include "support/one_based.h"
+#include "support/frontend_dataset.h"
+#include "common/one_based.h"
 
 // Asks for the experiment and the histogram, runs the GSAS programs, reads their
 // listings and the experiment file, computes the peak quantities and fills the dataset.

@@ -5,7 +5,7 @@
 #include "support/console.h"
 #include "support/fortran_input.h"
 #include "support/fortran_output.h"
-#include "support/program_stop.h"
+#include "common/program_stop.h"
 #include "support/text.h"
 
 namespace {

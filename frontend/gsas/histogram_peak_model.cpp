@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "support/fortran_output.h"
-#include "support/program_stop.h"
+#include "common/program_stop.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "support/files.h"
 #include "support/fortran_input.h"
 #include "support/fortran_output.h"
-#include "support/program_stop.h"
+#include "common/program_stop.h"
 #include "support/record_file.h"
 
 namespace {
@@ -47,7 +47,7 @@ bool starts_with_number(std::string_view text, int32_t& number) {
 
 template <class T>
 void make_room(OneBased<T>& array, int32_t capacity) {
-  if (array.size() < capacity) array.items.resize(static_cast<size_t>(capacity));
+  if (array.size() < capacity) array.resize(capacity);
 }
 
 // Room for entry `next` in arrays that hold `size` entries: a full array doubles, as

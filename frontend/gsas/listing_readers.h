@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "gsas/frontend_dataset.h"
-#include "support/one_based.h"
+#include "support/frontend_dataset.h"
+#include "common/one_based.h"
 
 // Both readers make room for `room` entries at once and grow the storage when the
 // listing holds more; more entries than `limit` stop the program with "Sorry maximum

@@ -5,14 +5,14 @@
 
 #include "gsas/side_files.h"
 #include "support/fortran_output.h"
-#include "support/program_stop.h"
+#include "common/program_stop.h"
 #include "support/text.h"
 
 namespace {
 
 template <class T>
 void make_room(OneBased<T>& array, int32_t count) {
-  if (array.size() < count) array.items.resize(static_cast<size_t>(count));
+  if (array.size() < count) array.resize(count);
 }
 
 [[noreturn]] void stop_on_peak(const std::string& experiment_name, int32_t histogram_number, int32_t n, float d,

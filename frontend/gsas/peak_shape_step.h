@@ -9,9 +9,9 @@
 #include <string>
 
 #include "gsas/experiment_file.h"
-#include "gsas/frontend_dataset.h"
+#include "support/frontend_dataset.h"
 #include "gsas/histogram_peak_model.h"
-#include "support/one_based.h"
+#include "common/one_based.h"
 
 // Fills refl_position, refl_fwhm, refl_lorentz, refl_position2 and refl_ratio2 of
 // every reflection from its d-spacing. A peak that is not a finite number, or that has

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gsas/experiment_file.h"
-#include "support/one_based.h"
+#include "common/one_based.h"
 
 // X-ray data: prints the atom types and writes experiment_name + ".xray", one line per
 // form-factor card of each atom type, in the order of the atom types.

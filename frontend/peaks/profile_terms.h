@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/one_based.h"
+#include "common/one_based.h"
 
 enum class ProfileMethod { constant_wavelength, time_of_flight };
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "support/program_stop.h"
+#include "common/program_stop.h"
 #include "support/text.h"
 
 bool file_exists(const std::string& name, const std::string& suffix) {

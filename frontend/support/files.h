@@ -4,14 +4,9 @@
 // unwinds through the code that uses it.
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+#include "common/file_handle.h"
 
 // True when the file trimmed name + suffix exists.
 bool file_exists(const std::string& name, const std::string& suffix);

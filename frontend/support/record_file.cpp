@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "support/program_stop.h"
+#include "common/program_stop.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "one_based_values.h"
 #include "process_runner.h"
 #include "scratch_directory.h"
-#include "support/program_stop.h"
+#include "common/program_stop.h"
 #include "test_files.h"
 
 // A run as these tests read it: the console is the program's standard output.

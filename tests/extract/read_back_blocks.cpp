@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "driver/analysis_records.h"
-#include "driver/reflection_data.h"
+#include "input/analysis_records.h"
+#include "input/reflection_data.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -117,8 +117,10 @@ TEST_F(CalculatedPattern, StopsWhenNoScaleCanBeFitted) {
   // Peaks between points spaced far wider than their windows: every window is empty.
   const DataContainer sparse = histogram({0.0f, 100.0f, 200.0f}, {1.0f, 1.0f, 1.0f});
   const std::vector<PeakSpec> between = {{50.0f, 1.0f}, {150.0f, 1.0f}};
-  for (const auto& [peaks, d] : {std::pair{silent, data}, std::pair{between, sparse}}) {
-    const std::string console = console_of_stop([&] { cal_pattern(profiled(peaks, d), d, "calculated_pattern.txt"); });
+  using Case = std::pair<const std::vector<PeakSpec>*, const DataContainer*>;
+  for (const auto& [peaks, d] : {Case{&silent, &data}, Case{&between, &sparse}}) {
+    const std::string console =
+        console_of_stop([&] { cal_pattern(profiled(*peaks, *d), *d, "calculated_pattern.txt"); });
     EXPECT_EQ(console,
               " ERROR in subroutine cal_pattern\n"
               " calculated pattern is zero at every point, so no scale can be fitted\n");

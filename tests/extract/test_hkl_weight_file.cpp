@@ -88,8 +88,8 @@ struct Profiled {
   ReflectionContainer reflections;
 };
 
-Profiled profiled(const std::vector<PeakSpec>& peaks, int32_t max_neighbours, const DataContainer& data) {
-  Profiled p{data, kept_reflections(peaks, max_neighbours)};
+Profiled profiled(const std::vector<PeakSpec>& peaks, int32_t max_neighbours, DataContainer data) {
+  Profiled p{std::move(data), kept_reflections(peaks, max_neighbours)};
   cal_gaussian_profiles(p.reflections, p.data);
   cal_weight_band(p.reflections, p.data);
   return p;

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "extract/analysis_launch.h"
-#include "extract/laue_class_dialogue.h"
-#include "extract/run_parameter_files.h"
+#include "handoff/analysis_launch.h"
+#include "handoff/laue_class_dialogue.h"
+#include "handoff/run_parameter_files.h"
 #include "extract_test_support.h"
 #include "support/programs.h"
 

@@ -11,7 +11,7 @@
 
 #include "gsas/experiment_file.h"
 #include "gsas_test_support.h"
-#include "support/program_stop.h"
+#include "common/program_stop.h"
 
 namespace {
 

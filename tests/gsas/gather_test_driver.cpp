@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "gsas/gather_from_gsas.h"
-#include "support/program_stop.h"
+#include "common/program_stop.h"
 
 namespace {
 

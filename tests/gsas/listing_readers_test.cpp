@@ -10,7 +10,7 @@
 
 #include "gsas/listing_readers.h"
 #include "gsas_test_support.h"
-#include "support/program_stop.h"
+#include "common/program_stop.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/reflection_data.h"
+#include "input/reflection_data.h"
 #include "scratch_directory.h"
 #include "test_files.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "console_capture.h"
-#include "driver/reflection_data.h"
-#include "driver/run_parameters.h"
+#include "input/reflection_data.h"
+#include "input/run_parameters.h"
 #include "numeric/program_stop.h"
 #include "test_files.h"
 

@@ -1,6 +1,6 @@
 // Which words are numbers of the input files.
 
-#include "driver/number_text.h"
+#include "input/number_text.h"
 
 #include <gtest/gtest.h>
 

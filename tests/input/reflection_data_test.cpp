@@ -8,7 +8,7 @@
 
 #include "console_capture.h"
 #include "data_file_fixture.h"
-#include "driver/reflection_list.h"
+#include "input/reflection_list.h"
 #include "numeric/program_stop.h"
 #include "parameter_file_texts.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console_capture.h"
-#include "driver/run_parameters.h"
+#include "input/run_parameters.h"
 #include "numeric/program_stop.h"
 #include "parameter_file_texts.h"
 #include "scratch_directory.h"

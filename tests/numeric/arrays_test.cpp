@@ -133,7 +133,12 @@ TEST(ProgramStop, ExitStatusOfAFunctionThatReturnsOrStops) {
 }
 
 TEST(ProgramStop, StorageThatCannotBeHadAnywhereIsReportedAsAnAllocationFailure) {
-  EXPECT_STDERR_STOP(throw std::bad_alloc(), fatal_text("allocation failure"));
+  EXPECT_EXIT(
+      {
+        show_only_stderr_to_death_test();
+        std::exit(exit_status_of([] { throw std::bad_alloc(); }, report_allocation_failure));
+      },
+      testing::ExitedWithCode(1), exactly(fatal_text("allocation failure")));
 }
 
 struct AllocationCase {

@@ -1,0 +1,79 @@
+// The matrix of a block of correlated reflection groups, its positive-definiteness
+// test and the records built from it.
+
+#include <algorithm>
+#include <utility>
+
+#include "input/reflection_list.h"
+#include "numeric/linear_algebra.h"
+
+void fill_block_matrix(const ReflectionList& list, int32_t first, int32_t length, DMatrix& matrix) {
+  for (int32_t i = 1; i <= length; ++i) {
+    const double s = list.groups[first + i - 1].sigma;
+    matrix[i][i] = s * s;
+  }
+  // Correlations reach m groups down the file; beyond that the groups are independent.
+  for (int32_t i = 1; i <= length; ++i) {
+    const int32_t gi = first + i - 1;
+    for (int32_t j = i + 1; j <= length; ++j) {
+      const int32_t gj = first + j - 1;
+      double element = 0.0;
+      if (j - i <= list.m) element = correlation(list, gi, j - i) * 0.01 * list.groups[gi].sigma * list.groups[gj].sigma;
+      matrix[i][j] = element;
+      matrix[j][i] = element;
+    }
+  }
+}
+
+bool block_is_positive_definite(const ReflectionList& list, int32_t first, int32_t length) {
+  DMatrix matrix = dmatrix(length, length);
+  DMatrix vectors = dmatrix(length, length);
+  DVector eigenvalues = dvector(length);
+  fill_block_matrix(list, first, length, matrix);
+  int rotations = 0;
+  jacobi(matrix, length, eigenvalues, vectors, rotations);
+  bool positive = true;
+  for (int32_t i = 1; i <= length; ++i)
+    if (eigenvalues[i] <= 0.0) positive = false;
+  return positive;
+}
+
+void build_base_integral(const ReflectionList& list, DataFileKind kind, int32_t first, int32_t length,
+                         BlockRecords& records) {
+  const int32_t n = length;
+  int32_t member_columns = 0;
+  for (int32_t g = first; g < first + n; ++g) member_columns = std::max(member_columns, list.groups[g].further_count);
+
+  BaseIntegral base = allocate_base_integral(n, member_columns);
+  fill_block_matrix(list, first, n, base.covariance);
+  for (int32_t i = 1; i <= n; ++i) {
+    const int32_t g = first + i - 1;
+    const ReflectionGroup& group = list.groups[g];
+    base.intensity[i] = group.intensity;
+    base.h[i] = group.first.h;
+    base.k[i] = group.first.k;
+    base.l[i] = group.first.l;
+    base.member_count[i] = group.further_count;
+    for (int32_t j = 1; j <= group.further_count; ++j) {
+      const MillerIndex& member = further_member(list, g, j);
+      base.member_h[i][j] = member.h;
+      base.member_k[i][j] = member.k;
+      base.member_l[i][j] = member.l;
+    }
+  }
+
+  // The inversion destroys its input, so it works on a copy.
+  DMatrix copy = leading_copy(base.covariance, n);
+  invert_with_log_det(copy, base.inverse_covariance, base.log_det_covariance, n);
+
+  // In the weight form the block matrix is the weight matrix, the inverse of the
+  // covariance: the two exchange places and the log determinant changes sign.
+  if (kind == DataFileKind::weight_form) {
+    std::swap(base.covariance, base.inverse_covariance);
+    base.log_det_covariance = -base.log_det_covariance;
+  }
+
+  records.base.push_back(std::move(base));
+  records.symbol.push_back(allocate_symbol_integral(n, member_columns));
+  records.cache.push_back(allocate_cache_entry(n));
+}

@@ -1,0 +1,80 @@
+#include "report/probability_table.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "input/fatal_message.h"
+#include "engine/base_integrals.h"
+#include "numeric/program_stop.h"
+#include "common/progress_line.h"
+
+namespace {
+
+// Intensities or errors so large or so small that the evidences overflow give scores
+// that are not numbers; a table of them would look like a result. The run stops
+// instead, before table.asc is written.
+void require_numeric_scores(const ProbabilityTable& table) {
+  for (const ProbabilityEntry& entry : table.listing) {
+    if (entry.score == entry.score) continue;
+    std::printf("\n\n***********************************************************\n\n");
+    std::printf("ERROR IN INPUT FILE:\n");
+    std::printf("  The score of the extinction symbol \"%s\" is not a number:\n", entry.text);
+    std::printf("  the intensities or their errors of the input data file lie\n");
+    std::printf("  beyond the range of numbers in which the evidences can be\n");
+    std::printf("  calculated. Please rescale the intensities and their errors.\n\n");
+    std::printf("***********************************************************\n\n");
+    stop_program();
+  }
+}
+
+}  // namespace
+
+ProbabilityTable sum_symbol_scores(EngineRun& run, BlockRecords& records, const LaueClassTable& table) {
+  ProbabilityTable result;
+  // The long part of a large run: on a terminal a line counts the integrals and names
+  // the symbol being scored.
+  const long integrals = static_cast<long>(table.count) * records.nbase();
+  begin_progress(progress_drawing_interval);
+  for (int32_t i = 1; i <= table.count; ++i) {
+    const ExtinctionSymbol& symbol = table.row(i);
+    for (int32_t j = 1; j <= records.nbase(); ++j) {
+      show_progress("integrals %ld of %ld   %s", static_cast<long>(i - 1) * records.nbase() + (j - 1), integrals,
+                    symbol.text);
+      evaluate_symbol_integral(run, records, j, symbol.code);
+    }
+    double score = 0.0;
+    for (int32_t j = 1; j <= records.nbase(); ++j) {
+      const SymbolIntegral& s = records.symbol[j];
+      const BaseIntegral& base = records.base[j];
+      if (s.any_absent == 1 && within_tolerance(base.relative_error, run.tol))
+        score += s.log_evidence - base.log_evidence;
+    }
+    ProbabilityEntry entry;
+    std::snprintf(entry.text, sizeof entry.text, "%s", symbol.text);
+    entry.score = score;
+    result.listing.push_back(entry);
+    result.ranking.push_back(entry);
+  }
+  end_progress();
+  require_numeric_scores(result);
+  write_probability_table(result);
+  return result;
+}
+
+void write_probability_table(ProbabilityTable& table) {
+  OneBased<ProbabilityEntry>& ranking = table.ranking;
+  const int32_t count = static_cast<int32_t>(ranking.size());
+  // Adjacent exchanges only where strictly out of order, so equal scores keep the
+  // handbook order.
+  for (int32_t pass = 2; pass <= count; ++pass)
+    for (int32_t q = count; q >= pass; --q)
+      if (ranking[q - 1].score < ranking[q].score) std::swap(ranking[q - 1], ranking[q]);
+
+  std::FILE* file = open_or_die("table.asc", "w");
+  std::fprintf(file, "Listed as in cryst.             sorted table\n");
+  std::fprintf(file, "handbook\n\n");
+  for (int32_t i = 1; i <= count; ++i)
+    std::fprintf(file, "%10s %10.6g    |   %12s %10.6g\n", table.listing[i].text, table.listing[i].score,
+                 ranking[i].text, ranking[i].score);
+  std::fclose(file);
+}

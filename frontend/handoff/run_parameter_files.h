@@ -1,0 +1,17 @@
+#pragma once
+// The two run-parameter files of the analysis: parameter_input.asc names the data file
+// and the Laue class, advanced.asc holds the settings of the integration.
+
+#include <string>
+
+// Writes both files, replacing any old ones.
+void write_run_parameter_files(const std::string& data_file_name, char laue_class, double sigma_multiply);
+
+// The 23 lines of parameter_input.asc, the data file and the letter on their lines of
+// common/parameter_files.h.
+void write_parameter_input(const std::string& data_file_name, char laue_class);
+
+// The 35 lines of advanced.asc: sigma_multiply, the correlation cutoff 40 percent, the
+// iteration limit 500000 and the tolerance 2 percent, each on its line of
+// common/parameter_files.h.
+void write_advanced(double sigma_multiply);

@@ -1,8 +1,0 @@
-#include "support/program_stop.h"
-
-#include <cstdio>
-
-void stop_program(int status) {
-  std::fflush(stdout);
-  throw ProgramStop{status};
-}
