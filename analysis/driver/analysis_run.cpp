@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "report/output_files.h"
 #include "report/probability_table.h"
 #include "input/reflection_data.h"
 #include "input/run_parameters.h"
@@ -70,7 +71,9 @@ void run_analysis() {
   std::printf(" Thank-you\nPlease wait while remaining integrals are calculated\n");
   std::fflush(stdout);
 
+  // Both files from the finished scores, each complete before either takes its name.
   const ProbabilityTable scores = sum_symbol_scores(run, records, table);
+  replace_files({{"table.asc", probability_table_text(scores)},
+                 {"symbols.asc", symbols_file_text(table, scores, records, run.tol, params.data_file_kind)}});
   print_diagnosis(run, records);
-  write_symbols_file(symbols_file_text(table, scores, records, run.tol, params.data_file_kind));
 }

@@ -1,9 +1,8 @@
 #include "report/probability_table.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <utility>
 
-#include "input/fatal_message.h"
 #include "engine/base_integrals.h"
 #include "numeric/program_stop.h"
 #include "common/progress_line.h"
@@ -57,24 +56,19 @@ ProbabilityTable sum_symbol_scores(EngineRun& run, BlockRecords& records, const 
   }
   end_progress();
   require_numeric_scores(result);
-  write_probability_table(result);
+  // Highest first; equal scores keep the handbook order.
+  std::stable_sort(result.ranking.begin(), result.ranking.end(),
+                   [](const ProbabilityEntry& a, const ProbabilityEntry& b) { return a.score > b.score; });
   return result;
 }
 
-void write_probability_table(ProbabilityTable& table) {
-  OneBased<ProbabilityEntry>& ranking = table.ranking;
-  const int32_t count = static_cast<int32_t>(ranking.size());
-  // Adjacent exchanges only where strictly out of order, so equal scores keep the
-  // handbook order.
-  for (int32_t pass = 2; pass <= count; ++pass)
-    for (int32_t q = count; q >= pass; --q)
-      if (ranking[q - 1].score < ranking[q].score) std::swap(ranking[q - 1], ranking[q]);
-
-  std::FILE* file = open_or_die("table.asc", "w");
-  std::fprintf(file, "Listed as in cryst.             sorted table\n");
-  std::fprintf(file, "handbook\n\n");
-  for (int32_t i = 1; i <= count; ++i)
-    std::fprintf(file, "%10s %10.6g    |   %12s %10.6g\n", table.listing[i].text, table.listing[i].score,
-                 ranking[i].text, ranking[i].score);
-  std::fclose(file);
+std::string probability_table_text(const ProbabilityTable& table) {
+  std::string text = "Listed as in cryst.             sorted table\nhandbook\n\n";
+  for (int32_t i = 1; i <= static_cast<int32_t>(table.ranking.size()); ++i) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%10s %10.6g    |   %12s %10.6g\n", table.listing[i].text, table.listing[i].score,
+                  table.ranking[i].text, table.ranking[i].score);
+    text += line;
+  }
+  return text;
 }

@@ -1,20 +1,15 @@
 #include "report/symbols_file.h"
 
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
 
 #include "report/absent_evidence.h"
-#include "input/fatal_message.h"
 #include "symbols/space_group_types.h"
 
 namespace {
 
 constexpr size_t shown_reflections = 3;
-constexpr const char* file_name = "symbols.asc";
-constexpr const char* temporary_name = "symbols.asc.part";
 
 void append_format(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void append_format(std::string& text, const char* format, ...) {
@@ -101,22 +96,4 @@ std::string symbols_file_text(const LaueClassTable& table, const ProbabilityTabl
     text += '\n';
   }
   return text;
-}
-
-void write_symbols_file(const std::string& text) {
-  std::FILE* file = std::fopen(temporary_name, "w");
-  if (file == nullptr) fatal_message("Couldn't open file \"%s\" in mode \"%s\".\n", temporary_name, "w");
-  // Written, flushed and on the disk before it takes the name, or not at all.
-  bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  written = std::fflush(file) == 0 && written;
-  written = fsync(fileno(file)) == 0 && written;
-  written = std::fclose(file) == 0 && written;
-  if (!written) {
-    std::remove(temporary_name);
-    fatal_message("Couldn't write file \"%s\".\n", temporary_name);
-  }
-  if (std::rename(temporary_name, file_name) != 0) {
-    std::remove(temporary_name);
-    fatal_message("Couldn't replace file \"%s\" by \"%s\".\n", file_name, temporary_name);
-  }
 }

@@ -21,9 +21,3 @@
 // sorted); tol is the tolerance as a fraction, which decides the scored blocks.
 std::string symbols_file_text(const LaueClassTable& table, const ProbabilityTable& scores,
                               const BlockRecords& records, double tol, DataFileKind kind);
-
-// Writes the text to symbols.asc in the working directory: to a temporary file beside
-// it first, which then takes its name, so that symbols.asc is never seen half-written
-// and an earlier one stays as it was when writing fails. A failure is reported in one
-// line on standard error and stops the program.
-void write_symbols_file(const std::string& text);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -225,42 +227,82 @@ TEST(SymbolsFile, RunThatStopsLeavesTheEarlierFile) {
   }
 }
 
-TEST(SymbolsFile, FileThatCannotBeWrittenStopsTheRunWithStatusOne) {
-  // The run itself is complete: its console text and table.asc are those of a run that
-  // writes symbols.asc; then the one line of the failure, and status 1.
-  TemporaryDirectory reference;
-  write_file(reference.path / "data.hkl", hkl_text(orthorhombic_data(), 1));
-  write_parameter_files(reference.path, "data.hkl", 'o');
-  const ProcessResult complete = run_process({.program = vantrel, .working_directory = reference.path});
-  ASSERT_EQ(complete.exit_status, 0) << complete.err;
-
+// table.asc and symbols.asc are replaced together or not at all: whichever of them
+// cannot be written (a full device, an unopenable temporary, a folder in the place of
+// a file, a folder that takes no file), both earlier files stay as they were, no
+// temporary is left behind, and the run ends with the one line of the failure and
+// status 1, without the diagnosis that says the table was saved.
+TEST(OutputFiles, AFileThatCannotBeWrittenLeavesBothEarlierFiles) {
   struct Case {
-    const char* directory;  // made where the writer needs a file
+    const char* what;
+    void (*prepare)(const std::filesystem::path& dir);
     const char* message;
   };
+  const bool full_device = std::filesystem::exists("/dev/full");
   const Case cases[] = {
-      {"symbols.asc.part", "Couldn't open file \"symbols.asc.part\" in mode \"w\".\n"},
-      {"symbols.asc", "Couldn't replace file \"symbols.asc\" by \"symbols.asc.part\".\n"},
+      {"the table's temporary on a full device",
+       [](const std::filesystem::path& d) { std::filesystem::create_symlink("/dev/full", d / "table.asc.part"); },
+       "Couldn't write file \"table.asc.part\".\n"},
+      {"the symbols' temporary on a full device, after the table's was written",
+       [](const std::filesystem::path& d) { std::filesystem::create_symlink("/dev/full", d / "symbols.asc.part"); },
+       "Couldn't write file \"symbols.asc.part\".\n"},
+      {"the symbols' temporary cannot be opened",
+       [](const std::filesystem::path& d) {
+         std::filesystem::create_directory(d / "symbols.asc.part");
+         write_file(d / "symbols.asc.part" / "kept", "kept\n");
+       },
+       "Couldn't open file \"symbols.asc.part\" in mode \"w\".\n"},
+      {"a folder where symbols.asc would go, after table.asc was ready",
+       [](const std::filesystem::path& d) {
+         std::filesystem::remove(d / "symbols.asc");
+         std::filesystem::create_directory(d / "symbols.asc");
+         write_file(d / "symbols.asc" / "kept", "kept\n");
+       },
+       "Couldn't replace file \"symbols.asc\" by \"symbols.asc.part\".\n"},
+      {"a folder that takes no new file",
+       [](const std::filesystem::path& d) {
+         std::filesystem::permissions(d, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+       },
+       "Couldn't open file \"table.asc.part\" in mode \"w\".\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!full_device && std::string(c.message).find("write file") != std::string::npos) continue;
+    if (geteuid() == 0 && c.prepare == cases[4].prepare) continue;  // the superuser writes into any folder
     TemporaryDirectory dir;
     write_file(dir.path / "data.hkl", hkl_text(orthorhombic_data(), 1));
     write_parameter_files(dir.path, "data.hkl", 'o');
-    std::filesystem::create_directory(dir.path / c.directory);
-    write_file(dir.path / c.directory / "kept", "kept\n");
-    if (std::string(c.directory) != "symbols.asc") write_file(dir.path / "symbols.asc", "an earlier file\n");
+    write_file(dir.path / "table.asc", "an earlier table\n");
+    write_file(dir.path / "symbols.asc", "an earlier file\n");
+    c.prepare(dir.path);
     const ProcessResult run = run_process({.program = vantrel, .working_directory = dir.path});
-    EXPECT_EQ(run.exit_status, 1) << c.directory;
-    EXPECT_EQ(run.out, complete.out) << c.directory;
+    std::filesystem::permissions(dir.path, std::filesystem::perms::owner_all);
+    EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.err, c.message);
-    EXPECT_EQ(read_file(dir.path / "table.asc"), read_file(reference.path / "table.asc")) << c.directory;
-    EXPECT_EQ(read_file(dir.path / c.directory / "kept"), "kept\n");
-    if (std::string(c.directory) == "symbols.asc") {
-      EXPECT_FALSE(std::filesystem::exists(dir.path / "symbols.asc.part")) << "the temporary file is removed";
+    EXPECT_EQ(run.out.find("Probability table is saved"), std::string::npos) << run.out;
+    EXPECT_EQ(read_file(dir.path / "table.asc"), "an earlier table\n");
+    if (std::filesystem::is_directory(dir.path / "symbols.asc")) {
+      EXPECT_EQ(read_file(dir.path / "symbols.asc" / "kept"), "kept\n");
     } else {
       EXPECT_EQ(read_file(dir.path / "symbols.asc"), "an earlier file\n");
     }
+    EXPECT_FALSE(std::filesystem::is_regular_file(dir.path / "table.asc.part")) << "the temporary is removed";
+    EXPECT_FALSE(std::filesystem::is_regular_file(dir.path / "symbols.asc.part")) << "the temporary is removed";
   }
+}
+
+// A table.asc that is a link to a full device no longer swallows the table: the new
+// table takes the name of the link, as a file of its own.
+TEST(OutputFiles, ATableThatLinksToAFullDeviceIsReplacedByTheTable) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  TemporaryDirectory dir;
+  write_file(dir.path / "data.hkl", hkl_text(orthorhombic_data(), 1));
+  write_parameter_files(dir.path, "data.hkl", 'o');
+  std::filesystem::create_symlink("/dev/full", dir.path / "table.asc");
+  const ProcessResult run = run_process({.program = vantrel, .working_directory = dir.path});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.path / "table.asc"));
+  EXPECT_EQ(read_file(dir.path / "table.asc").rfind("Listed as in cryst.", 0), 0u);
 }
 
 TEST(SymbolsFile, BundledExampleRanksPbcaFirstWithItsSpaceGroupType) {

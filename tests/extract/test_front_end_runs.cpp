@@ -171,7 +171,7 @@ TEST_F(FrontEndRun, FailingAnalysisStillEndsWithTheDumpsAndStatusOne) {
   fs::create_directory("table.asc");
   const RunResult run = run_front_end(f, "o\n");
   EXPECT_EQ(run.status, 1) << run.console;
-  EXPECT_TRUE(contains(run.console + run.errors, "Couldn't open file \"table.asc\" in mode \"w\".")) << run.console;
+  EXPECT_TRUE(contains(run.console + run.errors, "Couldn't replace file \"table.asc\" by \"table.asc.part\".")) << run.console;
   EXPECT_TRUE(fs::is_directory("table.asc"));
   EXPECT_TRUE(fs::exists("testout.hkl"));
   EXPECT_TRUE(fs::exists("testout.bragg"));

@@ -149,7 +149,7 @@ TEST_P(BatchRuns, OneLinePerFolderAndFailuresDoNotStopTheOthers) {
   EXPECT_NE(run.err.find("b_no_reflection_list: vantrel_gsas ended with status"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("d_table_unwritable: "), std::string::npos) << run.err;
   EXPECT_TRUE(fs::is_directory(patterns / "d_table_unwritable" / "table.asc"));
-  EXPECT_NE(read_file(patterns / "d_table_unwritable" / "console.txt").find("Couldn't open file \"table.asc\""),
+  EXPECT_NE(read_file(patterns / "d_table_unwritable" / "console.txt").find("Couldn't replace file \"table.asc\""),
             std::string::npos);
   for (const char* folder : {"a_answers_from_options", "b_no_reflection_list", "d_table_unwritable"})
     EXPECT_TRUE(fs::exists(patterns / folder / "console.txt")) << folder;
