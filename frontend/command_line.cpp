@@ -65,10 +65,11 @@ void print_usage(std::FILE* out) {
 
 CommandLine read_command_line(int argc, const char* const* argv) {
   CommandLine command;
-  command.run_arguments.push_back(argc > 0 ? argv[0] : "vantrel_gsas");
+  bool directory_given = false;
   const auto take_plain = [&](const char* argument) {
-    if (command.run_arguments.size() == 2) return std::string("one GSAS_DIRECTORY only, not also '") + argument + "'";
-    command.run_arguments.push_back(argument);
+    if (directory_given) return std::string("one GSAS_DIRECTORY only, not also '") + argument + "'";
+    command.gsas_directory = argument;
+    directory_given = true;
     return std::string();
   };
   const auto take_option = [&](const char* argument) {
@@ -84,7 +85,7 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     return std::string();
   };
   const CommandRequestText scan = scan_arguments(argc, argv, take_plain, take_option);
-  if (scan.request != CommandRequest::run) return {scan.request, scan.problem, {}};
+  if (scan.request != CommandRequest::run) return {scan.request, scan.problem, {}, {}};
   return command;
 }
 

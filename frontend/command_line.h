@@ -5,7 +5,6 @@
 // wait for answers on standard input and overwrite the files of the folder.
 
 #include <string>
-#include <vector>
 
 #include "common/command_line.h"
 #include "extract/extraction_containers.h"
@@ -13,9 +12,8 @@
 struct CommandLine {
   CommandRequest request = CommandRequest::run;
   std::string problem;  // for a usage error: what is wrong, for the message
-  // For a run: the program name and the GSAS directory when one was given, the options
-  // taken out; what the GSAS interface reads as its argc and argv.
-  std::vector<const char*> run_arguments;
+  // For a run: the GSAS directory as given, empty when none was.
+  std::string gsas_directory;
   // --variance=listed-sigma (the default) or --variance=scaled-count.
   PointVariance variance = PointVariance::listed_sigma;
 };

@@ -6,20 +6,19 @@
 
 #include <chrono>
 #include <cstdio>
-#include <new>
 
 #include "command_line.h"
-#include "handoff/analysis_launch.h"
+#include "common/program_stop.h"
+#include "common/progress_line.h"
 #include "extract/calculated_pattern.h"
 #include "extract/diagnostic_dumps.h"
 #include "extract/extraction_containers.h"
 #include "extract/hkl_weight_file.h"
-#include "handoff/laue_class_dialogue.h"
 #include "extract/peak_profiles.h"
-#include "handoff/run_parameter_files.h"
 #include "gsas/gather_from_gsas.h"
-#include "common/program_stop.h"
-#include "common/progress_line.h"
+#include "handoff/analysis_launch.h"
+#include "handoff/laue_class_dialogue.h"
+#include "handoff/run_parameter_files.h"
 
 namespace {
 
@@ -32,16 +31,16 @@ constexpr double sigma_multiply = 5.0;
 
 // Goes through the order of work and gives the exit status of a run that reached its
 // end: 0 when the analysis ended with status 0, 1 when it failed or could not be run.
-int run_front_end(int argc, const char* const* argv, PointVariance variance) {
+int run_front_end(const CommandLine& command) {
   // The observed histogram and the reflections with their peaks, from GSAS.
   FrontEndDataset dataset = make_empty_dataset(max_points, max_reflections);
-  gather_from_gsas(argc, argv, max_points, max_reflections, dataset);
+  gather_from_gsas(command.gsas_directory, max_points, max_reflections, dataset);
   const HistogramPoints& points = dataset.points;
   const ReflectionTable& table = dataset.reflections;
 
   // The histogram scaled to 100 in ascending abscissa with the variance of each point,
   // and the reflections inside it.
-  const DataContainer data = make_data_container(points, variance);
+  const DataContainer data = make_data_container(points, command.variance);
   const ValueRange x_range = value_range(points.point_x, points.point_count);
   ReflectionContainer reflections = make_reflection_container(table, x_range.low, x_range.high, max_profile_points,
                                                               band_half_width(table.reflection_count));
@@ -73,23 +72,21 @@ int run_front_end(int argc, const char* const* argv, PointVariance variance) {
   return table_written ? 0 : 1;
 }
 
+// The storage grows with the listings and the profile windows with the peak widths;
+// widths absurd enough to exhaust the memory end the run with a message rather than a
+// crash.
+int report_profile_memory() {
+  end_progress();
+  std::printf(" Not enough memory for the peak profiles of this histogram\n");
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const CommandLine command = read_command_line(argc, argv);
   if (command.request != CommandRequest::run) return answer_command_line(command);
-  const int run_argc = static_cast<int>(command.run_arguments.size());
-
-  // The storage grows with the listings and the profile windows with the peak widths;
-  // widths absurd enough to exhaust the memory end the run with a message rather than
-  // a crash.
-  int status = 1;
-  try {
-    status = exit_status_of([&] { return run_front_end(run_argc, command.run_arguments.data(), command.variance); });
-  } catch (const std::bad_alloc&) {
-    end_progress();
-    std::printf(" Not enough memory for the peak profiles of this histogram\n");
-  }
+  const int status = exit_status_of([&] { return run_front_end(command); }, report_profile_memory);
   // A stop in the middle of the profile step leaves no progress line behind.
   end_progress();
   return status;

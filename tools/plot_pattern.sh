@@ -18,14 +18,13 @@
 #   calculated_pattern.txt  the calculated pattern, already on the observed scale, in
 #                           ascending abscissa;
 #   testout.hkl             every reflection with its peak position;
-#   NAME.bragg, NAME.EXP    the histogram number (line 1 of the .bragg file) and its
-#                           type on the experiment file's " EXPR  HTYP1" record (HTYP2
-#                           for histograms 13 to 24, and so on).
+#   NAME.bragg              the experiment and histogram, for the title.
 # The front end holds the abscissa of the GSAS listing times 1000: time of flight in
-# microseconds for a time-of-flight histogram (type letter T), 2θ in millidegrees for a
-# constant-wavelength one (letter C), drawn here in degrees. --units says which when
-# the run folder cannot tell (no single NAME.bragg with its NAME.EXP); without either
-# the abscissa is drawn as held, and labelled so.
+# microseconds, or 2θ in millidegrees, drawn here in degrees; the first line of
+# calculated_pattern.txt names the unit ("microseconds" or "millidegrees"). --units
+# tof or --units 2theta says which for a run of an earlier version, whose file names
+# none, and overrides the file; without either the abscissa is drawn as held, and
+# labelled so.
 #
 # The scaled observed pattern is not written by the front end. It is derived here as
 # the front end derives it: every observed value times 100 divided by the largest one
@@ -93,23 +92,16 @@ if [ -n "$bragg" ]; then
   histogram=$(awk 'NR == 1 { print $2 + 0; exit }' "$bragg")
 fi
 
-# The histogram's type letter of the method (T, C, E) from the experiment file.
-method=
-if [ -n "$histogram" ] && [ "$histogram" -ge 1 ] && [ -r "$run/$experiment.EXP" ]; then
-  method=$(tr -d '\r' <"$run/$experiment.EXP" | awk -v h="$histogram" '
-    BEGIN { key = sprintf(" EXPR  HTYP%d", int((h - 1) / 12) + 1); slot = (h - 1) % 12 }
-    substr($0, 1, length(key)) == key && substr($0, length(key) + 1, 1) == " " {
-      code = substr(substr($0, 13), 3 + 5 * slot, 4)
-      if (substr(code, 1, 1) == "P") print substr(code, 3, 1)
-      exit }')
-fi
-case "$units:$method" in
-  tof:* | :T) xlabel="time of flight (µs)"; xfactor=1; unit_source=${units:+--units}; unit_text="time of flight in µs" ;;
-  2theta:* | :C) xlabel="2θ (degrees)"; xfactor=0.001; unit_source=${units:+--units}; unit_text="2θ in degrees" ;;
+# The unit of the abscissa, from the first line of the calculated pattern: the count of
+# points and the unit's name.
+held_unit=$(awk 'NR == 1 { print $2; exit }' "$run/calculated_pattern.txt")
+case "$units:$held_unit" in
+  tof:* | :microseconds) xlabel="time of flight (µs)"; xfactor=1; unit_text="time of flight in µs" ;;
+  2theta:* | :millidegrees) xlabel="2θ (degrees)"; xfactor=0.001; unit_text="2θ in degrees" ;;
   *) xlabel="abscissa as the front end holds it (1000 × that of the GSAS listing)"; xfactor=1; unit_text=""
-     echo "plot_pattern: the histogram type is not known from $run (no NAME.bragg with its NAME.EXP, or no time-of-flight or constant-wavelength powder histogram there): give --units tof or --units 2theta" >&2 ;;
+     echo "plot_pattern: the unit of the abscissa is not known: $run/calculated_pattern.txt names none (a run of an earlier version): give --units tof or --units 2theta" >&2 ;;
 esac
-[ -n "${unit_source:-}" ] || unit_source="the experiment file's HTYP record"
+if [ -n "$units" ]; then unit_source="--units"; else unit_source="calculated_pattern.txt"; fi
 
 # Observed points after the count line, sorted by abscissa, scaled to a largest value of 100.
 tail -n +2 "$run/testout.bragg" | sort -g -k1,1 >"$scratch/observed"

@@ -41,7 +41,7 @@ float cal_pattern(const ReflectionContainer& r, const DataContainer& data, const
 
   const std::string name = trim_blanks(file_name);
   OutputFile file = open_output_file(name, "");
-  write_text_line(file, free_format_line(n));
+  write_text_line(file, free_format_line(n, " ", abscissa_unit_name(data.unit)));
   for (int32_t p = 1; p <= n; ++p) {
     const double scaled = static_cast<double>(calc[p]) * static_cast<double>(pattern_scale);
     write_text_line(file, free_format_line(data.x[p], " ", free_format_real(scaled)));

@@ -8,6 +8,8 @@
 #include "extract/extraction_containers.h"
 
 // Builds the pattern, fits its scale, writes the scaled pattern to the named file and
-// returns the scale. Stops the program when the pattern is zero everywhere (no scale can
+// returns the scale. The file's first line holds the number of points and the unit of
+// the abscissa ("microseconds" or "millidegrees"), each further line a point's
+// abscissa and calculated value. Stops the program when the pattern is zero everywhere (no scale can
 // be fitted) or the scale is not a finite number.
 float cal_pattern(const ReflectionContainer& reflections, const DataContainer& data, const std::string& file_name);

@@ -43,6 +43,7 @@ DataContainer make_data_container(const HistogramPoints& points, PointVariance m
   const int32_t n = points.point_count;
   DataContainer data;
   data.point_count = n > 0 ? n : 0;
+  data.unit = points.unit;
   data.x = OneBased<float>(n);
   data.intensity = OneBased<float>(n);
   data.variance = OneBased<float>(n);

@@ -30,6 +30,7 @@ enum class PointVariance {
 // The histogram in ascending abscissa, scaled so that its largest value is 100.
 struct DataContainer {
   int32_t point_count = 0;
+  AbscissaUnit unit = AbscissaUnit::unknown;  // of x
   OneBased<float> x;
   OneBased<float> intensity;  // observed intensity × data scale
   // Of the scaled intensity; infinite for a point that carries no weight (a listed

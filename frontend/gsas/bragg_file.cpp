@@ -1,12 +1,14 @@
 #include "gsas/bragg_file.h"
 
-#include "peaks/abscissa_units.h"
+#include "support/abscissa_units.h"
 #include "support/files.h"
 #include "support/fortran_output.h"
 #include "support/text.h"
 
 DataRange data_range_on_abscissa(const HistogramSettings& settings) {
-  if (!is_constant_wavelength(settings)) return {settings.range_low, settings.range_high};
+  if (!is_constant_wavelength(settings))
+    return {static_cast<float>(settings.range_low * abscissa_per_microsecond),
+            static_cast<float>(settings.range_high * abscissa_per_microsecond)};
   return {static_cast<float>(settings.range_low * abscissa_per_degree),
           static_cast<float>(settings.range_high * abscissa_per_degree)};
 }

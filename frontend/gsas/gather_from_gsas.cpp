@@ -31,9 +31,9 @@ void require_experiment_file(const std::string& experiment_name) {
 
 }  // namespace
 
-void gather_from_gsas(int argc, const char* const* argv, int32_t point_capacity, int32_t reflection_capacity,
+void gather_from_gsas(const std::string& gsas_directory_argument, int32_t point_capacity, int32_t reflection_capacity,
                       FrontEndDataset& dataset) {
-  const std::string gsas_dir = gsas_directory(argc, argv);
+  const std::string gsas_dir = gsas_directory(gsas_directory_argument);
   print_free_line("The gsas directory is ", gsas_dir);
   const std::string experiment_name = ask_experiment_name();
   const int32_t histogram_number = ask_histogram_number();
@@ -56,6 +56,8 @@ void apply_experiment_file(const std::string& experiment_name, int32_t histogram
                            const OneBased<float>& refl_d, FrontEndDataset& dataset) {
   const ExperimentInfo info = read_experiment_file(experiment_name);
   const HistogramPeakModel model = histogram_peak_model(info, histogram_number);
+  dataset.points.unit =
+      is_constant_wavelength(histogram_settings(info, histogram_number)) ? AbscissaUnit::millidegrees : AbscissaUnit::microseconds;
   compute_peaks(experiment_name, histogram_number, model, refl_d, dataset.reflections);
   if (is_xray(histogram_settings(info, histogram_number))) write_form_factor_file(experiment_name, info);
   write_bragg_file(experiment_name, histogram_number, info, dataset.points);

@@ -10,8 +10,9 @@
 
 // Asks for the experiment and the histogram, runs the GSAS programs, reads their
 // listings and the experiment file, computes the peak quantities and fills the dataset.
-// argv[1], when present, is the GSAS program directory. Returns, or stops the program.
-void gather_from_gsas(int argc, const char* const* argv, int32_t point_capacity, int32_t reflection_capacity,
+// gsas_directory_argument is the GSAS program directory as the command line gave it
+// (empty for the default). Returns, or stops the program.
+void gather_from_gsas(const std::string& gsas_directory_argument, int32_t point_capacity, int32_t reflection_capacity,
                       FrontEndDataset& dataset);
 
 // The part after the listings: reads the experiment file, refuses a histogram that

@@ -20,9 +20,9 @@ const char* const default_gsas_directory = "/usr/local/gsas/exe/";
 
 }  // namespace
 
-std::string gsas_directory(int argc, const char* const* argv) {
-  const std::string argument = argc > 1 && argv[1] != nullptr ? without_trailing_blanks(argv[1]) : std::string();
-  return argument.empty() ? default_gsas_directory : argument + "/";
+std::string gsas_directory(const std::string& argument) {
+  const std::string directory = without_trailing_blanks(argument);
+  return directory.empty() ? default_gsas_directory : directory + "/";
 }
 
 std::string ask_experiment_name() {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-// The GSAS program directory: the first argument without trailing blanks, followed by
-// "/"; without an argument, or with a blank one, "/usr/local/gsas/exe/".
-std::string gsas_directory(int argc, const char* const* argv);
+// The GSAS program directory: the argument without trailing blanks, followed by "/";
+// for an empty or blank argument "/usr/local/gsas/exe/".
+std::string gsas_directory(const std::string& argument);
 
 // Asks for the experiment name and returns the reply line as typed.
 std::string ask_experiment_name();

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/abscissa_units.h"
 #include "support/files.h"
 #include "support/fortran_input.h"
 #include "support/fortran_output.h"
@@ -184,7 +185,7 @@ void read_histogram_dump(const std::string& path, int32_t room, HistogramPoints&
     float intensity = 0.0f;
     if (read_free_real(cursor, abscissa) != FreeRead::value || read_free_real(cursor, intensity) != FreeRead::value)
       stop_on_bad_record(file, record, "an abscissa and an intensity");
-    const float x = abscissa * 1000.0f;
+    const float x = abscissa * abscissa_per_listed_unit;
     if (!std::isfinite(x)) stop_on_bad_record(file, record, "an abscissa within the single-precision range");
     float sigma = 0.0f;
     const bool listed = read_listed_sigma(file, record, cursor, sigma);

@@ -15,7 +15,8 @@
 
 // The histogram dump: after the line starting " RecNo", every line whose record
 // number (columns 1-8) is one more than the points taken so far gives a point from
-// columns 9-80: the abscissa × 1000 and the intensity. Other lines, and a second table
+// columns 9-80: the abscissa × abscissa_per_listed_unit, the intensity and, when the
+// dump lists one, its standard deviation. Other lines, and a second table
 // numbered from 1 again, are passed over. The abscissa must run one way, up or down
 // (equal neighbours allowed); the first point that turns back stops the program.
 void read_histogram_dump(const std::string& path, int32_t room, HistogramPoints& points,

@@ -3,7 +3,7 @@
 // peak of a reflection of d-spacing d lies in 2θ, how wide it is and its
 // Lorentz(-polarisation) factor, from the instrument constants of "HST n ICONS" and
 // the isotropic profile terms. The peak is then put on the front end's abscissa
-// (millidegrees, peaks/abscissa_units.h) in single precision.
+// (millidegrees, support/abscissa_units.h) in single precision.
 //
 // Conventions (angles in degrees; zero, shifts and widths in centidegrees, as GSAS
 // keeps them):

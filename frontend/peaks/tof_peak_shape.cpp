@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "peaks/abscissa_units.h"
+#include "support/abscissa_units.h"
 #include "peaks/pseudo_voigt.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/one_based.h"
+#include "support/abscissa_units.h"
 
 // The room the dataset is made with. A longer listing grows the storage as a growing
 // array does (doubling it), up to the limits below.
@@ -31,11 +32,12 @@ constexpr int32_t reflection_limit = 1'000'000;
 // The observed pattern in the order of the histogram dump.
 struct HistogramPoints {
   int32_t point_count = 0;
-  OneBased<float> point_x;      // listed abscissa × 1000 (time of flight in the unit of the data range)
+  OneBased<float> point_x;      // listed abscissa × abscissa_per_listed_unit (support/abscissa_units.h)
   OneBased<float> point_y;      // observed intensity as listed
   OneBased<float> point_sigma;  // its standard deviation as listed; not a number where the dump says "NaN"
   bool sigma_listed = false;    // whether the dump lists a standard deviation beside each intensity
   std::string name;             // "histogram N of NAME", for messages
+  AbscissaUnit unit = AbscissaUnit::unknown;  // of point_x, once the experiment file has said
 };
 
 // The reflections of the chosen histogram in the order of the reflection list.

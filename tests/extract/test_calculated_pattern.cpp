@@ -81,7 +81,7 @@ TEST_F(CalculatedPattern, FileHoldsEveryPointWithTheScaledPattern) {
   const Expected e = by_definition(three_peaks, data);
   const std::vector<std::string> lines = read_lines("calculated_pattern.txt");
   ASSERT_EQ(lines.size(), 32u);
-  EXPECT_EQ(lines[0], " 31");
+  EXPECT_EQ(lines[0], " 31 unknown");  // a container made by hand has no unit
   for (int32_t p = 1; p <= 31; ++p) {
     const std::vector<std::string> fields = split_fields(lines[static_cast<size_t>(p)]);
     ASSERT_EQ(fields.size(), 2u) << lines[static_cast<size_t>(p)];

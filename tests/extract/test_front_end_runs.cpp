@@ -128,7 +128,7 @@ TEST_F(FrontEndRun, FromTheStandInRefinementToTheProbabilityTable) {
   EXPECT_EQ(std::strtof(split_fields(bragg[1])[0].c_str(), nullptr), 5000.0f);
   const std::vector<std::string> pattern = read_lines("calculated_pattern.txt");
   ASSERT_EQ(pattern.size(), 2002u);
-  EXPECT_EQ(split_fields(pattern[0]), std::vector<std::string>{"2001"});
+  EXPECT_EQ(split_fields(pattern[0]), (std::vector<std::string>{"2001", "microseconds"}));
   EXPECT_EQ(std::strtof(split_fields(pattern[2001])[0].c_str(), nullptr), 15000.0f);
 }
 

@@ -3,6 +3,7 @@
 // can check the dataset. Not part of the product.
 
 #include <cstdio>
+#include <string>
 
 #include "gsas/gather_from_gsas.h"
 #include "common/program_stop.h"
@@ -22,17 +23,18 @@ int nonzero_past(const OneBased<T>& array, int32_t count) {
 
 int main(int argc, char** argv) {
   FrontEndDataset dataset = make_empty_dataset(max_points, max_reflections);
-  const int status = exit_status_of([&] { gather_from_gsas(argc, argv, max_points, max_reflections, dataset); });
+  const std::string directory = argc > 1 ? argv[1] : "";
+  const int status = exit_status_of([&] { gather_from_gsas(directory, max_points, max_reflections, dataset); });
   if (status != 0) return status;
 
   std::FILE* out = std::fopen("gathered_dataset.txt", "w");
   if (out == nullptr) return 2;
   const HistogramPoints& p = dataset.points;
   const ReflectionTable& r = dataset.reflections;
-  std::fprintf(out, "points %d capacity %d\n", p.point_count, p.point_x.size());
+  std::fprintf(out, "points %d capacity %ld\n", p.point_count, p.point_x.size());
   for (int32_t i = 1; i <= p.point_count; ++i)
     std::fprintf(out, "%.9g %.9g\n", static_cast<double>(p.point_x[i]), static_cast<double>(p.point_y[i]));
-  std::fprintf(out, "reflections %d capacity %d\n", r.reflection_count, r.refl_h.size());
+  std::fprintf(out, "reflections %d capacity %ld\n", r.reflection_count, r.refl_h.size());
   for (int32_t i = 1; i <= r.reflection_count; ++i)
     std::fprintf(out, "%d %d %d %.9g %.9g %.9g %.9g %.9g %.9g\n", r.refl_h[i], r.refl_k[i], r.refl_l[i],
                  static_cast<double>(r.refl_intensity[i]), static_cast<double>(r.refl_position[i]),

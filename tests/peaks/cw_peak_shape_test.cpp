@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "peaks/abscissa_units.h"
+#include "support/abscissa_units.h"
 #include "peaks/cw_peak_shape.h"
 
 namespace {

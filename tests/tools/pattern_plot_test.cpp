@@ -2,8 +2,7 @@
 // refinement: the background it estimates for the picture must be the one the
 // simulator put under the peaks, the calculated curve it draws must be the front end's
 // pattern lifted by that background and no more, and the abscissa must be labelled in
-// the units of the histogram type that the experiment file gives for the run's
-// histogram.
+// the unit the front end wrote into the calculated pattern.
 
 #include <gtest/gtest.h>
 
@@ -41,11 +40,12 @@ PlotData read_plot_data(const fs::path& file) {
   return data;
 }
 
-// A pattern as the front end writes calculated_pattern.txt: a count line, then x and y.
+// A pattern as the front end writes calculated_pattern.txt: a line of the count and
+// the unit, then x and y.
 std::vector<std::pair<double, double>> read_pattern(const fs::path& file) {
   std::istringstream in(read_file(file));
-  int count = 0;
-  in >> count;
+  std::string heading;
+  std::getline(in, heading);
   std::vector<std::pair<double, double>> points;
   for (double x, y; in >> x >> y;) points.emplace_back(x, y);
   return points;
@@ -124,62 +124,37 @@ TEST_F(PatternPlotOfARun, TheEstimatedBackgroundIsTheSimulatedOneAndTheFitSitsOn
   EXPECT_LT(std::abs(median(differences)), 0.03);
 }
 
-TEST_F(PatternPlotOfARun, TheAbscissaIsLabelledInTheUnitsOfTheHistogramType) {
+TEST_F(PatternPlotOfARun, TheAbscissaIsLabelledInTheUnitTheFrontEndWrote) {
   const std::string tof = "# abscissa (time of flight in µs)", two_theta = "# abscissa (2θ in degrees)",
                     as_held = "# abscissa (as held by the front end)";
-  // Twelve histograms to a record: histogram 13 is the first of HTYP2.
-  const char* thirteen_histograms =
-      " EXPR  HTYP1  PNT  PNT  PNT  PNT  PNT  PNT  PNT  PNT  PNT  PNT  PNT  PNT\n"
-      " EXPR  HTYP2  PXC";
   struct Case {
     const char* name;
-    std::string type_records;  // in place of the experiment file's HTYP1 record; "" removes the file
-    int histogram;
+    const char* heading_unit;  // after the count on the first line of calculated_pattern.txt
     std::vector<std::string> options;
-    bool crlf;  // the experiment file's lines end in CR LF, as real ones do
     std::string heading;
-    double x_factor;  // drawn abscissa over the front end's
+    double x_factor;
   };
   const Case cases[] = {
-      {"time of flight", " EXPR  HTYP1  PNT", 1, {}, false, tof, 1.0},
-      {"constant wavelength", " EXPR  HTYP1  PXC", 1, {}, false, two_theta, 0.001},
-      {"CR LF line ends", " EXPR  HTYP1  PNC", 1, {}, true, two_theta, 0.001},
-      {"second of two", " EXPR  HTYP1  PNT  PXC", 2, {}, false, two_theta, 0.001},
-      {"first of two", " EXPR  HTYP1  PNT  PXC", 1, {}, false, tof, 1.0},
-      {"histogram 13 on HTYP2", thirteen_histograms, 13, {}, false, two_theta, 0.001},
-      {"option over the file", " EXPR  HTYP1  PXC", 1, {"--units", "tof"}, false, tof, 1.0},
-      {"no experiment file", "", 1, {}, false, as_held, 1.0},
-      {"no experiment file, option", "", 1, {"--units", "2theta"}, false, two_theta, 0.001},
+      {"time of flight", " microseconds", {}, tof, 1.0},
+      {"constant wavelength", " millidegrees", {}, two_theta, 0.001},
+      {"option over the file", " millidegrees", {"--units", "tof"}, tof, 1.0},
+      {"a run of an earlier version, no unit", "", {}, as_held, 1.0},
+      {"no unit, option", "", {"--units", "2theta"}, two_theta, 0.001},
   };
+  const std::string written = read_file(run->path / "calculated_pattern.txt");
+  ASSERT_EQ(written.substr(0, written.find('\n')), " 7038 microseconds");
   const double first_x = read_pattern(run->path / "calculated_pattern.txt").front().first;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::copy(run->path, copy.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    const fs::path experiment = copy.path / "PBCA.EXP";
-    if (c.type_records.empty()) {
-      fs::remove(experiment);
-    } else {
-      std::string text = read_file(run->path / "PBCA.EXP");
-      const size_t at = text.find(" EXPR  HTYP1");
-      ASSERT_NE(at, std::string::npos);
-      text.replace(at, text.find('\n', at) - at, c.type_records);
-      std::string lines;
-      for (char ch : text) {
-        if (ch == '\n' && c.crlf) lines += '\r';
-        lines += ch;
-      }
-      write_file(experiment, lines);
-    }
-    // Line 1 of the .bragg file names the histogram of the run.
-    write_file(copy.path / "PBCA.bragg", " 7038 " + std::to_string(c.histogram) + " 1.0 667.709\nTime I(obs) PBCA\n");
-
+    write_file(copy.path / "calculated_pattern.txt", " 7038" + std::string(c.heading_unit) + written.substr(written.find('\n')));
     const ProcessResult r = plot(c.options);
     ASSERT_EQ(r.exit_status, 0) << r.err;
     const PlotData data = read_plot_data(copy.path / "curves.txt");
     EXPECT_EQ(data.heading.substr(0, c.heading.size()), c.heading);
     ASSERT_FALSE(data.points.empty());
     EXPECT_DOUBLE_EQ(data.points.front().x, first_x * c.x_factor);
-    EXPECT_EQ(r.err.find("histogram type is not known") != std::string::npos, c.heading == as_held) << r.err;
+    EXPECT_EQ(r.err.find("the unit of the abscissa is not known") != std::string::npos, c.heading == as_held) << r.err;
   }
 }
 
