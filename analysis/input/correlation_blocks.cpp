@@ -25,21 +25,24 @@ void fill_block_matrix(const ReflectionList& list, int32_t first, int32_t length
   }
 }
 
-bool block_is_positive_definite(const ReflectionList& list, int32_t first, int32_t length) {
+BlockDecomposition decompose_block(const ReflectionList& list, int32_t first, int32_t length) {
   DMatrix matrix = dmatrix(length, length);
-  DMatrix vectors = dmatrix(length, length);
-  DVector eigenvalues = dvector(length);
+  BlockDecomposition block{dvector(length), dmatrix(length, length)};
   fill_block_matrix(list, first, length, matrix);
   int rotations = 0;
-  jacobi(matrix, length, eigenvalues, vectors, rotations);
+  jacobi(matrix, length, block.eigenvalues, block.eigenvectors, rotations);
+  return block;
+}
+
+bool is_positive_definite(const BlockDecomposition& block) {
   bool positive = true;
-  for (int32_t i = 1; i <= length; ++i)
-    if (eigenvalues[i] <= 0.0) positive = false;
+  for (const double eigenvalue : block.eigenvalues)
+    if (eigenvalue <= 0.0) positive = false;
   return positive;
 }
 
 void build_base_integral(const ReflectionList& list, DataFileKind kind, int32_t first, int32_t length,
-                         BlockRecords& records) {
+                         const BlockDecomposition& decomposition, BlockRecords& records) {
   const int32_t n = length;
   int32_t member_columns = 0;
   for (int32_t g = first; g < first + n; ++g) member_columns = std::max(member_columns, list.groups[g].further_count);
@@ -62,9 +65,8 @@ void build_base_integral(const ReflectionList& list, DataFileKind kind, int32_t 
     }
   }
 
-  // The inversion destroys its input, so it works on a copy.
-  DMatrix copy = leading_copy(base.covariance, n);
-  invert_with_log_det(copy, base.inverse_covariance, base.log_det_covariance, n);
+  invert_from_eigen(decomposition.eigenvalues, decomposition.eigenvectors, base.inverse_covariance,
+                    base.log_det_covariance, n);
 
   // In the weight form the block matrix is the weight matrix, the inverse of the
   // covariance: the two exchange places and the log determinant changes sign.

@@ -107,8 +107,9 @@ void form_blocks(const ReflectionList& list, const RunParameters& params, BlockR
       length += 1;
     }
     // A block whose matrix is not positive definite takes no part in the analysis.
-    if (block_is_positive_definite(list, first, length))
-      build_base_integral(list, params.data_file_kind, first, length, records);
+    const BlockDecomposition decomposition = decompose_block(list, first, length);
+    if (is_positive_definite(decomposition))
+      build_base_integral(list, params.data_file_kind, first, length, decomposition, records);
     first += length;
   }
 }

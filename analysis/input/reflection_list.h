@@ -63,11 +63,20 @@ ReflectionList read_reflection_list(const char* name, const DataFileScan& scan, 
 // The covariance (weight) matrix of groups first..first+length-1, into matrix[1..length][1..length].
 void fill_block_matrix(const ReflectionList& list, int32_t first, int32_t length, DMatrix& matrix);
 
+// The eigen-decomposition of the block matrix of groups first..first+length-1 (cyclic
+// Jacobi), made once for the test of the block and the inverse of its matrix.
+struct BlockDecomposition {
+  DVector eigenvalues;   // [1..length], unsorted
+  DMatrix eigenvectors;  // columns, [1..length][1..length]
+};
+BlockDecomposition decompose_block(const ReflectionList& list, int32_t first, int32_t length);
+
 // True unless an eigenvalue of the block matrix is 0 or negative; an eigenvalue that is
 // not a number does not count against it.
-bool block_is_positive_definite(const ReflectionList& list, int32_t first, int32_t length);
+bool is_positive_definite(const BlockDecomposition& block);
 
 // Appends the BaseIntegral of the block, with its SymbolIntegral and cache entry, as
-// record records.nbase() + 1.
+// record records.nbase() + 1; the inverse and log determinant of its matrix come from
+// its decomposition.
 void build_base_integral(const ReflectionList& list, DataFileKind kind, int32_t first, int32_t length,
-                         BlockRecords& records);
+                         const BlockDecomposition& decomposition, BlockRecords& records);

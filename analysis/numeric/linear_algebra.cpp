@@ -98,6 +98,10 @@ void invert_with_log_det(DMatrix& a, DMatrix& inv, double& logdet, int n) {
   DMatrix v = dmatrix(n, n);
   int nrot = 0;
   jacobi(a, n, d, v, nrot);
+  invert_from_eigen(d, v, inv, logdet, n);
+}
+
+void invert_from_eigen(const DVector& d, const DMatrix& v, DMatrix& inv, double& logdet, int n) {
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) {
       double sum = 0.0;

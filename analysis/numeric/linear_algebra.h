@@ -18,3 +18,7 @@ void jacobi(DMatrix& a, int n, DVector& d, DMatrix& v, int& nrot);
 // inv = a⁻¹ and logdet = ln det a from the eigen-decomposition of a, which is destroyed
 // (callers hand in a copy). Nothing checks that a is positive definite.
 void invert_with_log_det(DMatrix& a, DMatrix& inv, double& logdet, int n);
+
+// The same from an eigen-decomposition made already: the eigenvalues d and the
+// eigenvectors as the columns of v, as jacobi gives them.
+void invert_from_eigen(const DVector& d, const DMatrix& v, DMatrix& inv, double& logdet, int n);
