@@ -11,7 +11,7 @@ include(GNUInstallDirs)
 
 install(TARGETS vantrel vantrel_gsas RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES docs/demo_pattern.png docs/pbso4_pattern.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME}/examples)

@@ -7,7 +7,7 @@
 // The errors quoted are measured: the largest error found on fine grids of each
 // region against references computed independently in long double (erfc and Γ from
 // the C library, Kummer's series summed to 1e-24, the Weber integral by Richardson-
-// extrapolated Simpson quadrature). The tests of tests/numeric check them with some
+// extrapolated Simpson quadrature). The tests of tests/analysis/numeric check them with some
 // margin.
 
 // erfc(x) for every x: t·exp(−x² + P(t)) with t = 1/(1 + |x|/2) and P the Chebyshev

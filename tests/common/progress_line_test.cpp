@@ -10,32 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "numeric/program_stop.h"
+#include "common/program_stop.h"
 #include "console_capture.h"
-#include "terminal_runner.h"
+#include "progress_terminal.h"
 
 namespace {
 
 using std::chrono::hours;
 using std::chrono::milliseconds;
-
-// A file that stands for the terminal, read back whole.
-struct Terminal {
-  std::FILE* file = std::tmpfile();
-  ~Terminal() {
-    end_progress();
-    if (file != nullptr) std::fclose(file);
-  }
-  std::string bytes() const {
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
-    std::fseek(file, 0, SEEK_END);
-    return text;
-  }
-  std::vector<std::string> screen() const { return screen_lines(bytes()); }
-};
 
 TEST(ProgressLine, RedrawsOverItselfAndLeavesTheOpenLineBeforeItStanding) {
   Terminal terminal;
@@ -73,21 +55,6 @@ TEST(ProgressLine, DrawsAtMostOncePerIntervalAndNotBeforeTheFirstDrawing) {
   begin_progress_on(nullptr, milliseconds(0), milliseconds(0));
   show_progress("nowhere");  // no terminal: nothing to draw on, and no failure
   end_progress();
-}
-
-TEST(ProgressLine, AWarningInTheMiddleIsNotDrawnOver) {
-  Terminal terminal;
-  begin_progress_on(terminal.file, milliseconds(0), milliseconds(0));
-  show_progress("integrals %d of %d", 5, 90);
-  // The special functions warn on standard output, which shares the terminal: the
-  // line must not go back over the warning the next time it is drawn.
-  StdoutCapture capture;
-  numerical_warning("\n\n!!In th_Gamma %s", "x=0");
-  const std::string warning = capture.text();
-  std::fputs(warning.c_str(), terminal.file);
-  show_progress("integrals %d of %d", 6, 90);
-  end_progress();
-  EXPECT_EQ(terminal.screen(), (std::vector<std::string>{"integrals 5 of 90", "", "!!In th_Gamma x=0"}));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "extract/extraction_containers.h"
-#include "extract_test_support.h"
+#include "front_end_test_support.h"
 
 namespace {
 

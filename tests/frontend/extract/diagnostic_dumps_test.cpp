@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "extract/diagnostic_dumps.h"
-#include "extract_test_support.h"
+#include "front_end_test_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "extract/calculated_pattern.h"
 #include "extract/peak_profiles.h"
-#include "extract_test_support.h"
+#include "front_end_test_support.h"
 
 namespace {
 

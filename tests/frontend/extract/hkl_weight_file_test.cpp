@@ -12,7 +12,7 @@
 
 #include "extract/hkl_weight_file.h"
 #include "extract/peak_profiles.h"
-#include "extract_test_support.h"
+#include "front_end_test_support.h"
 
 namespace {
 

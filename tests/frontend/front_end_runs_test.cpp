@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "extract_test_support.h"
+#include "front_end_test_support.h"
 #include "gsas_fixture.h"
 #include "terminal_runner.h"
 #include "vantrel_version.h"

@@ -11,7 +11,7 @@
 
 #include "extract/extraction_containers.h"
 #include "extract/peak_profiles.h"
-#include "extract_test_support.h"
+#include "front_end_test_support.h"
 #include "common/progress_line.h"
 #include "terminal_runner.h"
 

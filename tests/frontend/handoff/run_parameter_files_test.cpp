@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "common/parameter_files.h"
 #include "handoff/analysis_launch.h"
 #include "handoff/laue_class_dialogue.h"
 #include "handoff/run_parameter_files.h"
-#include "extract_test_support.h"
+#include "front_end_test_support.h"
 #include "support/programs.h"
 
 namespace {
@@ -61,79 +64,38 @@ TEST(LaueClassDialogue, EndOfInputStopsInsteadOfAskingForever) {
 
 using RunParameterFiles = ScratchDirectory;
 
-TEST_F(RunParameterFiles, ParameterInputHasItsTwentyThreeLines) {
+// The files as the front end has always written them, byte for byte: the golden
+// copies in tests/data/parameter_files, written for somename.hkl_weight, class o and
+// sigma_multiply 5.
+std::string golden_parameter_file(const char* name) {
+  return read_file(std::filesystem::path(VANTREL_TEST_DATA_DIR) / "parameter_files" / name);
+}
+
+TEST_F(RunParameterFiles, AreTheGoldenFilesWhateverStoodThereBefore) {
   {
     std::ofstream edited("parameter_input.asc");
     edited << "edited by hand\nwith more lines than the writer leaves\n" << std::string(3000, 'z') << "\n";
   }
-  write_parameter_input("somename.hkl_weight   ", 'o');
-  const std::string expected =
-      "\n"
-      "Below simply specify the input data file name and the Laue class of the data.\n"
-      "\n"
-      "\n"
-      "INPUT DATA FILE:\n"
-      "somename.hkl_weight\n"
-      "\n"
-      "LAUE CLASS:\n"
-      "o\n"
-      "\n" +
-      std::string(86, '-') +
-      "\n"
-      "\n"
-      " The possible Laue class symbols which can be used above are:\n"
-      "\n" +
-      laue_class_list;
-  EXPECT_EQ(read_file("parameter_input.asc"), expected);
-  EXPECT_EQ(read_lines("parameter_input.asc").size(), 23u);
+  write_run_parameter_files("somename.hkl_weight   ", 'o', 5.0);
+  EXPECT_EQ(read_file("parameter_input.asc"), golden_parameter_file("parameter_input.asc"));
+  EXPECT_EQ(read_file("advanced.asc"), golden_parameter_file("advanced.asc"));
 }
 
-TEST_F(RunParameterFiles, AdvancedHasItsThirtyFiveLines) {
-  write_advanced(5.0);
-  const std::string expected =
-      "\n"
-      "The parameters below can be used to affect the execution time of the program (with a\n"
-      "corresponding effect on the accuracy of the calculated numbers) and to modify the\n"
-      "errors of the powder data file, which filename is specified in parameter_input.asc\n"
-      "\n"
-      "MODIFY INPUT DATA FILE\n" +
-      std::string(22, '-') +
-      "\n"
-      "  5.0000        (rescale errors, for explanation see +)\n"
-      " \n"
-      " \n"
-      "ADJUST EXECUTION SPEED AND ACCURACY OF CALCULATED NUMBERS\n" +
-      std::string(56, '-') +
-      "\n"
-      "40              (correlation-cutoff value, for explanation see *)\n"
-      "500000          (max Monte Carlo iterations, for explanation see **)\n"
-      "2               (tolerance, for explanation see **)\n"
-      "\n"
-      "\n" +
-      std::string(86, '-') +
-      "\n"
-      "\n"
-      "Short explanations:\n"
-      "\n"
-      "\n"
-      "+     multiply the standard deviations of the powder data file by this number\n"
-      "      (i.e. the square root of the diagonal elements of the correlation matrix)\n"
-      "\n"
-      "\n"
-      "*     the correlation-cutoff value is a threshold value. This number must be between\n"
-      "      0 and 100 and represents a percentage. If the correlation between two intensities\n"
-      "      is less than this number then the program treats such intentities as uncorrelated.\n"
-      "\n"
-      "\n"
-      "**    When correlation is present between peaks the Monte Carlo integration technique is\n"
-      "      executed. max-Monte-Carlo-iterations is the maximum number of Monte Carlo iterations\n"
-      "      executed to bring the accuracy below the tolerance parameter. Like the correlation-\n"
-      "      cutoff parameter the tolerance represents a percentage value.\n";
-  EXPECT_EQ(read_file("advanced.asc"), expected);
-  EXPECT_EQ(read_lines("advanced.asc").size(), 35u);
-
-  write_advanced(12.34567);
-  EXPECT_EQ(read_lines("advanced.asc")[7], " 12.3457        (rescale errors, for explanation see +)");
+// Each value stands on the line the analysis reads it from (common/parameter_files.h),
+// at the start of the line, followed by its explanation.
+TEST_F(RunParameterFiles, EachValueStandsOnItsSharedLine) {
+  write_run_parameter_files("other.hkl_weight", 'x', 12.34567);
+  const std::vector<std::string> input = read_lines("parameter_input.asc");
+  ASSERT_EQ(input.size(), 23u);
+  EXPECT_EQ(input[data_file_line - 1], "other.hkl_weight");
+  EXPECT_EQ(input[laue_class_line - 1], "x");
+  const std::vector<std::string> advanced = read_lines("advanced.asc");
+  ASSERT_EQ(advanced.size(), 35u);
+  const auto leading_number = [&](int line) { return std::stod(advanced[static_cast<size_t>(line - 1)]); };
+  EXPECT_EQ(leading_number(sigma_multiply_line), 12.3457);
+  EXPECT_EQ(leading_number(correlation_cutoff_line), 40.0);
+  EXPECT_EQ(leading_number(max_monte_iteration_line), 500000.0);
+  EXPECT_EQ(leading_number(tol_line), 2.0);
 }
 
 using AnalysisProgramSearch = ScratchDirectory;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "extract/reflection_groups.h"
-#include "extract_test_support.h"
+#include "front_end_test_support.h"
 
 namespace {
 
