@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "support/files.h"
-#include "support/fortran_input.h"
+#include "powder/fortran_input.h"
 #include "support/fortran_output.h"
 #include "support/program_stop.h"
 #include "support/record_file.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/fortran_input.h"
+#include "powder/fortran_input.h"
 #include "support/fortran_output.h"
 #include "gsas/gsas_programs.h"
 

@@ -1,4 +1,4 @@
-#include "support/fortran_input.h"
+#include "powder/fortran_input.h"
 
 #include <charconv>
 #include <cmath>
