@@ -64,11 +64,11 @@ class PrmRecords {
     const std::string_view field = columns(r.value, first - 1, last - first + 1);
     if (trim_blanks(field).empty()) return 0.0;
     double value = 0.0;
-    if (!parse_fixed_double(field, value))
+    if (!parse_fixed_double(field, value) || std::fabs(value) > InstrumentLimits::max_magnitude)
       fail(r,
            quoted(trim_blanks(field)) + " in value columns " + std::to_string(first) + "-" + std::to_string(last) +
                " of " + quoted(key),
-           what);
+           what + ", a number of magnitude at most " + shown(InstrumentLimits::max_magnitude));
     return value;
   }
 
@@ -151,8 +151,8 @@ void read_time_of_flight(const PrmRecords& records, const Record& icons, const s
   if (fpath != nullptr) {
     const std::vector<std::string_view> words = blank_separated(fpath->value);
     double primary = 0.0;
-    if (words.empty() || !parse_fortran_double(words[0], primary) || primary < 0.0)
-      records.fail(*fpath, quoted(fpath->value), "the primary flight path in m");
+    if (words.empty() || !parse_fortran_double(words[0], primary) || !(primary >= 0.0 && primary <= 1000.0))
+      records.fail(*fpath, quoted(fpath->value), "the primary flight path, from 0 to 1000 m");
     tof.flight_path = primary + secondary;
   }
 }

@@ -39,8 +39,9 @@ class BankEntries {
                         "a line \"" + name + ":value\"");
     }
     double value = 0.0;
-    if (!parse_plain_double(e->value, value))
-      throw_input_error(path_, e->line, quoted(e->value) + " as " + name, "a number");
+    if (!parse_plain_double(e->value, value) || std::fabs(value) > InstrumentLimits::max_magnitude)
+      throw_input_error(path_, e->line, quoted(e->value) + " as " + name,
+                        "a number of magnitude at most " + shown(InstrumentLimits::max_magnitude));
     return value;
   }
 

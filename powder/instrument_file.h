@@ -39,6 +39,13 @@ bool radiation_of_code(std::string_view code, Radiation& radiation);
 
 enum class InstrumentFormat { gsas_prm, instprm };
 
+// Every number the readers take is at most max_magnitude in size, or the read stops: no
+// instrument parameter comes near it, and beyond it the arithmetic of the profile can
+// overflow (a .instprm zero of 1e307 degrees would be infinite in centidegrees).
+struct InstrumentLimits {
+  static constexpr double max_magnitude = 1.0e30;
+};
+
 // Constant wavelength: a Bragg peak of spacing d stands at
 // 2θ = 2·asin(λ/2d) + zero/100 degrees, for λ1 and, when lambda2 is not 0, again for
 // λ2 with lambda2_ratio times the intensity.
