@@ -36,6 +36,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
 cmake --build "$build" -j "$jobs" --target fuzz_targets
 
 # target, corpus folder, dictionary, the valid file of tests/corpus/base/ it starts from
+# (or a path below tests/corpus/)
 targets=(
   "fuzz_parameter_input parameter_input run_parameters parameter_input.asc"
   "fuzz_advanced advanced run_parameters advanced.asc"
@@ -45,6 +46,8 @@ targets=(
   "fuzz_histogram_dump hstdmp listings FZ_hstdmp_1.lst"
   "fuzz_reflection_list reflist listings FZ_reflist_1.lst"
   "fuzz_analysis_run hkl reflection_data data.hkl"
+  "fuzz_pattern_file pattern pattern_file pattern/pbso4_first_100_points.raw"
+  "fuzz_instrument_file instrument instrument_file instrument/inst_xry_valid.prm"
 )
 
 # The targets write their input files into a private folder of the temporary
@@ -56,7 +59,7 @@ for entry in "${targets[@]}"; do
   read -r name folder dictionary seed <<<"$entry"
   run="$build/runs/$name"
   mkdir -p "$run/corpus" "$run/artifacts"
-  cp "tests/corpus/base/$seed" "$run/corpus/"
+  if [[ "$seed" == */* ]]; then cp "tests/corpus/$seed" "$run/corpus/"; else cp "tests/corpus/base/$seed" "$run/corpus/"; fi
   cat fuzz/dictionaries/numbers.dict "fuzz/dictionaries/$dictionary.dict" >"$run/dictionary"
   echo "== $name: $seconds s"
   # Standard output is closed: the readers' console texts would only slow the runs.

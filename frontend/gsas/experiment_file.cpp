@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "support/fortran_input.h"
+#include "powder/fortran_input.h"
 #include "support/fortran_output.h"
 #include "common/program_stop.h"
 #include "support/record_file.h"

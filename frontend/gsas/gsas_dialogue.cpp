@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "support/console.h"
-#include "support/fortran_input.h"
+#include "powder/fortran_input.h"
 #include "support/fortran_output.h"
 #include "common/program_stop.h"
 #include "support/text.h"

@@ -8,7 +8,7 @@
 
 #include "support/abscissa_units.h"
 #include "support/files.h"
-#include "support/fortran_input.h"
+#include "powder/fortran_input.h"
 #include "support/fortran_output.h"
 #include "common/program_stop.h"
 #include "support/record_file.h"

@@ -1,5 +1,6 @@
-#include "support/fortran_input.h"
+#include "powder/fortran_input.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -52,6 +53,15 @@ size_t count_digits(std::string_view text, size_t i) {
   return n;
 }
 
+// The field without the blanks around it.
+std::string_view without_surrounding_blanks(std::string_view field) {
+  size_t first = 0;
+  while (first < field.size() && is_blank(field[first])) ++first;
+  size_t last = field.size();
+  while (last > first && is_blank(field[last - 1])) --last;
+  return field.substr(first, last - first);
+}
+
 }  // namespace
 
 FreeFormatCursor free_format_cursor(std::string_view text) {
@@ -89,10 +99,14 @@ bool parse_fortran_int(std::string_view text, int32_t& value) {
   return true;
 }
 
-bool parse_fortran_real(std::string_view text, float& value) {
-  // Check the Fortran syntax and rewrite it in the form from_chars reads: no leading
-  // plus sign, the exponent always introduced by 'e'.
-  std::string normal;
+namespace {
+
+// Checks the syntax of one number and rewrites it in the form from_chars reads: no
+// leading plus sign, the exponent always introduced by 'e'. With Fortran syntax the
+// exponent may also be introduced by D or Q or by its sign alone ("1.5-3"); the plain
+// syntax of text exports takes only e or E.
+bool normal_number_text(std::string_view text, bool fortran, std::string& normal) {
+  normal.clear();
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     if (text[i] == '-') normal.push_back('-');
@@ -112,9 +126,9 @@ bool parse_fortran_real(std::string_view text, float& value) {
   if (whole + fraction == 0) return false;
   if (i < text.size()) {
     const char c = text[i];
-    if (c == 'e' || c == 'E' || c == 'd' || c == 'D' || c == 'q' || c == 'Q') {
+    if (c == 'e' || c == 'E' || (fortran && (c == 'd' || c == 'D' || c == 'q' || c == 'Q'))) {
       ++i;
-    } else if (c != '+' && c != '-') {
+    } else if (!fortran || (c != '+' && c != '-')) {
       return false;
     }
     normal.push_back('e');
@@ -127,7 +141,59 @@ bool parse_fortran_real(std::string_view text, float& value) {
     normal.append(text.substr(i, exponent_digits));
     i += exponent_digits;
   }
-  if (i != text.size()) return false;
+  return i == text.size();
+}
+
+// Whether a normal number text that from_chars found out of range is too small
+// rather than too large: the power of ten of its leading digit is negative. A long
+// exponent is capped, which cannot turn its sign.
+bool is_underflow(std::string_view normal) {
+  if (normal[0] == '-') normal.remove_prefix(1);
+  const size_t e = std::min(normal.find('e'), normal.size());
+  const std::string_view mantissa = normal.substr(0, e);
+  const size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::string_view whole = mantissa.substr(0, point);
+  const size_t lead = whole.find_first_not_of('0');
+  long order = 0;
+  if (lead != std::string_view::npos) {
+    order = static_cast<long>(whole.size() - lead) - 1;
+  } else {
+    const std::string_view fraction = mantissa.substr(std::min(point + 1, mantissa.size()));
+    order = -static_cast<long>(fraction.find_first_not_of('0')) - 1;
+  }
+  long exponent = 0;
+  std::string_view digits = normal.substr(std::min(e + 1, normal.size()));
+  const bool negative = !digits.empty() && digits[0] == '-';
+  if (negative) digits.remove_prefix(1);
+  for (char c : digits) exponent = std::min(exponent * 10 + (c - '0'), 100000000L);
+  return order + (negative ? -exponent : exponent) < 0;
+}
+
+bool parse_double_text(std::string_view text, bool fortran, double& value) {
+  std::string normal;
+  if (!normal_number_text(text, fortran, normal)) return false;
+  const char* first = normal.data();
+  const char* last = normal.data() + normal.size();
+  double parsed = 0.0;
+  const auto result = std::from_chars(first, last, parsed);
+  if (result.ptr != last) return false;
+  if (result.ec == std::errc()) {
+    if (!std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
+  }
+  // Too small to hold becomes zero of its sign, as on a formatted read; too large is
+  // refused.
+  if (result.ec != std::errc::result_out_of_range || !is_underflow(normal)) return false;
+  value = normal[0] == '-' ? -0.0 : 0.0;
+  return true;
+}
+
+}  // namespace
+
+bool parse_fortran_real(std::string_view text, float& value) {
+  std::string normal;
+  if (!normal_number_text(text, true, normal)) return false;
 
   // The float nearest to the decimal value, rounded once. A value beyond the float
   // range is refused; one too small to hold becomes zero or a subnormal, as on a
@@ -145,19 +211,23 @@ bool parse_fortran_real(std::string_view text, float& value) {
   if (result.ec != std::errc::result_out_of_range) return false;
   double wide = 0.0;
   const auto wide_result = std::from_chars(first, last, wide);
-  const bool underflow = wide_result.ec == std::errc() ? std::fabs(wide) < 1.0
-                                                       : normal.find("e-") != std::string::npos;
+  const bool underflow = wide_result.ec == std::errc() ? std::fabs(wide) < 1.0 : normal.find("e-") != std::string::npos;
   if (!underflow) return false;
   value = static_cast<float>(wide_result.ec == std::errc() ? wide : 0.0);
   if (normal[0] == '-') value = -std::fabs(value);
   return true;
 }
 
+bool parse_fortran_double(std::string_view text, double& value) { return parse_double_text(text, true, value); }
+
+bool parse_plain_double(std::string_view text, double& value) { return parse_double_text(text, false, value); }
+
 bool parse_fixed_real(std::string_view field, float& value) {
-  size_t first = 0;
-  while (first < field.size() && is_blank(field[first])) ++first;
-  size_t last = field.size();
-  while (last > first && is_blank(field[last - 1])) --last;
-  if (first == last) return false;
-  return parse_fortran_real(field.substr(first, last - first), value);
+  const std::string_view number = without_surrounding_blanks(field);
+  return !number.empty() && parse_fortran_real(number, value);
+}
+
+bool parse_fixed_double(std::string_view field, double& value) {
+  const std::string_view number = without_surrounding_blanks(field);
+  return !number.empty() && parse_fortran_double(number, value);
 }

@@ -38,6 +38,18 @@ FreeRead read_free_real(FreeFormatCursor& cursor, float& value);
 bool parse_fortran_int(std::string_view text, int32_t& value);
 bool parse_fortran_real(std::string_view text, float& value);
 
+// The same in double precision, for the readers that keep doubles: the double nearest
+// to the decimal value; one beyond the double range is refused, one too small to hold
+// becomes zero of its sign.
+bool parse_fortran_double(std::string_view text, double& value);
+
+// A number as a text export writes it: an optional sign, digits with an optional
+// decimal point, an optional exponent introduced by e or E; the range as above. The
+// Fortran exponents (D, Q, a sign alone) are refused here, since in a text export
+// "2020-01" is a date and not 202.0.
+bool parse_plain_double(std::string_view text, double& value);
+
 // A fixed-width real field: blanks around the number are ignored, a field without a
 // decimal point is a whole number. A blank field or junk is refused (false).
 bool parse_fixed_real(std::string_view field, float& value);
+bool parse_fixed_double(std::string_view field, double& value);
