@@ -1,0 +1,432 @@
+#include "powder/intensity_fit.h"
+
+#include <Eigen/Dense>
+#include <Eigen/SparseCholesky>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "powder/input_error.h"
+
+namespace powder {
+
+namespace {
+
+using SparseMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
+// Natural ordering keeps the intensities in position order ahead of the background: the
+// factor of the banded block stays banded, and the background rows at the end take the
+// Schur complement.
+using Factor = Eigen::SimplicialLDLT<SparseMatrix, Eigen::Lower, Eigen::NaturalOrdering<int>>;
+
+// A pivot below this fraction of its diagonal entry means the parameter is a combination
+// of the ones before it, to within rounding.
+constexpr double smallest_relative_pivot = 1e-11;
+
+// The background polynomials at every point, row-major (points × terms).
+struct BackgroundBasis {
+  size_t terms = 0;
+  std::vector<double> values;
+  const double* at(size_t p) const { return values.data() + p * terms; }
+};
+
+BackgroundBasis background_basis(const FitPoints& points, const ChebyshevBackground& background) {
+  BackgroundBasis basis;
+  basis.terms = static_cast<size_t>(background.terms);
+  basis.values.reserve(points.x.size() * basis.terms);
+  std::vector<double> t;
+  for (double x : points.x) {
+    chebyshev_values(background, x, t);
+    basis.values.insert(basis.values.end(), t.begin(), t.end());
+  }
+  return basis;
+}
+
+// The normal equations of the linear parameters: intensities 0 ... n−1, then the
+// background terms; the lower triangle is held.
+struct NormalEquations {
+  SparseMatrix matrix;
+  Eigen::VectorXd rhs;
+  Eigen::VectorXd diagonal;
+};
+
+NormalEquations normal_equations(const FitPoints& points, const BackgroundBasis& basis,
+                                 const std::vector<ProfileColumn>& columns) {
+  const size_t n = columns.size(), terms = basis.terms, size = n + terms;
+  std::vector<Eigen::Triplet<double, int>> entries;
+  NormalEquations eq;
+  eq.rhs = Eigen::VectorXd::Zero(static_cast<Eigen::Index>(size));
+  std::vector<double> border(terms);
+  for (size_t j = 0; j < n; ++j) {
+    const ProfileColumn& cj = columns[j];
+    for (size_t l = j; l < n && columns[l].first < cj.end(); ++l) {
+      const ProfileColumn& cl = columns[l];
+      const size_t from = std::max(cj.first, cl.first), to = std::min(cj.end(), cl.end());
+      double sum = 0.0;
+      for (size_t p = from; p < to; ++p) sum += points.weight[p] * cj.values[p - cj.first] * cl.values[p - cl.first];
+      if (sum != 0.0 || l == j) entries.emplace_back(static_cast<int>(l), static_cast<int>(j), sum);
+    }
+    std::fill(border.begin(), border.end(), 0.0);
+    double projection = 0.0;
+    for (size_t p = cj.first; p < cj.end(); ++p) {
+      const double wc = points.weight[p] * cj.values[p - cj.first];
+      projection += wc * points.y[p];
+      const double* t = basis.at(p);
+      for (size_t k = 0; k < terms; ++k) border[k] += wc * t[k];
+    }
+    eq.rhs[static_cast<Eigen::Index>(j)] = projection;
+    for (size_t k = 0; k < terms; ++k) entries.emplace_back(static_cast<int>(n + k), static_cast<int>(j), border[k]);
+  }
+  std::vector<double> corner(terms * terms, 0.0), projection(terms, 0.0);
+  for (size_t p = 0; p < points.x.size(); ++p) {
+    const double w = points.weight[p];
+    if (w == 0.0) continue;
+    const double* t = basis.at(p);
+    for (size_t k = 0; k < terms; ++k) {
+      projection[k] += w * t[k] * points.y[p];
+      for (size_t m = 0; m <= k; ++m) corner[k * terms + m] += w * t[k] * t[m];
+    }
+  }
+  for (size_t k = 0; k < terms; ++k) {
+    eq.rhs[static_cast<Eigen::Index>(n + k)] = projection[k];
+    for (size_t m = 0; m <= k; ++m)
+      entries.emplace_back(static_cast<int>(n + k), static_cast<int>(n + m), corner[k * terms + m]);
+  }
+  eq.matrix.resize(static_cast<int>(size), static_cast<int>(size));
+  eq.matrix.setFromTriplets(entries.begin(), entries.end());
+  eq.diagonal = eq.matrix.diagonal();
+  return eq;
+}
+
+std::string parameter_name(const ShapeModel& model, size_t intensities, size_t index) {
+  if (index < intensities) return model.name ? model.name(index) : "intensity " + std::to_string(index + 1);
+  return "background term " + std::to_string(index - intensities);
+}
+
+// Factors the normal matrix; an InputError naming the first parameter that no point
+// determines, or that is a combination of the ones before it.
+void factor_normal_matrix(const NormalEquations& eq, const ShapeModel& model, size_t intensities, Factor& factor) {
+  for (Eigen::Index i = 0; i < eq.diagonal.size(); ++i)
+    if (!(eq.diagonal[i] > 0.0))
+      throw InputError("the least-squares fit is singular: no point of weight determines the " +
+                       parameter_name(model, intensities, static_cast<size_t>(i)) +
+                       " (its peak lies where the points carry no weight): check the range and the standard "
+                       "deviations of the pattern");
+  factor.compute(eq.matrix);
+  const Eigen::VectorXd& pivots = factor.vectorD();
+  for (Eigen::Index i = 0; i < pivots.size(); ++i)
+    if (factor.info() != Eigen::Success || !(pivots[i] > smallest_relative_pivot * eq.diagonal[i]))
+      throw InputError("the least-squares fit is singular: the " +
+                       parameter_name(model, intensities, static_cast<size_t>(i)) +
+                       " cannot be told apart from the parameters before it: check the cell and the widths of "
+                       "the instrument file (a peak far wider than the reflections' spacing), or use fewer "
+                       "background terms");
+}
+
+void calculated_pattern(const FitPoints& points, const BackgroundBasis& basis,
+                        const std::vector<ProfileColumn>& columns, const LinearFit& fit, std::vector<double>& total,
+                        std::vector<double>& background) {
+  const size_t count = points.x.size();
+  background.assign(count, 0.0);
+  for (size_t p = 0; p < count; ++p) {
+    const double* t = basis.at(p);
+    double sum = 0.0;
+    for (size_t k = 0; k < basis.terms; ++k) sum += fit.background[k] * t[k];
+    background[p] = sum;
+  }
+  total = background;
+  for (size_t j = 0; j < columns.size(); ++j)
+    for (size_t p = columns[j].first; p < columns[j].end(); ++p)
+      total[p] += fit.intensity[j] * columns[j].values[p - columns[j].first];
+}
+
+double chi_squared(const FitPoints& points, const std::vector<double>& calculated) {
+  double sum = 0.0;
+  for (size_t p = 0; p < calculated.size(); ++p) {
+    const double r = points.y[p] - calculated[p];
+    sum += points.weight[p] * r * r;
+  }
+  return sum;
+}
+
+// What one evaluation at θ gives: the columns, the factored normal matrix of the linear
+// parameters, their solution, the calculated pattern and χ².
+struct Evaluation {
+  std::vector<ProfileColumn> columns;
+  std::unique_ptr<Factor> factor = std::make_unique<Factor>();  // the solver cannot be moved
+  LinearFit linear;
+  std::vector<double> calculated, background;
+};
+
+void evaluate(const FitPoints& points, const BackgroundBasis& basis, const ShapeModel& model,
+              const std::vector<double>& theta, Evaluation& e) {
+  model.columns(theta, e.columns);
+  const NormalEquations eq = normal_equations(points, basis, e.columns);
+  factor_normal_matrix(eq, model, e.columns.size(), *e.factor);
+  const Eigen::VectorXd solution = e.factor->solve(eq.rhs);
+  const size_t n = e.columns.size();
+  e.linear.intensity.assign(solution.data(), solution.data() + n);
+  e.linear.background.assign(solution.data() + n, solution.data() + solution.size());
+  calculated_pattern(points, basis, e.columns, e.linear, e.calculated, e.background);
+  e.linear.chi_squared = chi_squared(points, e.calculated);
+}
+
+// The reduced normal equations of the free shape parameters at an evaluation (Kaufman's
+// variable projection): S = JᵀWJ − MᵀN⁻¹M with M = AᵀWJ, A the linear design, and the
+// gradient g = JᵀW(y − y_c) (AᵀW(y − y_c) is 0 at the linear solution).
+struct ReducedSystem {
+  Eigen::MatrixXd matrix;
+  Eigen::VectorXd gradient;
+};
+
+ReducedSystem reduced_system(const FitPoints& points, const BackgroundBasis& basis, const ShapeModel& model,
+                             const std::vector<double>& theta, const std::vector<size_t>& free, const Evaluation& e) {
+  const size_t count = points.x.size(), m = free.size(), n = e.columns.size(), terms = basis.terms;
+  std::vector<double> jacobian;
+  model.jacobian(theta, free, e.linear.intensity, jacobian);
+  ReducedSystem s;
+  s.matrix = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(m), static_cast<Eigen::Index>(m));
+  s.gradient = Eigen::VectorXd::Zero(static_cast<Eigen::Index>(m));
+  Eigen::MatrixXd cross = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(n + terms), static_cast<Eigen::Index>(m));
+  for (size_t p = 0; p < count; ++p) {
+    const double w = points.weight[p];
+    if (w == 0.0) continue;
+    const double* jp = jacobian.data() + p * m;
+    const double r = points.y[p] - e.calculated[p];
+    const double* t = basis.at(p);
+    for (size_t a = 0; a < m; ++a) {
+      s.gradient[static_cast<Eigen::Index>(a)] += w * jp[a] * r;
+      for (size_t b = 0; b <= a; ++b) s.matrix(static_cast<Eigen::Index>(a), static_cast<Eigen::Index>(b)) += w * jp[a] * jp[b];
+      for (size_t k = 0; k < terms; ++k)
+        cross(static_cast<Eigen::Index>(n + k), static_cast<Eigen::Index>(a)) += w * t[k] * jp[a];
+    }
+  }
+  for (size_t j = 0; j < n; ++j) {
+    const ProfileColumn& c = e.columns[j];
+    for (size_t p = c.first; p < c.end(); ++p) {
+      const double wc = points.weight[p] * c.values[p - c.first];
+      const double* jp = jacobian.data() + p * m;
+      for (size_t a = 0; a < m; ++a) cross(static_cast<Eigen::Index>(j), static_cast<Eigen::Index>(a)) += wc * jp[a];
+    }
+  }
+  const Eigen::MatrixXd projected = e.factor->solve(cross);
+  const Eigen::MatrixXd correction = cross.transpose() * projected;
+  for (size_t a = 0; a < m; ++a)
+    for (size_t b = 0; b <= a; ++b) {
+      const auto ia = static_cast<Eigen::Index>(a), ib = static_cast<Eigen::Index>(b);
+      s.matrix(ia, ib) -= correction(ia, ib);
+      s.matrix(ib, ia) = s.matrix(ia, ib);
+    }
+  return s;
+}
+
+// The free parameters, each moved by its step and held within its bounds.
+std::vector<double> stepped(const std::vector<double>& theta, const std::vector<ShapeParameter>& parameters,
+                            const std::vector<size_t>& free, const Eigen::VectorXd& step) {
+  std::vector<double> next = theta;
+  for (size_t a = 0; a < free.size(); ++a) {
+    const ShapeParameter& q = parameters[free[a]];
+    next[free[a]] = std::clamp(theta[free[a]] + step[static_cast<Eigen::Index>(a)], q.lower, q.upper);
+  }
+  return next;
+}
+
+// The rows and columns of the chosen parameters.
+ReducedSystem subsystem(const ReducedSystem& s, const std::vector<size_t>& chosen) {
+  const auto m = static_cast<Eigen::Index>(chosen.size());
+  ReducedSystem sub{Eigen::MatrixXd(m, m), Eigen::VectorXd(m)};
+  for (Eigen::Index a = 0; a < m; ++a) {
+    sub.gradient[a] = s.gradient[static_cast<Eigen::Index>(chosen[static_cast<size_t>(a)])];
+    for (Eigen::Index b = 0; b < m; ++b)
+      sub.matrix(a, b) = s.matrix(static_cast<Eigen::Index>(chosen[static_cast<size_t>(a)]),
+                                  static_cast<Eigen::Index>(chosen[static_cast<size_t>(b)]));
+  }
+  return sub;
+}
+
+// The diagonal of the inverse of a symmetric matrix; 0 where it is not positive definite.
+Eigen::VectorXd inverse_diagonal(const Eigen::MatrixXd& matrix) {
+  const Eigen::LDLT<Eigen::MatrixXd> ldlt(matrix);
+  if (ldlt.info() != Eigen::Success || !ldlt.isPositive()) return Eigen::VectorXd::Zero(matrix.rows());
+  return ldlt.solve(Eigen::MatrixXd::Identity(matrix.rows(), matrix.cols())).diagonal();
+}
+
+// Solves the damped reduced system (S + λ·diag S) δ = g. False when S is not positive
+// definite even so.
+bool damped_step(const ReducedSystem& s, double lambda, Eigen::VectorXd& step) {
+  Eigen::MatrixXd damped = s.matrix;
+  for (Eigen::Index a = 0; a < damped.rows(); ++a) damped(a, a) += lambda * s.matrix(a, a);
+  const Eigen::LDLT<Eigen::MatrixXd> ldlt(damped);
+  if (ldlt.info() != Eigen::Success || !ldlt.isPositive()) return false;
+  step = ldlt.solve(s.gradient);
+  return step.allFinite();
+}
+
+// Entries j ... end of the inverse of the factored matrix's column j: the forward
+// solve from j (the unit lower factor leaves the entries before j at 0), the pivots,
+// and the backward solve up to j only.
+void inverse_column_tail(const Factor& factor, size_t j, std::vector<double>& z) {
+  const SparseMatrix& lower = factor.matrixL().nestedExpression();
+  const Eigen::VectorXd& pivots = factor.vectorD();
+  const auto size = static_cast<size_t>(lower.cols());
+  z.assign(size, 0.0);
+  z[j] = 1.0;
+  for (size_t c = j; c < size; ++c) {
+    if (z[c] == 0.0) continue;
+    for (SparseMatrix::InnerIterator it(lower, static_cast<int>(c)); it; ++it)
+      if (static_cast<size_t>(it.row()) > c) z[static_cast<size_t>(it.row())] -= it.value() * z[c];
+  }
+  for (size_t c = j; c < size; ++c) z[c] /= pivots[static_cast<Eigen::Index>(c)];
+  for (size_t c = size; c-- > j;) {
+    double sum = z[c];
+    for (SparseMatrix::InnerIterator it(lower, static_cast<int>(c)); it; ++it)
+      if (static_cast<size_t>(it.row()) > c) sum -= it.value() * z[static_cast<size_t>(it.row())];
+    z[c] = sum;
+  }
+}
+
+IntensityCovariance intensity_covariance(const Factor& factor, size_t intensities, double smallest_correlation) {
+  IntensityCovariance covariance;
+  covariance.sigma.resize(intensities);
+  covariance.following.resize(intensities);
+  std::vector<double> z;
+  for (size_t j = 0; j < intensities; ++j) {
+    inverse_column_tail(factor, j, z);
+    covariance.sigma[j] = std::sqrt(z[j]);
+  }
+  for (size_t j = 0; j < intensities; ++j) {
+    inverse_column_tail(factor, j, z);
+    size_t last = j;
+    std::vector<double> correlation;
+    for (size_t l = j + 1; l < intensities; ++l) {
+      const double rho = z[l] / (covariance.sigma[j] * covariance.sigma[l]);
+      correlation.push_back(rho);
+      if (std::fabs(rho) >= smallest_correlation) last = l;
+    }
+    correlation.resize(last - j);
+    covariance.following[j] = std::move(correlation);
+  }
+  return covariance;
+}
+
+size_t weighted_point_count(const FitPoints& points) {
+  return static_cast<size_t>(std::count_if(points.weight.begin(), points.weight.end(), [](double w) { return w > 0.0; }));
+}
+
+void figures_of_merit(const FitPoints& points, FitResult& result) {
+  double wy2 = 0.0, absolute = 0.0, observed = 0.0;
+  for (size_t p = 0; p < points.x.size(); ++p) {
+    if (!(points.weight[p] > 0.0)) continue;
+    wy2 += points.weight[p] * points.y[p] * points.y[p];
+    absolute += std::fabs(points.y[p] - result.calculated[p]);
+    observed += std::fabs(points.y[p]);
+  }
+  result.rwp = wy2 > 0.0 ? std::sqrt(result.linear.chi_squared / wy2) : 0.0;
+  result.rp = observed > 0.0 ? absolute / observed : 0.0;
+  const double freedom = static_cast<double>(result.weighted_points) - static_cast<double>(result.parameter_count);
+  result.reduced_chi_squared = freedom > 0.0 ? result.linear.chi_squared / freedom : 0.0;
+}
+
+}  // namespace
+
+LinearFit fit_linear(const FitPoints& points, const ShapeModel& model, const FitSettings& settings,
+                     const std::vector<double>& theta) {
+  const BackgroundBasis basis = background_basis(points, settings.background);
+  Evaluation e;
+  evaluate(points, basis, model, theta, e);
+  return e.linear;
+}
+
+FitResult fit_pattern(const FitPoints& points, const ShapeModel& model, const FitSettings& settings,
+                      const std::vector<ShapeParameter>& parameters) {
+  const BackgroundBasis basis = background_basis(points, settings.background);
+  std::vector<double> theta;
+  std::vector<size_t> free;
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    theta.push_back(std::clamp(parameters[i].value, parameters[i].lower, parameters[i].upper));
+    if (parameters[i].free) free.push_back(i);
+  }
+  FitResult result;
+  result.parameters = parameters;
+  result.esd.assign(parameters.size(), 0.0);
+  result.weighted_points = weighted_point_count(points);
+
+  Evaluation current;
+  evaluate(points, basis, model, theta, current);
+  const size_t linear_count = current.columns.size() + basis.terms;
+  result.parameter_count = linear_count + free.size();
+  const double freedom = std::max(1.0, static_cast<double>(result.weighted_points) - static_cast<double>(result.parameter_count));
+
+  // Levenberg–Marquardt on the free parameters. A parameter at a bound that the
+  // gradient pushes further out stays there for the cycle. A cycle that no damping can
+  // make lower in χ² ends the search: the parameters are then at the minimum to within
+  // the rounding of the differences.
+  double lambda = 1e-3;
+  result.converged = free.empty();
+  while (!result.converged && result.cycles < settings.most_cycles) {
+    ++result.cycles;
+    const ReducedSystem full = reduced_system(points, basis, model, theta, free, current);
+    std::vector<size_t> moving;  // places in free
+    for (size_t a = 0; a < free.size(); ++a) {
+      const ShapeParameter& q = parameters[free[a]];
+      const double g = full.gradient[static_cast<Eigen::Index>(a)];
+      if ((theta[free[a]] <= q.lower && g < 0.0) || (theta[free[a]] >= q.upper && g > 0.0)) continue;
+      moving.push_back(a);
+    }
+    if (moving.empty()) {
+      result.converged = true;
+      break;
+    }
+    const ReducedSystem system = subsystem(full, moving);
+    std::vector<size_t> moving_free;
+    for (size_t a : moving) moving_free.push_back(free[a]);
+    const Eigen::VectorXd variance = inverse_diagonal(system.matrix) * (current.linear.chi_squared / freedom);
+    bool improved = false;
+    for (int attempt = 0; attempt < 12 && !improved; ++attempt) {
+      Eigen::VectorXd step;
+      if (damped_step(system, lambda, step)) {
+        const std::vector<double> trial = stepped(theta, parameters, moving_free, step);
+        Evaluation next;
+        evaluate(points, basis, model, trial, next);
+        if (next.linear.chi_squared <= current.linear.chi_squared) {
+          double largest = 0.0;
+          for (size_t a = 0; a < moving_free.size(); ++a) {
+            const double v = variance[static_cast<Eigen::Index>(a)];
+            const double moved = std::fabs(trial[moving_free[a]] - theta[moving_free[a]]);
+            largest = std::max(largest, v > 0.0 ? moved / std::sqrt(v) : 0.0);
+          }
+          const double drop = current.linear.chi_squared - next.linear.chi_squared;
+          theta = trial;
+          current = std::move(next);
+          improved = true;
+          lambda = std::max(lambda / 10.0, 1e-7);
+          if (largest < settings.shift_over_esd || drop <= 1e-12 * current.linear.chi_squared) result.converged = true;
+          continue;
+        }
+      }
+      lambda *= 10.0;
+    }
+    if (!improved) result.converged = true;
+  }
+
+  // The standard uncertainties of the shape parameters: the free block of the inverse of
+  // the whole normal matrix, which is the inverse of the reduced one, scaled by the
+  // reduced χ² as a refinement reports them.
+  if (!free.empty()) {
+    const ReducedSystem system = reduced_system(points, basis, model, theta, free, current);
+    const Eigen::VectorXd variance = inverse_diagonal(system.matrix) * (current.linear.chi_squared / freedom);
+    for (size_t a = 0; a < free.size(); ++a) {
+      const double v = variance[static_cast<Eigen::Index>(a)];
+      result.esd[free[a]] = v > 0.0 ? std::sqrt(v) : 0.0;
+    }
+  }
+  for (size_t i = 0; i < parameters.size(); ++i) result.parameters[i].value = theta[i];
+  result.covariance = intensity_covariance(*current.factor, current.columns.size(), settings.smallest_correlation);
+  result.calculated = std::move(current.calculated);
+  result.background_curve = std::move(current.background);
+  result.linear = std::move(current.linear);
+  figures_of_merit(points, result);
+  return result;
+}
+
+}  // namespace powder

@@ -1,0 +1,126 @@
+#pragma once
+// The whole-pattern fit in which every reflection group has a free intensity (a Pawley
+// fit): weighted least squares of
+//
+//   y(x_p) = Σ_j I_j c_j(x_p; θ) + Σ_k b_k T_k(x_p)
+//
+// with c_j the profile of group j (unit area times its Lorentz-polarisation factor, from
+// the peak model), T_k the Chebyshev background (powder/chebyshev_background.h) and θ
+// the shape parameters (cell, zero point, widths, asymmetry). Weights w_p = 1/σ_p²; a
+// point of no weight counts for nothing.
+//
+// The intensities and the background enter linearly and are solved for exactly at every
+// θ (variable projection): the fit is a Levenberg–Marquardt search in θ alone on χ²
+// minimised over the linear parameters, with the Jacobian of Kaufman (the derivatives
+// of the pattern in θ projected onto what the linear parameters cannot take up). The
+// normal matrix of the linear parameters is banded in the intensities, whose profiles
+// reach only their neighbours in position, with a dense border of the background
+// terms: it is factored as a sparse LDLᵀ in that order, which is a banded Cholesky
+// factor with the Schur complement of the border.
+//
+// The covariance of the intensities is the intensity block of the inverse of that
+// normal matrix at the final θ (intensities and background together), not scaled by χ²:
+// the analysis is handed the counting statistics of the pattern (the README gives the
+// measurement behind this).
+//
+// Failures are powder::InputErrors with a message that says what to check: a normal
+// matrix that is singular (an intensity no point determines), a search that does not
+// converge within the cycles allowed.
+
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "powder/chebyshev_background.h"
+
+namespace powder {
+
+// The points of the fit: abscissa, observed value and weight 1/σ² (0: no weight).
+struct FitPoints {
+  std::vector<double> x, y, weight;
+};
+
+// The profile of one intensity over consecutive points first, first + 1, ...
+struct ProfileColumn {
+  size_t first = 0;
+  std::vector<double> values;
+  size_t end() const { return first + values.size(); }
+};
+
+// One shape parameter θ_i: refined when free, between its bounds.
+struct ShapeParameter {
+  std::string name;
+  double value = 0.0;
+  bool free = false;
+  double lower = -std::numeric_limits<double>::infinity();
+  double upper = std::numeric_limits<double>::infinity();
+};
+
+// What the fit knows of the peak model. columns fills one column per intensity at θ (all
+// parameters, free or not), ordered so that a column starts no earlier than the one
+// before it (by position): then the columns a column overlaps are its neighbours in the
+// list, and the normal matrix is banded. jacobian fills J (row-major, points × free) with
+// J(p, i) = Σ_j I_j ∂c_j(x_p)/∂θ_free[i]. name says what intensity j is, for messages.
+struct ShapeModel {
+  std::function<void(const std::vector<double>& theta, std::vector<ProfileColumn>& columns)> columns;
+  std::function<void(const std::vector<double>& theta, const std::vector<size_t>& free,
+                     const std::vector<double>& intensity, std::vector<double>& jacobian)>
+      jacobian;
+  std::function<std::string(size_t intensity)> name;
+};
+
+struct FitSettings {
+  ChebyshevBackground background;
+  int most_cycles = 60;
+  // Converged when a step moves no free parameter by more than this fraction of its
+  // standard uncertainty (the usual criterion of a refinement).
+  double shift_over_esd = 0.01;
+  // The correlations kept with the following intensities: up to the last one whose
+  // correlation is at least this in size.
+  double smallest_correlation = 0.01;
+};
+
+// The linear parameters at one θ.
+struct LinearFit {
+  std::vector<double> intensity, background;
+  double chi_squared = 0.0;
+};
+
+// The covariance of the intensities: each one's standard deviation, and its
+// correlations with the ones after it, up to the last with a correlation of at least
+// FitSettings::smallest_correlation in size (following[j][0] is with j + 1).
+struct IntensityCovariance {
+  std::vector<double> sigma;
+  std::vector<std::vector<double>> following;
+};
+
+struct FitResult {
+  std::vector<ShapeParameter> parameters;  // as refined
+  std::vector<double> esd;                 // of each parameter: 0 for a fixed one; scaled by √(reduced χ²)
+  LinearFit linear;
+  IntensityCovariance covariance;
+  double reduced_chi_squared = 0.0;  // χ² / (weighted points − parameters)
+  double rwp = 0.0;                  // √(Σ w (y − y_c)² / Σ w y²)
+  double rp = 0.0;                   // Σ |y − y_c| / Σ |y| over the weighted points
+  size_t weighted_points = 0;
+  size_t parameter_count = 0;  // intensities, background terms and free shape parameters
+  int cycles = 0;
+  bool converged = false;
+  std::vector<double> calculated, background_curve;  // at every point
+};
+
+// The intensities and background that fit best at θ. An InputError naming the intensity
+// when the normal matrix is singular there.
+LinearFit fit_linear(const FitPoints& points, const ShapeModel& model, const FitSettings& settings,
+                     const std::vector<double>& theta);
+
+// Refines the free shape parameters from their values, every intensity and the
+// background with them, for at most settings.most_cycles cycles; then the final linear
+// fit with its covariance and the figures of merit. converged is false when the cycles
+// ran out first (the caller decides what that means).
+FitResult fit_pattern(const FitPoints& points, const ShapeModel& model, const FitSettings& settings,
+                      const std::vector<ShapeParameter>& parameters);
+
+}  // namespace powder
