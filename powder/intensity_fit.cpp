@@ -56,16 +56,28 @@ NormalEquations normal_equations(const FitPoints& points, const BackgroundBasis&
   std::vector<Eigen::Triplet<double, int>> entries;
   NormalEquations eq;
   eq.rhs = Eigen::VectorXd::Zero(static_cast<Eigen::Index>(size));
-  std::vector<double> border(terms);
-  for (size_t j = 0; j < n; ++j) {
+  // The columns by their first point: those a column overlaps follow it in this order.
+  // It is the intensities' own order but where a refined cell has let two close peaks
+  // trade places.
+  std::vector<size_t> order(n);
+  for (size_t j = 0; j < n; ++j) order[j] = j;
+  std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) { return columns[i].first < columns[j].first; });
+  for (size_t a = 0; a < n; ++a) {
+    const size_t j = order[a];
     const ProfileColumn& cj = columns[j];
-    for (size_t l = j; l < n && columns[l].first < cj.end(); ++l) {
+    for (size_t b = a; b < n && columns[order[b]].first < cj.end(); ++b) {
+      const size_t l = order[b];
       const ProfileColumn& cl = columns[l];
       const size_t from = std::max(cj.first, cl.first), to = std::min(cj.end(), cl.end());
       double sum = 0.0;
       for (size_t p = from; p < to; ++p) sum += points.weight[p] * cj.values[p - cj.first] * cl.values[p - cl.first];
-      if (sum != 0.0 || l == j) entries.emplace_back(static_cast<int>(l), static_cast<int>(j), sum);
+      if (sum != 0.0 || l == j)
+        entries.emplace_back(static_cast<int>(std::max(j, l)), static_cast<int>(std::min(j, l)), sum);
     }
+  }
+  std::vector<double> border(terms);
+  for (size_t j = 0; j < n; ++j) {
+    const ProfileColumn& cj = columns[j];
     std::fill(border.begin(), border.end(), 0.0);
     double projection = 0.0;
     for (size_t p = cj.first; p < cj.end(); ++p) {
@@ -369,8 +381,12 @@ FitResult fit_pattern(const FitPoints& points, const ShapeModel& model, const Fi
     std::vector<size_t> moving;  // places in free
     for (size_t a = 0; a < free.size(); ++a) {
       const ShapeParameter& q = parameters[free[a]];
-      const double g = full.gradient[static_cast<Eigen::Index>(a)];
+      const auto i = static_cast<Eigen::Index>(a);
+      const double g = full.gradient[i];
       if ((theta[free[a]] <= q.lower && g < 0.0) || (theta[free[a]] >= q.upper && g > 0.0)) continue;
+      // A parameter that changes nothing (a width term whose width is held at 0) has
+      // nothing to move it.
+      if (!(full.matrix(i, i) > 0.0)) continue;
       moving.push_back(a);
     }
     if (moving.empty()) {
@@ -407,17 +423,28 @@ FitResult fit_pattern(const FitPoints& points, const ShapeModel& model, const Fi
       lambda *= 10.0;
     }
     if (!improved) result.converged = true;
+    if (settings.progress) settings.progress(result.cycles, current.linear.chi_squared);
   }
 
   // The standard uncertainties of the shape parameters: the free block of the inverse of
   // the whole normal matrix, which is the inverse of the reduced one, scaled by the
   // reduced χ² as a refinement reports them.
+  result.no_effect.assign(parameters.size(), false);
   if (!free.empty()) {
-    const ReducedSystem system = reduced_system(points, basis, model, theta, free, current);
-    const Eigen::VectorXd variance = inverse_diagonal(system.matrix) * (current.linear.chi_squared / freedom);
+    const ReducedSystem full = reduced_system(points, basis, model, theta, free, current);
+    std::vector<size_t> effective;
     for (size_t a = 0; a < free.size(); ++a) {
+      const auto i = static_cast<Eigen::Index>(a);
+      if (full.matrix(i, i) > 0.0)
+        effective.push_back(a);
+      else
+        result.no_effect[free[a]] = true;
+    }
+    const Eigen::VectorXd variance =
+        inverse_diagonal(subsystem(full, effective).matrix) * (current.linear.chi_squared / freedom);
+    for (size_t a = 0; a < effective.size(); ++a) {
       const double v = variance[static_cast<Eigen::Index>(a)];
-      result.esd[free[a]] = v > 0.0 ? std::sqrt(v) : 0.0;
+      result.esd[free[effective[a]]] = v > 0.0 ? std::sqrt(v) : 0.0;
     }
   }
   for (size_t i = 0; i < parameters.size(); ++i) result.parameters[i].value = theta[i];

@@ -59,9 +59,8 @@ struct ShapeParameter {
 };
 
 // What the fit knows of the peak model. columns fills one column per intensity at θ (all
-// parameters, free or not), ordered so that a column starts no earlier than the one
-// before it (by position): then the columns a column overlaps are its neighbours in the
-// list, and the normal matrix is banded. jacobian fills J (row-major, points × free) with
+// parameters, free or not), best in the order of position: the columns a column
+// overlaps are then its neighbours in the list, and the normal matrix is banded. jacobian fills J (row-major, points × free) with
 // J(p, i) = Σ_j I_j ∂c_j(x_p)/∂θ_free[i]. name says what intensity j is, for messages.
 struct ShapeModel {
   std::function<void(const std::vector<double>& theta, std::vector<ProfileColumn>& columns)> columns;
@@ -80,6 +79,8 @@ struct FitSettings {
   // The correlations kept with the following intensities: up to the last one whose
   // correlation is at least this in size.
   double smallest_correlation = 0.01;
+  // Told after each cycle: its number and the χ² reached (may be empty).
+  std::function<void(int cycle, double chi_squared)> progress;
 };
 
 // The linear parameters at one θ.
@@ -99,6 +100,7 @@ struct IntensityCovariance {
 struct FitResult {
   std::vector<ShapeParameter> parameters;  // as refined
   std::vector<double> esd;                 // of each parameter: 0 for a fixed one; scaled by √(reduced χ²)
+  std::vector<bool> no_effect;             // free, but the pattern does not change with it (esd 0)
   LinearFit linear;
   IntensityCovariance covariance;
   double reduced_chi_squared = 0.0;  // χ² / (weighted points − parameters)

@@ -6,6 +6,8 @@
 #   analysis:  driver -> report -> input -> engine -> symbols -> numeric -> common
 #   front end: the program (main.cpp, command_line) -> handoff, extract, gsas (siblings)
 #              gsas -> peaks -> support -> common;  handoff, extract -> support
+#              the Pawley program (pawley_main.cpp, pawley_command_line) -> handoff, pawley
+#              pawley -> support, powder
 #   powder:    -> common                (the powder library, below both front ends)
 #   common:    nothing but itself
 #
@@ -32,7 +34,8 @@ allowed() {
     frontend/gsas)     echo "peaks support powder common" ;;
     frontend/extract)  echo "support powder common" ;;
     frontend/handoff)  echo "support common" ;;
-    frontend)          echo "handoff extract gsas peaks support powder common" ;;
+    frontend/pawley)   echo "support powder common" ;;
+    frontend)          echo "handoff extract gsas pawley peaks support powder common" ;;
     *)                 echo "?" ;;
   esac
 }

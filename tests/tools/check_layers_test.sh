@@ -22,6 +22,7 @@ expect_failure analysis/numeric/a.cpp engine/block_records.h "analysis/numeric i
 expect_failure analysis/engine/a.cpp gsas/listing_readers.h "analysis/engine includes gsas"
 expect_failure frontend/gsas/a.cpp extract/peak_profiles.h "frontend/gsas includes extract"
 expect_failure frontend/extract/a.cpp driver/analysis_run.h "frontend/extract includes driver"
+expect_failure frontend/pawley/a.cpp handoff/analysis_launch.h "frontend/pawley includes handoff"
 expect_failure common/a.h numeric/arrays.h "common includes numeric"
 expect_failure analysis/extra/a.cpp common/base.h "has no place in the layers"
 [ $failures = 0 ] && echo "the layer check holds the tree and refuses each broken rule"

@@ -1,0 +1,247 @@
+#include "pawley/pawley_extraction.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/progress_line.h"
+#include "powder/input_error.h"
+
+namespace {
+
+using powder::InputError;
+using powder::ShapeTerm;
+using powder::shown;
+
+constexpr double pi = 3.14159265358979323846;
+
+// Fewer points of weight than this cannot hold a pattern's peaks and background.
+constexpr size_t fewest_points = 20;
+
+// A cell from indexing is right to a small fraction of a percent; one the fit must move
+// further is not the cell of the pattern.
+constexpr double largest_cell_change = 0.01;     // relative, for the edges
+constexpr double largest_angle_change = 0.5;     // degrees
+
+// The start of the axial divergence S/L = H/L where the file gives none.
+constexpr double axial_start = 0.005;
+
+bool is_time_of_flight(const powder::InstrumentParameters& instrument) {
+  return instrument.radiation == powder::Radiation::tof_neutron;
+}
+
+// The fitted points: those of the range, each weighed by its σ (none where σ ≤ 0).
+void select_points(const PawleyRequest& request, PawleyExtraction& e) {
+  const powder::PowderPattern& pattern = e.pattern;
+  const double low = request.range_given ? request.range_low : pattern.x.front();
+  const double high = request.range_given ? request.range_high : pattern.x.back();
+  size_t weighted = 0;
+  for (size_t p = 0; p < pattern.x.size(); ++p) {
+    if (pattern.x[p] < low || pattern.x[p] > high) continue;
+    const bool weight = powder::carries_weight(pattern.sigma[p]);
+    e.points.x.push_back(pattern.x[p]);
+    e.points.y.push_back(pattern.y[p]);
+    e.points.weight.push_back(weight ? 1.0 / (pattern.sigma[p] * pattern.sigma[p]) : 0.0);
+    e.sigma.push_back(pattern.sigma[p]);
+    if (weight) ++weighted;
+  }
+  if (weighted < fewest_points)
+    throw InputError("the range " + shown(low) + " to " + shown(high) + " holds " + std::to_string(weighted) +
+                     " points of weight, too few for a fit: check --range (the pattern " + pattern.source +
+                     " runs from " + shown(pattern.x.front()) + " to " + shown(pattern.x.back()) + ")");
+}
+
+// The d-spacings whose peaks can fall into the fitted range, with a margin for the
+// shifts of the zero point and the cell.
+std::array<double, 2> d_range(const powder::InstrumentParameters& instrument, double low, double high) {
+  if (is_time_of_flight(instrument)) {
+    const powder::TimeOfFlightSetup& tof = instrument.tof;
+    // t = DIFC d + DIFA d² + zero, the root on the branch of DIFC.
+    const auto d_of = [&](double t) {
+      const double c = tof.difc, a = tof.difa, r = t - tof.zero;
+      if (std::fabs(a) < 1e-12 * c) return r / c;
+      const double disc = c * c + 4.0 * a * r;
+      return disc > 0.0 ? (-c + std::sqrt(disc)) / (2.0 * a) : r / c;
+    };
+    return {0.97 * std::max(d_of(low), 1e-3), 1.03 * std::max(d_of(high), 1e-3)};
+  }
+  const double lambda = instrument.cw.lambda1;
+  const double zero = instrument.cw.zero / 100.0;
+  const auto d_of = [&](double two_theta) {
+    const double angle = std::clamp(two_theta - zero, 0.01, 179.99);
+    return lambda / (2.0 * std::sin(angle * pi / 360.0));
+  };
+  return {0.97 * d_of(high + 1.0), 1.03 * d_of(std::max(low - 1.0, 0.01))};
+}
+
+// The peaks of the reflections at the start, and those whose first line lies in the
+// range, in order of position, gathered into exact-overlap groups.
+struct StartingPeaks {
+  powder::PeakGroups groups;
+  std::vector<CellReflection> reflections;
+};
+
+StartingPeaks starting_peaks(const PawleyRequest& request, const PawleyExtraction& e,
+                             const std::vector<powder::ShapeParameter>& parameters) {
+  std::vector<double> theta;
+  for (const powder::ShapeParameter& p : parameters) theta.push_back(p.value);
+  const double low = e.points.x.front(), high = e.points.x.back();
+  const auto [d_min, d_max] = d_range(e.instrument, low, high);
+  const std::vector<CellReflection> listed = cell_reflections(request.laue_class, request.lattice, request.cell, d_min, d_max);
+  struct Placed {
+    CellReflection reflection;
+    powder::PeakShape peak;
+  };
+  std::vector<Placed> placed;
+  for (const CellReflection& r : listed) {
+    const powder::PeakShape peak = powder::peak_shape(e.model, theta, r.hkl);
+    if (peak.exists && peak.position >= low && peak.position <= high) placed.push_back({r, peak});
+  }
+  if (placed.empty())
+    throw InputError("the cell puts no reflection into the range " + shown(low) + " to " + shown(high) +
+                     ": check the cell, the range and the instrument file's " +
+                     (is_time_of_flight(e.instrument) ? "DIFC" : "wavelength"));
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) { return a.peak.position < b.peak.position; });
+  StartingPeaks start;
+  for (size_t i = 0; i < placed.size(); ++i) {
+    start.reflections.push_back(placed[i].reflection);
+    start.groups.reflections.push_back(placed[i].reflection.hkl);
+    const bool joins = i > 0 && placed[i].peak.position - placed[i - 1].peak.position <
+                                    exact_overlap_fraction * std::min(placed[i].peak.fwhm, placed[i - 1].peak.fwhm);
+    if (joins)
+      start.groups.members.back().push_back(i);
+    else
+      start.groups.members.push_back({i});
+  }
+  return start;
+}
+
+std::vector<ShapeTerm> position_terms(const PawleyExtraction& e) {
+  std::vector<ShapeTerm> terms;
+  for (ShapeTerm t : {ShapeTerm::a, ShapeTerm::b, ShapeTerm::c, ShapeTerm::alpha, ShapeTerm::beta, ShapeTerm::gamma})
+    if (powder::independent_cell_term(e.model.metric, t)) terms.push_back(t);
+  if (is_time_of_flight(e.instrument)) {
+    terms.push_back(ShapeTerm::tof_zero);
+  } else {
+    terms.push_back(ShapeTerm::zero);
+    // A laboratory diffractometer (two wavelengths): the sample stands off the axis.
+    if (e.instrument.radiation == powder::Radiation::cw_xray && e.instrument.cw.lambda2 > 0.0)
+      terms.push_back(ShapeTerm::shft);
+  }
+  return terms;
+}
+
+std::vector<ShapeTerm> width_terms(const PawleyExtraction& e) {
+  if (is_time_of_flight(e.instrument)) return {ShapeTerm::alpha1, ShapeTerm::beta0, ShapeTerm::beta1, ShapeTerm::sig1};
+  std::vector<ShapeTerm> terms = {ShapeTerm::gu, ShapeTerm::gv, ShapeTerm::gw};
+  if (e.instrument.family != powder::ProfileFamily::cw_gaussian) {
+    terms.push_back(ShapeTerm::lx);
+    terms.push_back(ShapeTerm::ly);
+  }
+  return terms;
+}
+
+std::vector<ShapeTerm> asymmetry_terms(const PawleyExtraction& e) {
+  if (is_time_of_flight(e.instrument)) return {};
+  return {ShapeTerm::s_over_l};  // H/L follows it (PatternModel::h_over_s)
+}
+
+powder::ShapeParameter& parameter(std::vector<powder::ShapeParameter>& parameters, ShapeTerm t) {
+  return parameters[static_cast<size_t>(t)];
+}
+
+// The weighted sum of squares of the observations, for Rwp on the progress line.
+double weighted_squares(const powder::FitPoints& points) {
+  double sum = 0.0;
+  for (size_t p = 0; p < points.y.size(); ++p) sum += points.weight[p] * points.y[p] * points.y[p];
+  return sum;
+}
+
+// A cell the fit moved further than indexing can be wrong by.
+void require_cell_kept(const PawleyRequest& request, const PawleyExtraction& e,
+                       const std::vector<powder::ShapeParameter>& parameters) {
+  for (size_t i = 0; i < 6; ++i) {
+    const auto t = static_cast<ShapeTerm>(i);
+    if (!powder::independent_cell_term(e.model.metric, t)) continue;
+    const double given = request.cell[i], refined = parameters[i].value;
+    const bool moved = i < 3 ? std::fabs(refined - given) > largest_cell_change * given
+                             : std::fabs(refined - given) > largest_angle_change;
+    if (moved)
+      throw InputError(std::string("the fit moved the cell's ") + powder::shape_term_name(t) + " from " + shown(given) +
+                       " to " + shown(refined) +
+                       ", further than a cell from indexing is wrong by: check the cell (its edges in the order of "
+                       "the Laue class's axes) and the zero point of the instrument file");
+  }
+}
+
+}  // namespace
+
+PawleyExtraction extract_intensities(const PawleyRequest& request) {
+  PawleyExtraction e;
+  e.instrument = powder::read_instrument_file(request.instrument_file, request.bank);
+  e.pattern = powder::read_pattern_file(request.pattern_file, powder::abscissa_of(e.instrument.radiation), request.bank);
+  e.model = {e.instrument, cell_metric_of(request.laue_class)};
+  // The axial divergence keeps the file's ratio of H/L to S/L (equal ones where it has
+  // none): only their size can be refined.
+  const powder::CwProfile& profile = e.instrument.cw_profile;
+  e.model.h_over_s = profile.s_over_l > 0.0 ? profile.h_over_l / profile.s_over_l : 1.0;
+  const std::string problem = powder::model_problem(e.model);
+  if (!problem.empty()) throw InputError(request.instrument_file + ": " + problem);
+  select_points(request, e);
+
+  std::vector<powder::ShapeParameter> parameters = powder::initial_shape_parameters(e.instrument, request.cell);
+  const StartingPeaks start = starting_peaks(request, e, parameters);
+  e.reflection_count = start.reflections.size();
+  const powder::ShapeModel shape = powder::pattern_shape_model(e.model, start.groups, e.points.x);
+
+  powder::FitSettings settings;
+  settings.background = {e.points.x.front(), e.points.x.back(), request.background_terms};
+  settings.most_cycles = request.most_cycles;
+  const double squares = weighted_squares(e.points);
+  std::string stage_name;
+  settings.progress = [&](int cycle, double chi_squared) {
+    show_progress("Pawley fit, %s: cycle %d, Rwp %.3f %%", stage_name.c_str(), cycle,
+                  100.0 * std::sqrt(chi_squared / squares));
+  };
+
+  struct Stage {
+    const char* name;
+    std::vector<ShapeTerm> terms;
+  };
+  const std::vector<Stage> stages = {
+      {"widths", width_terms(e)}, {"positions", position_terms(e)}, {"asymmetry", asymmetry_terms(e)}};
+  begin_progress(std::chrono::milliseconds(500));
+  for (const Stage& stage : stages) {
+    if (stage.terms.empty()) continue;
+    for (ShapeTerm t : stage.terms) parameter(parameters, t).free = true;
+    if (stage.terms.front() == ShapeTerm::s_over_l && parameter(parameters, ShapeTerm::s_over_l).value == 0.0)
+      parameter(parameters, ShapeTerm::s_over_l).value = axial_start;
+    stage_name = stage.name;
+    e.fit = powder::fit_pattern(e.points, shape, settings, parameters);
+    if (!e.fit.converged) {
+      end_progress();
+      throw InputError("the fit of the " + stage_name + " did not converge in " + std::to_string(e.fit.cycles) +
+                       " cycles (Rwp " + shown(100.0 * e.fit.rwp) +
+                       " %): check the cell, the zero point and the widths of the instrument file, or allow more "
+                       "cycles with --cycles");
+    }
+    parameters = e.fit.parameters;
+    e.stages.push_back({stage_name, e.fit.cycles, e.fit.rwp});
+    if (stage_name == "positions") require_cell_kept(request, e, parameters);
+  }
+  end_progress();
+  require_cell_kept(request, e, parameters);
+
+  std::vector<double> theta;
+  for (const powder::ShapeParameter& p : parameters) theta.push_back(p.value);
+  for (size_t g = 0; g < start.groups.members.size(); ++g) {
+    ExtractedGroup group;
+    for (size_t m : start.groups.members[g]) group.members.push_back(start.reflections[m]);
+    group.peak = powder::peak_shape(e.model, theta, group.members.front().hkl);
+    group.intensity = e.fit.linear.intensity[g];
+    group.sigma = e.fit.covariance.sigma[g];
+    group.following = e.fit.covariance.following[g];
+    e.groups.push_back(std::move(group));
+  }
+  return e;
+}

@@ -1,0 +1,61 @@
+// vantrel_pawley: from a measured powder pattern, its instrument parameter file and a
+// cell to the intensities of every reflection with their covariance, by a Pawley fit,
+// and the analysis of them. One run goes once through the order of work below; a
+// failure prints what to check on standard error and ends the run with status 1. A run
+// that reaches its end exits with 0 only when the analysis wrote its table.
+
+#include <cstdio>
+
+#include "common/program_stop.h"
+#include "common/progress_line.h"
+#include "handoff/analysis_launch.h"
+#include "handoff/run_parameter_files.h"
+#include "pawley/pawley_extraction.h"
+#include "pawley/pawley_files.h"
+#include "pawley_command_line.h"
+#include "powder/input_error.h"
+
+namespace {
+
+// sigma_multiply of the analysis for intensities whose standard deviations are those of
+// the fit's normal matrix (README: the measurement behind it).
+constexpr double sigma_multiply = 1.0;
+
+void print_summary(const PawleyExtraction& e) {
+  const powder::FitResult& fit = e.fit;
+  std::printf("Pawley fit of %zu points: %zu reflections in %zu intensities, %zu background terms\n",
+              fit.weighted_points, e.reflection_count, e.groups.size(), fit.linear.background.size());
+  for (const FitStage& s : e.stages) std::printf("  %-10s %3d cycles, Rwp %.3f %%\n", s.name.c_str(), s.cycles, 100.0 * s.rwp);
+  std::printf("Rwp %.3f %%, Rp %.3f %%, reduced chi-squared %.4g\n", 100.0 * fit.rwp, 100.0 * fit.rp,
+              fit.reduced_chi_squared);
+  std::printf("Wrote %s, %s and %s\n", pawley_hkl_file, pawley_fit_file, pawley_pattern_file);
+  std::fflush(stdout);
+}
+
+int run_pawley(const PawleyCommand& command) {
+  PawleyExtraction extraction;
+  try {
+    extraction = extract_intensities(command.run);
+  } catch (const powder::InputError& error) {
+    end_progress();
+    std::fflush(stdout);
+    std::fprintf(stderr, "vantrel_pawley: %s\n", error.what());
+    return 1;
+  }
+  write_pawley_hkl(extraction);
+  write_pawley_fit(extraction, command.run);
+  write_pawley_pattern(extraction);
+  print_summary(extraction);
+  write_run_parameter_files(pawley_hkl_file, command.run.laue_class, sigma_multiply);
+  return run_analysis() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const PawleyCommand command = read_pawley_command_line(argc, argv);
+  if (command.request != CommandRequest::run) return answer_pawley_command_line(command);
+  const int status = exit_status_of([&] { return run_pawley(command); });
+  end_progress();
+  return status;
+}
