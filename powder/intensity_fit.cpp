@@ -130,9 +130,10 @@ void factor_normal_matrix(const NormalEquations& eq, const ShapeModel& model, si
     if (factor.info() != Eigen::Success || !(pivots[i] > smallest_relative_pivot * eq.diagonal[i]))
       throw InputError("the least-squares fit is singular: the " +
                        parameter_name(model, intensities, static_cast<size_t>(i)) +
-                       " cannot be told apart from the parameters before it: check the cell and the widths of "
-                       "the instrument file (a peak far wider than the reflections' spacing), or use fewer "
-                       "background terms");
+                       " cannot be told apart from the parameters before it: its peak overlaps others too "
+                       "closely for the pattern to separate them (leave that part out with --range), or the "
+                       "cell or the widths of the instrument file are wrong, or there are too many background "
+                       "terms");
 }
 
 void calculated_pattern(const FitPoints& points, const BackgroundBasis& basis,
@@ -181,6 +182,19 @@ void evaluate(const FitPoints& points, const BackgroundBasis& basis, const Shape
   e.linear.background.assign(solution.data() + n, solution.data() + solution.size());
   calculated_pattern(points, basis, e.columns, e.linear, e.calculated, e.background);
   e.linear.chi_squared = chi_squared(points, e.calculated);
+}
+
+// The same for a trial step of the search: false, rather than a failure, where the step
+// made the fit singular (a peak moved out of every point, a width went to nothing), so
+// that the search takes a shorter step instead.
+bool trial_evaluation(const FitPoints& points, const BackgroundBasis& basis, const ShapeModel& model,
+                      const std::vector<double>& theta, Evaluation& e) {
+  try {
+    evaluate(points, basis, model, theta, e);
+  } catch (const InputError&) {
+    return false;
+  }
+  return std::isfinite(e.linear.chi_squared);
 }
 
 // The reduced normal equations of the free shape parameters at an evaluation (Kaufman's
@@ -256,21 +270,33 @@ ReducedSystem subsystem(const ReducedSystem& s, const std::vector<size_t>& chose
   return sub;
 }
 
-// The diagonal of the inverse of a symmetric matrix; 0 where it is not positive definite.
-Eigen::VectorXd inverse_diagonal(const Eigen::MatrixXd& matrix) {
-  const Eigen::LDLT<Eigen::MatrixXd> ldlt(matrix);
-  if (ldlt.info() != Eigen::Success || !ldlt.isPositive()) return Eigen::VectorXd::Zero(matrix.rows());
-  return ldlt.solve(Eigen::MatrixXd::Identity(matrix.rows(), matrix.cols())).diagonal();
+// The matrix in units of its own diagonal, D^(−1/2) S D^(−1/2), whose diagonal is 1: the
+// parameters' units (Å for a cell edge, centidegrees² for a width term) then no longer
+// spread its entries over many orders, and its factor loses no digits to them. diagonal
+// must be positive.
+Eigen::MatrixXd unit_diagonal_form(const Eigen::MatrixXd& matrix, const Eigen::VectorXd& scale) {
+  return scale.asDiagonal() * matrix * scale.asDiagonal();
 }
 
-// Solves the damped reduced system (S + λ·diag S) δ = g. False when S is not positive
-// definite even so.
+// The diagonal of the inverse of a symmetric matrix with a positive diagonal; 0 where it
+// is not positive definite.
+Eigen::VectorXd inverse_diagonal(const Eigen::MatrixXd& matrix) {
+  const Eigen::VectorXd scale = matrix.diagonal().cwiseSqrt().cwiseInverse();
+  const Eigen::LDLT<Eigen::MatrixXd> ldlt(unit_diagonal_form(matrix, scale));
+  if (ldlt.info() != Eigen::Success || !ldlt.isPositive()) return Eigen::VectorXd::Zero(matrix.rows());
+  const Eigen::MatrixXd inverse = ldlt.solve(Eigen::MatrixXd::Identity(matrix.rows(), matrix.cols()));
+  return inverse.diagonal().cwiseProduct(scale).cwiseProduct(scale);
+}
+
+// Solves the damped reduced system (S + λ·diag S) δ = g, in the unit-diagonal form.
+// False when it is not positive definite even so.
 bool damped_step(const ReducedSystem& s, double lambda, Eigen::VectorXd& step) {
-  Eigen::MatrixXd damped = s.matrix;
-  for (Eigen::Index a = 0; a < damped.rows(); ++a) damped(a, a) += lambda * s.matrix(a, a);
+  const Eigen::VectorXd scale = s.matrix.diagonal().cwiseSqrt().cwiseInverse();
+  Eigen::MatrixXd damped = unit_diagonal_form(s.matrix, scale);
+  damped.diagonal().array() += lambda;
   const Eigen::LDLT<Eigen::MatrixXd> ldlt(damped);
   if (ldlt.info() != Eigen::Success || !ldlt.isPositive()) return false;
-  step = ldlt.solve(s.gradient);
+  step = scale.cwiseProduct(ldlt.solve(scale.cwiseProduct(s.gradient)));
   return step.allFinite();
 }
 
@@ -403,8 +429,8 @@ FitResult fit_pattern(const FitPoints& points, const ShapeModel& model, const Fi
       if (damped_step(system, lambda, step)) {
         const std::vector<double> trial = stepped(theta, parameters, moving_free, step);
         Evaluation next;
-        evaluate(points, basis, model, trial, next);
-        if (next.linear.chi_squared <= current.linear.chi_squared) {
+        if (trial_evaluation(points, basis, model, trial, next) &&
+            next.linear.chi_squared <= current.linear.chi_squared) {
           double largest = 0.0;
           for (size_t a = 0; a < moving_free.size(); ++a) {
             const double v = variance[static_cast<Eigen::Index>(a)];

@@ -1,6 +1,7 @@
 #include "powder/pattern_model.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -551,10 +552,17 @@ ShapeModel pattern_shape_model(const PatternModel& model, const PeakGroups& grou
   };
   shape.name = [data](size_t g) {
     std::string text = "intensity of";
-    for (size_t m : data->groups.members[g]) {
-      const MillerIndex& hkl = data->groups.reflections[m];
-      for (int i : hkl) text.append(" ").append(std::to_string(i));
-      if (m != data->groups.members[g].back()) text.append(",");
+    const std::vector<size_t>& members = data->groups.members[g];
+    for (size_t k = 0; k < members.size() && k < 4; ++k) {
+      for (int i : data->groups.reflections[members[k]]) text.append(" ").append(std::to_string(i));
+      if (k + 1 < members.size()) text.append(",");
+    }
+    if (members.size() > 4) text.append(" and ").append(std::to_string(members.size() - 4)).append(" more");
+    if (g < data->groups.position.size()) {
+      char where[64];
+      std::snprintf(where, sizeof where, is_time_of_flight(data->model) ? " at %.1f microseconds" : " at 2theta %.3f degrees",
+                    data->groups.position[g]);
+      text.append(where);
     }
     return text;
   };

@@ -123,6 +123,7 @@ std::array<double, 2> peak_reach(const PatternModel& model, const PeakShape& pea
 struct PeakGroups {
   std::vector<MillerIndex> reflections;
   std::vector<std::vector<size_t>> members;  // indices into reflections
+  std::vector<double> position;              // of each group at the start, for messages
 };
 
 // The shape model of the fit: one column per group, the mean of its members' profiles

@@ -73,11 +73,14 @@ std::array<double, 2> d_range(const powder::InstrumentParameters& instrument, do
   return {0.97 * d_of(high + 1.0), 1.03 * d_of(std::max(low - 1.0, 0.01))};
 }
 
-// The peaks of the reflections at the start, and those whose first line lies in the
-// range, in order of position, gathered into exact-overlap groups.
+// The peaks of the reflections at the start: those whose first line lies in the range,
+// and, beside them, those outside whose profiles reach into it (so that their tails are
+// not taken up by the reflections at the ends), in order of position and gathered into
+// exact-overlap groups. Only the groups inside the range are reported.
 struct StartingPeaks {
   powder::PeakGroups groups;
   std::vector<CellReflection> reflections;
+  std::vector<bool> inside;  // of each group
 };
 
 StartingPeaks starting_peaks(const PawleyRequest& request, const PawleyExtraction& e,
@@ -90,13 +93,17 @@ StartingPeaks starting_peaks(const PawleyRequest& request, const PawleyExtractio
   struct Placed {
     CellReflection reflection;
     powder::PeakShape peak;
+    bool inside;
   };
   std::vector<Placed> placed;
   for (const CellReflection& r : listed) {
     const powder::PeakShape peak = powder::peak_shape(e.model, theta, r.hkl);
-    if (peak.exists && peak.position >= low && peak.position <= high) placed.push_back({r, peak});
+    if (!peak.exists) continue;
+    const bool inside = peak.position >= low && peak.position <= high;
+    const auto [from, to] = powder::peak_reach(e.model, peak);
+    if (inside || (to >= low && from <= high)) placed.push_back({r, peak, inside});
   }
-  if (placed.empty())
+  if (std::none_of(placed.begin(), placed.end(), [](const Placed& p) { return p.inside; }))
     throw InputError("the cell puts no reflection into the range " + shown(low) + " to " + shown(high) +
                      ": check the cell, the range and the instrument file's " +
                      (is_time_of_flight(e.instrument) ? "DIFC" : "wavelength"));
@@ -106,12 +113,16 @@ StartingPeaks starting_peaks(const PawleyRequest& request, const PawleyExtractio
   for (size_t i = 0; i < placed.size(); ++i) {
     start.reflections.push_back(placed[i].reflection);
     start.groups.reflections.push_back(placed[i].reflection.hkl);
-    const bool joins = i > 0 && placed[i].peak.position - placed[i - 1].peak.position <
-                                    exact_overlap_fraction * std::min(placed[i].peak.fwhm, placed[i - 1].peak.fwhm);
-    if (joins)
+    const bool joins = i > 0 && placed[i].inside == placed[i - 1].inside &&
+                       placed[i].peak.position - placed[i - 1].peak.position <
+                           exact_overlap_fraction * std::min(placed[i].peak.fwhm, placed[i - 1].peak.fwhm);
+    if (joins) {
       start.groups.members.back().push_back(i);
-    else
+    } else {
       start.groups.members.push_back({i});
+      start.groups.position.push_back(placed[i].peak.position);
+      start.inside.push_back(placed[i].inside);
+    }
   }
   return start;
 }
@@ -132,7 +143,7 @@ std::vector<ShapeTerm> position_terms(const PawleyExtraction& e) {
 }
 
 std::vector<ShapeTerm> width_terms(const PawleyExtraction& e) {
-  if (is_time_of_flight(e.instrument)) return {ShapeTerm::alpha1, ShapeTerm::beta0, ShapeTerm::beta1, ShapeTerm::sig1};
+  if (is_time_of_flight(e.instrument)) return {ShapeTerm::beta0, ShapeTerm::beta1, ShapeTerm::sig0, ShapeTerm::sig1, ShapeTerm::sig2};
   std::vector<ShapeTerm> terms = {ShapeTerm::gu, ShapeTerm::gv, ShapeTerm::gw};
   if (e.instrument.family != powder::ProfileFamily::cw_gaussian) {
     terms.push_back(ShapeTerm::lx);
@@ -191,7 +202,6 @@ PawleyExtraction extract_intensities(const PawleyRequest& request) {
 
   std::vector<powder::ShapeParameter> parameters = powder::initial_shape_parameters(e.instrument, request.cell);
   const StartingPeaks start = starting_peaks(request, e, parameters);
-  e.reflection_count = start.reflections.size();
   const powder::ShapeModel shape = powder::pattern_shape_model(e.model, start.groups, e.points.x);
 
   powder::FitSettings settings;
@@ -234,14 +244,20 @@ PawleyExtraction extract_intensities(const PawleyRequest& request) {
 
   std::vector<double> theta;
   for (const powder::ShapeParameter& p : parameters) theta.push_back(p.value);
+  // The groups inside the range follow each other in position order.
+  const size_t end = static_cast<size_t>(std::find(start.inside.rbegin(), start.inside.rend(), true).base() - start.inside.begin());
   for (size_t g = 0; g < start.groups.members.size(); ++g) {
+    if (!start.inside[g]) continue;
     ExtractedGroup group;
     for (size_t m : start.groups.members[g]) group.members.push_back(start.reflections[m]);
     group.peak = powder::peak_shape(e.model, theta, group.members.front().hkl);
     group.intensity = e.fit.linear.intensity[g];
     group.sigma = e.fit.covariance.sigma[g];
     group.following = e.fit.covariance.following[g];
+    group.following.resize(std::min(group.following.size(), end - g - 1));
+    e.reflection_count += group.members.size();
     e.groups.push_back(std::move(group));
   }
+  e.edge_groups = start.groups.members.size() - e.groups.size();
   return e;
 }

@@ -70,7 +70,8 @@ struct PawleyExtraction {
   powder::FitResult fit;           // of the last stage
   std::vector<ExtractedGroup> groups;  // by position
   std::vector<FitStage> stages;
-  size_t reflection_count = 0;
+  size_t reflection_count = 0;  // in the groups
+  size_t edge_groups = 0;       // fitted beside them: outside the range, their tails inside it
 };
 
 PawleyExtraction extract_intensities(const PawleyRequest& request);

@@ -68,6 +68,8 @@ void write_pawley_fit(const PawleyExtraction& e, const PawleyRequest& request) {
   std::fprintf(out, "reflections = %zu\n", e.reflection_count);
   std::fprintf(out, "groups = %zu (peaks within %.2f of a width share one intensity)\n", e.groups.size(),
                exact_overlap_fraction);
+  std::fprintf(out, "edge reflections = %zu (outside the range, fitted for their tails inside it, not reported)\n",
+               e.edge_groups);
   std::fprintf(out, "background = %zu Chebyshev terms\n", fit.linear.background.size());
   for (const FitStage& s : e.stages)
     std::fprintf(out, "stage %s: %d cycles, Rwp %.4f %%\n", s.name.c_str(), s.cycles, 100.0 * s.rwp);
