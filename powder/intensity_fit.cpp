@@ -51,7 +51,7 @@ struct NormalEquations {
 };
 
 NormalEquations normal_equations(const FitPoints& points, const BackgroundBasis& basis,
-                                 const std::vector<ProfileColumn>& columns) {
+                                 const std::vector<ProfileColumn>& columns, const std::vector<bool>& optional) {
   const size_t n = columns.size(), terms = basis.terms, size = n + terms;
   std::vector<Eigen::Triplet<double, int>> entries;
   NormalEquations eq;
@@ -106,6 +106,11 @@ NormalEquations normal_equations(const FitPoints& points, const BackgroundBasis&
   }
   eq.matrix.resize(static_cast<int>(size), static_cast<int>(size));
   eq.matrix.setFromTriplets(entries.begin(), entries.end());
+  // An optional intensity without points: 1 on its diagonal, nothing on its right-hand
+  // side, so that it solves to 0 and touches nothing else.
+  for (size_t j = 0; j < optional.size() && j < n; ++j)
+    if (optional[j] && !(eq.matrix.coeff(static_cast<int>(j), static_cast<int>(j)) > 0.0))
+      eq.matrix.coeffRef(static_cast<int>(j), static_cast<int>(j)) = 1.0;
   eq.diagonal = eq.matrix.diagonal();
   return eq;
 }
@@ -174,7 +179,7 @@ struct Evaluation {
 void evaluate(const FitPoints& points, const BackgroundBasis& basis, const ShapeModel& model,
               const std::vector<double>& theta, Evaluation& e) {
   model.columns(theta, e.columns);
-  const NormalEquations eq = normal_equations(points, basis, e.columns);
+  const NormalEquations eq = normal_equations(points, basis, e.columns, model.optional);
   factor_normal_matrix(eq, model, e.columns.size(), *e.factor);
   const Eigen::VectorXd solution = e.factor->solve(eq.rhs);
   const size_t n = e.columns.size();

@@ -68,6 +68,11 @@ struct ShapeModel {
                      const std::vector<double>& intensity, std::vector<double>& jacobian)>
       jacobian;
   std::function<std::string(size_t intensity)> name;
+  // Intensities that may lose every point under their profile as θ moves (reflections
+  // beside the range, fitted only for their tails in it): such an intensity then takes
+  // 0 and no part in the fit. Empty: none. Any other intensity without points makes the
+  // fit singular.
+  std::vector<bool> optional;
 };
 
 struct FitSettings {

@@ -494,6 +494,7 @@ std::array<double, 2> peak_reach(const PatternModel& model, const PeakShape& pea
 ShapeModel pattern_shape_model(const PatternModel& model, const PeakGroups& groups, const std::vector<double>& x) {
   const auto data = std::make_shared<const ModelData>(ModelData{model, groups, x});
   ShapeModel shape;
+  shape.optional = groups.optional;
   shape.columns = [data](const std::vector<double>& theta, std::vector<ProfileColumn>& columns) {
     const bool tof = is_time_of_flight(data->model);
     columns.assign(data->groups.members.size(), ProfileColumn{});

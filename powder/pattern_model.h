@@ -124,6 +124,7 @@ struct PeakGroups {
   std::vector<MillerIndex> reflections;
   std::vector<std::vector<size_t>> members;  // indices into reflections
   std::vector<double> position;              // of each group at the start, for messages
+  std::vector<bool> optional;                // groups beside the range (ShapeModel::optional)
 };
 
 // The shape model of the fit: one column per group, the mean of its members' profiles

@@ -121,6 +121,7 @@ StartingPeaks starting_peaks(const PawleyRequest& request, const PawleyExtractio
     } else {
       start.groups.members.push_back({i});
       start.groups.position.push_back(placed[i].peak.position);
+      start.groups.optional.push_back(!placed[i].inside);
       start.inside.push_back(placed[i].inside);
     }
   }
@@ -142,19 +143,31 @@ std::vector<ShapeTerm> position_terms(const PawleyExtraction& e) {
   return terms;
 }
 
-std::vector<ShapeTerm> width_terms(const PawleyExtraction& e) {
-  if (is_time_of_flight(e.instrument)) return {ShapeTerm::beta0, ShapeTerm::beta1, ShapeTerm::sig0, ShapeTerm::sig1, ShapeTerm::sig2};
-  std::vector<ShapeTerm> terms = {ShapeTerm::gu, ShapeTerm::gv, ShapeTerm::gw};
-  if (e.instrument.family != powder::ProfileFamily::cw_gaussian) {
-    terms.push_back(ShapeTerm::lx);
-    terms.push_back(ShapeTerm::ly);
-  }
-  return terms;
+// The widths a fit starts with: those of the sample, which the instrument file cannot
+// know (the Lorentzian size and strain terms of a pseudo-Voigt profile), or for a
+// Gaussian profile its Gaussian terms; for time of flight the decay of the moderator's
+// pulse and the Gaussian width that grows with d.
+std::vector<ShapeTerm> sample_width_terms(const PawleyExtraction& e) {
+  if (is_time_of_flight(e.instrument)) return {ShapeTerm::beta0, ShapeTerm::beta1, ShapeTerm::sig1};
+  if (e.instrument.family == powder::ProfileFamily::cw_gaussian) return {ShapeTerm::gu, ShapeTerm::gv, ShapeTerm::gw};
+  return {ShapeTerm::lx, ShapeTerm::ly};
 }
 
 std::vector<ShapeTerm> asymmetry_terms(const PawleyExtraction& e) {
   if (is_time_of_flight(e.instrument)) return {};
   return {ShapeTerm::s_over_l};  // H/L follows it (PatternModel::h_over_s)
+}
+
+// The widths refined last, once the peaks stand where they belong: the Gaussian terms of
+// a pseudo-Voigt (refined from the start, they can fall to a width of 0 at every angle
+// while the positions are still off, and a width held at 0 has no slope to come back
+// by), the constant and d⁴ Gaussian terms of time of flight. The rise α of the
+// time-of-flight pulse is not refined: it is far shorter than the Gaussian width, which
+// hides it.
+std::vector<ShapeTerm> instrument_width_terms(const PawleyExtraction& e) {
+  if (is_time_of_flight(e.instrument)) return {ShapeTerm::sig0, ShapeTerm::sig2};
+  if (e.instrument.family == powder::ProfileFamily::cw_gaussian) return {};
+  return {ShapeTerm::gu, ShapeTerm::gv, ShapeTerm::gw};
 }
 
 powder::ShapeParameter& parameter(std::vector<powder::ShapeParameter>& parameters, ShapeTerm t) {
@@ -219,7 +232,10 @@ PawleyExtraction extract_intensities(const PawleyRequest& request) {
     std::vector<ShapeTerm> terms;
   };
   const std::vector<Stage> stages = {
-      {"widths", width_terms(e)}, {"positions", position_terms(e)}, {"asymmetry", asymmetry_terms(e)}};
+      {"widths", sample_width_terms(e)},
+      {"positions", position_terms(e)},
+      {"asymmetry", asymmetry_terms(e)},
+      {"all widths", instrument_width_terms(e)}};
   begin_progress(std::chrono::milliseconds(500));
   for (const Stage& stage : stages) {
     if (stage.terms.empty()) continue;

@@ -3,15 +3,17 @@
 // reflections of the cell in the range, their exact-overlap groups, and the fit in
 // stages, each refining more of the peak shape with every intensity and the background:
 //
-//   1. positions: the cell's independent terms and the zero point (for laboratory X-ray
+//   1. widths: those of the sample, LX and LY of a pseudo-Voigt (GU, GV, GW of a
+//      Gaussian profile); beta0, beta1 and sig1 of time of flight;
+//   2. positions: the cell's independent terms and the zero point (for laboratory X-ray
 //      data, with two wavelengths, the sample displacement shft as well);
-//   2. widths: GU, GV, GW and, for pseudo-Voigt profiles, LX and LY (constant
-//      wavelength); alpha1, beta0, beta1 and sig1 (time of flight);
-//   3. asymmetry (constant wavelength): S/L and H/L of the axial divergence, from the
-//      file's values or, when it has none, from a small start (a zero asymmetry has no
-//      slope to leave it by);
-// the last stage refines all of them. The intensities' covariance comes from the final
-// profile.
+//   3. asymmetry (constant wavelength): the size of the axial divergence S/L, H/L
+//      following it at the file's ratio, from the file's value or, when it has none,
+//      from a small start (a zero asymmetry has no slope to leave it by);
+//   4. all widths: the Gaussian GU, GV, GW of a pseudo-Voigt; sig0 and sig2 of time of
+//      flight;
+// each stage keeps the terms of the ones before free, so the last refines them all. The
+// intensities' covariance comes from the final profile.
 //
 // A failure stops with a message on standard output that says what to check, and a
 // powder::InputError: bad files, a range or a cell that puts no reflection in the
