@@ -17,9 +17,13 @@
 
 namespace {
 
-// sigma_multiply of the analysis for intensities whose standard deviations are those of
-// the fit's normal matrix (README: the measurement behind it).
-constexpr double sigma_multiply = 1.0;
+// sigma_multiply of the analysis: the standard deviations of the fit (its normal
+// matrix scaled by the reduced χ²) widened by half for the misfit of the peak model at
+// the strong peaks, which falls on their weak neighbours more than a uniform scale says.
+// On simulated patterns of eight space groups, three radiations, with peak shapes the
+// model follows and with anisotropic broadening it does not, it ranked the true symbol
+// first in 81 of 84 fits, against 80 with 1 and 76 with 2 (README).
+constexpr double sigma_multiply = 1.5;
 
 void print_summary(const PawleyExtraction& e) {
   const powder::FitResult& fit = e.fit;

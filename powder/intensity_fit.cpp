@@ -484,6 +484,11 @@ FitResult fit_pattern(const FitPoints& points, const ShapeModel& model, const Fi
   result.background_curve = std::move(current.background);
   result.linear = std::move(current.linear);
   figures_of_merit(points, result);
+  // The covariance in the units of the fit's own misfit, as the standard uncertainties of
+  // a refinement are given: on simulated patterns whose peaks the model does not quite
+  // follow, this brings the spread of I/σ of the absent reflections closer to 1.
+  if (result.reduced_chi_squared > 0.0)
+    for (double& sigma : result.covariance.sigma) sigma *= std::sqrt(result.reduced_chi_squared);
   return result;
 }
 

@@ -19,9 +19,11 @@
 // factor with the Schur complement of the border.
 //
 // The covariance of the intensities is the intensity block of the inverse of that
-// normal matrix at the final θ (intensities and background together), not scaled by χ²:
-// the analysis is handed the counting statistics of the pattern (the README gives the
-// measurement behind this).
+// normal matrix at the final θ (intensities and background together), scaled by the
+// reduced χ² of the fit, as a refinement scales its standard uncertainties: where the
+// peak model follows the pattern χ² is near 1 and the scale changes nothing, and where
+// it does not the misfit widens every standard deviation alike (the README gives the
+// measurement on simulated patterns behind this).
 //
 // Failures are powder::InputErrors with a message that says what to check: a normal
 // matrix that is singular (an intensity no point determines), a search that does not
@@ -94,8 +96,8 @@ struct LinearFit {
   double chi_squared = 0.0;
 };
 
-// The covariance of the intensities: each one's standard deviation, and its
-// correlations with the ones after it, up to the last with a correlation of at least
+// The covariance of the intensities: each one's standard deviation (scaled by the square
+// root of the reduced χ²), and its correlations with the ones after it, up to the last with a correlation of at least
 // FitSettings::smallest_correlation in size (following[j][0] is with j + 1).
 struct IntensityCovariance {
   std::vector<double> sigma;

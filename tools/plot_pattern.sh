@@ -6,8 +6,8 @@
 #
 #   tools/plot_pattern.sh [--units tof|2theta] [--data FILE] [RUN_FOLDER [PICTURE.png]]
 #
-# RUN_FOLDER is the working directory of a vantrel_gsas run (default: the current
-# one); the picture goes to RUN_FOLDER/pattern.png unless named. --data also writes the
+# RUN_FOLDER is the working directory of a vantrel_gsas or a vantrel_pawley run
+# (default: the current one); the picture goes to RUN_FOLDER/pattern.png unless named. --data also writes the
 # plotted curves as a table (one point a line: abscissa, observed, calculated plus
 # background, background, difference). Needs gnuplot (or the program named by
 # $GNUPLOT); without it the script says so and ends with status 0, since the picture
@@ -65,13 +65,6 @@ run=${1:-.}
 picture=${2:-$run/pattern.png}
 export LC_ALL=C
 
-for f in testout.bragg calculated_pattern.txt testout.hkl; do
-  if [ ! -r "$run/$f" ]; then
-    echo "plot_pattern: $run/$f is missing: run vantrel_gsas in $run first" >&2
-    exit 1
-  fi
-done
-
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -79,104 +72,151 @@ trap 'rm -rf "$scratch"' EXIT
 # so that nothing in a folder or experiment name is read as a gnuplot command.
 plain() { printf '%s' "$1" | tr -c 'A-Za-z0-9 ._/+=:,()-' '?'; }
 
-# The experiment and histogram of the run: the newest NAME.bragg other than testout.bragg.
-experiment='' histogram=''
-bragg=
-for f in "$run"/*.bragg; do
-  if [ -f "$f" ] && [ "$(basename "$f")" != testout.bragg ] && { [ -z "$bragg" ] || [ "$f" -nt "$bragg" ]; }; then
-    bragg=$f
+# A vantrel_gsas run: the curves, ticks, units and title from its side files.
+gsas_curves() {
+  for f in testout.bragg calculated_pattern.txt testout.hkl; do
+    if [ ! -r "$run/$f" ]; then
+      echo "plot_pattern: $run/$f is missing: run vantrel_gsas or vantrel_pawley in $run first" >&2
+      exit 1
+    fi
+  done
+
+  # The experiment and histogram of the run: the newest NAME.bragg other than testout.bragg.
+  experiment='' histogram=''
+  bragg=
+  for f in "$run"/*.bragg; do
+    if [ -f "$f" ] && [ "$(basename "$f")" != testout.bragg ] && { [ -z "$bragg" ] || [ "$f" -nt "$bragg" ]; }; then
+      bragg=$f
+    fi
+  done
+  if [ -n "$bragg" ]; then
+    experiment=$(basename "$bragg" .bragg)
+    histogram=$(awk 'NR == 1 { print $2 + 0; exit }' "$bragg")
   fi
-done
-if [ -n "$bragg" ]; then
-  experiment=$(basename "$bragg" .bragg)
-  histogram=$(awk 'NR == 1 { print $2 + 0; exit }' "$bragg")
+
+  # The unit of the abscissa, from the first line of the calculated pattern: the count of
+  # points and the unit's name.
+  held_unit=$(awk 'NR == 1 { print $2; exit }' "$run/calculated_pattern.txt")
+  case "$units:$held_unit" in
+    tof:* | :microseconds) xlabel="time of flight (µs)"; xfactor=1; unit_text="time of flight in µs" ;;
+    2theta:* | :millidegrees) xlabel="2θ (degrees)"; xfactor=0.001; unit_text="2θ in degrees" ;;
+    *) xlabel="abscissa as the front end holds it (1000 × that of the GSAS listing)"; xfactor=1; unit_text=""
+       echo "plot_pattern: the unit of the abscissa is not known: $run/calculated_pattern.txt names none (a run of an earlier version): give --units tof or --units 2theta" >&2 ;;
+  esac
+  if [ -n "$units" ]; then unit_source="--units"; else unit_source="calculated_pattern.txt"; fi
+
+  # Observed points after the count line, sorted by abscissa, scaled to a largest value of 100.
+  tail -n +2 "$run/testout.bragg" | sort -g -k1,1 >"$scratch/observed"
+  tail -n +2 "$run/calculated_pattern.txt" >"$scratch/calculated"
+  if [ "$(wc -l <"$scratch/observed")" -ne "$(wc -l <"$scratch/calculated")" ] || [ ! -s "$scratch/observed" ]; then
+    echo "plot_pattern: testout.bragg and calculated_pattern.txt do not hold the same points" >&2
+    exit 1
+  fi
+  awk 'NR == FNR { if (NR == 1 || $2 > top) top = $2; next }
+       FNR == 1 { scale = top > 0 ? 100.0 / top : 0 }
+       { print $1, $2 * scale }' "$scratch/observed" "$scratch/observed" >"$scratch/scaled"
+
+  # The curves: abscissa (in the drawn unit), observed, calculated + background,
+  # background, observed − (calculated + background).
+  paste -d ' ' "$scratch/scaled" "$scratch/calculated" | awk -v f="$xfactor" '
+    function magnitude(v) { return v < 0 ? -v : v }
+    function median(m,   i, j, v) {  # of w[1..m], sorted in place
+      for (i = 2; i <= m; i++) { v = w[i]; for (j = i - 1; j >= 1 && w[j] > v; j--) w[j + 1] = w[j]; w[j + 1] = v }
+      return m % 2 ? w[(m + 1) / 2] : (w[m / 2] + w[m / 2 + 1]) / 2
+    }
+    function block_start(b) { return (b - 1) * size + 1 }
+    function block_end(b) { return b == blocks ? n : b * size }
+    function estimate(   b, i, m, t) {
+      for (b = 1; b <= blocks; b++) {
+        m = 0
+        for (i = block_start(b); i <= block_end(b); i++) if (keep[i]) w[++m] = r[i]
+        if (m == 0) for (i = block_start(b); i <= block_end(b); i++) w[++m] = r[i]
+        level[b] = median(m)
+        centre[b] = (x[block_start(b)] + x[block_end(b)]) / 2
+      }
+      for (b = 1; b <= blocks; b++) {
+        if (blocks == 1) smooth[b] = level[1]
+        else if (b == 1) smooth[b] = (2 * level[1] + level[2]) / 3
+        else if (b == blocks) smooth[b] = (level[b - 1] + 2 * level[b]) / 3
+        else smooth[b] = (level[b - 1] + 2 * level[b] + level[b + 1]) / 4
+      }
+      b = 1
+      for (i = 1; i <= n; i++) {
+        while (b < blocks && x[i] > centre[b + 1]) b++
+        if (x[i] <= centre[1]) bg[i] = smooth[1]
+        else if (b == blocks) bg[i] = smooth[blocks]
+        else { t = (x[i] - centre[b]) / (centre[b + 1] - centre[b]); bg[i] = smooth[b] + t * (smooth[b + 1] - smooth[b]) }
+      }
+    }
+    { n++; x[n] = $1; observed[n] = $2; calculated[n] = $4; r[n] = $2 - $4; keep[n] = 1 }
+    END {
+      size = int(n / 40); if (size < 50) size = 50; if (size > 400) size = 400
+      blocks = int(n / size); if (blocks < 1) blocks = 1
+      estimate()
+      for (b = 1; b <= blocks; b++) {
+        m = 0
+        for (i = block_start(b); i <= block_end(b); i++) w[++m] = magnitude(r[i] - bg[i])
+        spread[b] = 1.4826 * median(m)
+      }
+      for (i = 1; i <= n; i++) {
+        b = int((i - 1) / size) + 1; if (b > blocks) b = blocks
+        keep[i] = magnitude(r[i] - bg[i]) <= 2.5 * spread[b]
+      }
+      estimate()
+      for (i = 1; i <= n; i++)
+        printf "%.9g %.9g %.9g %.9g %.9g\n", x[i] * f, observed[i], calculated[i] + bg[i], bg[i], r[i] - bg[i]
+    }' >"$scratch/curves"
+  if [ -n "$data" ]; then
+    { printf '# abscissa (%s) observed calculated+background background difference\n' "${unit_text:-as held by the front end}"
+      cat "$scratch/curves"; } >"$data"
+  fi
+
+  # Reflection positions (columns from 18 on: intensity, position, width, Lorentz factor),
+  # kept when strictly inside the histogram's range.
+  read -r low high < <(awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo, hi }' "$scratch/calculated")
+  tail -n +2 "$run/testout.hkl" |
+    awk -v low="$low" -v high="$high" -v f="$xfactor" '{
+        split(substr($0, 18), v, " "); x = v[2] + 0
+        if (x > low && x < high) print x * f }' >"$scratch/ticks"
+  kept=$(wc -l <"$scratch/ticks")
+  title=$(plain "vantrel_gsas run in $run${experiment:+: experiment $experiment, histogram $histogram}")
+  ylabel="intensity (largest observed count = 100)"
+  ytics="0, 20"
+  background_title="background (not fitted: estimated for this plot from observed − calculated)"
+}
+
+# A vantrel_pawley run: pawley_pattern.txt holds the curves as they are drawn (its
+# background is the fitted one), pawley_fit.txt the reflections with their positions,
+# both in the pattern's own unit, which the heading of pawley_pattern.txt names.
+pawley_curves() {
+  case "$units:$(head -n 1 "$run/pawley_pattern.txt")" in
+    tof:* | ":# x (microseconds)"*) xlabel="time of flight (µs)"; unit_text="time of flight in µs" ;;
+    *) xlabel="2θ (degrees)"; unit_text="2θ in degrees" ;;
+  esac
+  unit_source="pawley_pattern.txt"
+  grep -v '^#' "$run/pawley_pattern.txt" >"$scratch/curves"
+  if [ ! -s "$scratch/curves" ]; then
+    echo "plot_pattern: $run/pawley_pattern.txt holds no points" >&2
+    exit 1
+  fi
+  if [ -n "$data" ]; then
+    { printf '# abscissa (%s) observed calculated+background background difference\n' "$unit_text"
+      cat "$scratch/curves"; } >"$data"
+  fi
+  # The reflection table: h k l group d position width intensity sigma, one a line.
+  awk 'NF == 9 && $1 ~ /^-?[0-9]+$/ && $4 ~ /^[0-9]+$/ { print $6 }' "$run/pawley_fit.txt" >"$scratch/ticks"
+  kept=$(wc -l <"$scratch/ticks")
+  title=$(plain "vantrel_pawley run in $run: $(sed -n 's/^# Pawley fit of //p' "$run/pawley_fit.txt" | head -n 1)")
+  ylabel="intensity (as measured)"
+  ytics="autofreq"
+  background_title="background (fitted)"
+}
+
+if [ -r "$run/pawley_pattern.txt" ] && [ -r "$run/pawley_fit.txt" ]; then
+  pawley_curves
+else
+  gsas_curves
 fi
-
-# The unit of the abscissa, from the first line of the calculated pattern: the count of
-# points and the unit's name.
-held_unit=$(awk 'NR == 1 { print $2; exit }' "$run/calculated_pattern.txt")
-case "$units:$held_unit" in
-  tof:* | :microseconds) xlabel="time of flight (µs)"; xfactor=1; unit_text="time of flight in µs" ;;
-  2theta:* | :millidegrees) xlabel="2θ (degrees)"; xfactor=0.001; unit_text="2θ in degrees" ;;
-  *) xlabel="abscissa as the front end holds it (1000 × that of the GSAS listing)"; xfactor=1; unit_text=""
-     echo "plot_pattern: the unit of the abscissa is not known: $run/calculated_pattern.txt names none (a run of an earlier version): give --units tof or --units 2theta" >&2 ;;
-esac
-if [ -n "$units" ]; then unit_source="--units"; else unit_source="calculated_pattern.txt"; fi
-
-# Observed points after the count line, sorted by abscissa, scaled to a largest value of 100.
-tail -n +2 "$run/testout.bragg" | sort -g -k1,1 >"$scratch/observed"
-tail -n +2 "$run/calculated_pattern.txt" >"$scratch/calculated"
-if [ "$(wc -l <"$scratch/observed")" -ne "$(wc -l <"$scratch/calculated")" ] || [ ! -s "$scratch/observed" ]; then
-  echo "plot_pattern: testout.bragg and calculated_pattern.txt do not hold the same points" >&2
-  exit 1
-fi
-awk 'NR == FNR { if (NR == 1 || $2 > top) top = $2; next }
-     FNR == 1 { scale = top > 0 ? 100.0 / top : 0 }
-     { print $1, $2 * scale }' "$scratch/observed" "$scratch/observed" >"$scratch/scaled"
-
-# The curves: abscissa (in the drawn unit), observed, calculated + background,
-# background, observed − (calculated + background).
-paste -d ' ' "$scratch/scaled" "$scratch/calculated" | awk -v f="$xfactor" '
-  function magnitude(v) { return v < 0 ? -v : v }
-  function median(m,   i, j, v) {  # of w[1..m], sorted in place
-    for (i = 2; i <= m; i++) { v = w[i]; for (j = i - 1; j >= 1 && w[j] > v; j--) w[j + 1] = w[j]; w[j + 1] = v }
-    return m % 2 ? w[(m + 1) / 2] : (w[m / 2] + w[m / 2 + 1]) / 2
-  }
-  function block_start(b) { return (b - 1) * size + 1 }
-  function block_end(b) { return b == blocks ? n : b * size }
-  function estimate(   b, i, m, t) {
-    for (b = 1; b <= blocks; b++) {
-      m = 0
-      for (i = block_start(b); i <= block_end(b); i++) if (keep[i]) w[++m] = r[i]
-      if (m == 0) for (i = block_start(b); i <= block_end(b); i++) w[++m] = r[i]
-      level[b] = median(m)
-      centre[b] = (x[block_start(b)] + x[block_end(b)]) / 2
-    }
-    for (b = 1; b <= blocks; b++) {
-      if (blocks == 1) smooth[b] = level[1]
-      else if (b == 1) smooth[b] = (2 * level[1] + level[2]) / 3
-      else if (b == blocks) smooth[b] = (level[b - 1] + 2 * level[b]) / 3
-      else smooth[b] = (level[b - 1] + 2 * level[b] + level[b + 1]) / 4
-    }
-    b = 1
-    for (i = 1; i <= n; i++) {
-      while (b < blocks && x[i] > centre[b + 1]) b++
-      if (x[i] <= centre[1]) bg[i] = smooth[1]
-      else if (b == blocks) bg[i] = smooth[blocks]
-      else { t = (x[i] - centre[b]) / (centre[b + 1] - centre[b]); bg[i] = smooth[b] + t * (smooth[b + 1] - smooth[b]) }
-    }
-  }
-  { n++; x[n] = $1; observed[n] = $2; calculated[n] = $4; r[n] = $2 - $4; keep[n] = 1 }
-  END {
-    size = int(n / 40); if (size < 50) size = 50; if (size > 400) size = 400
-    blocks = int(n / size); if (blocks < 1) blocks = 1
-    estimate()
-    for (b = 1; b <= blocks; b++) {
-      m = 0
-      for (i = block_start(b); i <= block_end(b); i++) w[++m] = magnitude(r[i] - bg[i])
-      spread[b] = 1.4826 * median(m)
-    }
-    for (i = 1; i <= n; i++) {
-      b = int((i - 1) / size) + 1; if (b > blocks) b = blocks
-      keep[i] = magnitude(r[i] - bg[i]) <= 2.5 * spread[b]
-    }
-    estimate()
-    for (i = 1; i <= n; i++)
-      printf "%.9g %.9g %.9g %.9g %.9g\n", x[i] * f, observed[i], calculated[i] + bg[i], bg[i], r[i] - bg[i]
-  }' >"$scratch/curves"
-if [ -n "$data" ]; then
-  { printf '# abscissa (%s) observed calculated+background background difference\n' "${unit_text:-as held by the front end}"
-    cat "$scratch/curves"; } >"$data"
-fi
-
-# Reflection positions (columns from 18 on: intensity, position, width, Lorentz factor),
-# kept when strictly inside the histogram's range.
-read -r low high < <(awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo, hi }' "$scratch/calculated")
-tail -n +2 "$run/testout.hkl" |
-  awk -v low="$low" -v high="$high" -v f="$xfactor" '{
-      split(substr($0, 18), v, " "); x = v[2] + 0
-      if (x > low && x < high) print x * f }' >"$scratch/ticks"
-kept=$(wc -l <"$scratch/ticks")
 
 gnuplot=${GNUPLOT:-gnuplot}
 if ! command -v "$gnuplot" >/dev/null 2>&1; then
@@ -192,7 +232,6 @@ read -r xlow xhigh top dmax < <(awk '
   END { if (dmax <= 0) dmax = 1; printf "%.9g %.9g %.9g %.9g\n", lo, hi, top, dmax }' "$scratch/curves")
 terminal="pngcairo size 1600,1000 font 'DejaVu Sans,12'"
 "$gnuplot" -e "set terminal pngcairo" >/dev/null 2>&1 || terminal="png size 1600,1000"
-title=$(plain "vantrel_gsas run in $run${experiment:+: experiment $experiment, histogram $histogram}")
 
 # gnuplot reads its commands as UTF-8 (µ, θ, −), which the C locale of the script cannot convert.
 LC_ALL=C.UTF-8 "$gnuplot" <<GNUPLOT
@@ -210,14 +249,14 @@ set bmargin at screen 0.34
 set label 1 '$title' at screen 0.53, 0.975 center
 unset xlabel
 set format x ""
-set ylabel "intensity (largest observed count = 100)"
+set ylabel "$ylabel"
 set yrange [-0.09 * $top : 1.05 * $top]
-set ytics 0, 20
+set ytics $ytics
 set key at screen 0.53, 0.955 center top horizontal reverse Left samplen 3
 plot "$scratch/curves" using 1:2 with points pointtype 7 pointsize 0.35 linecolor rgb "#1f4e9e" title "observed", \
      "$scratch/curves" using 1:3 with lines linewidth 1.3 linecolor rgb "#d62728" title "calculated + background", \
      "$scratch/curves" using 1:4 with lines dashtype 2 linewidth 1.2 linecolor rgb "#7f7f7f" \
-       title "background (not fitted: estimated for this plot from observed − calculated)", \
+       title "$background_title", \
      "$scratch/ticks" using 1:(-0.075 * $top):(0):(0.05 * $top) with vectors nohead linecolor rgb "#2ca02c" \
        title "reflections kept ($kept)"
 

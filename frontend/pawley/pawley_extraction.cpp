@@ -22,6 +22,9 @@ constexpr size_t fewest_points = 20;
 constexpr double largest_cell_change = 0.01;     // relative, for the edges
 constexpr double largest_angle_change = 0.5;     // degrees
 
+// The most an exact-overlap group may span, in widths of its first peak.
+constexpr double longest_group_span = 0.5;
+
 // The start of the axial divergence S/L = H/L where the file gives none.
 constexpr double axial_start = 0.005;
 
@@ -109,13 +112,24 @@ StartingPeaks starting_peaks(const PawleyRequest& request, const PawleyExtractio
                      (is_time_of_flight(e.instrument) ? "DIFC" : "wavelength"));
   std::stable_sort(placed.begin(), placed.end(),
                    [](const Placed& a, const Placed& b) { return a.peak.position < b.peak.position; });
+  // A peak joins the group of the one before when it lies within the fraction of a
+  // width of it: those two cannot be told apart, whatever stands around them.
   StartingPeaks start;
+  size_t first = 0;
   for (size_t i = 0; i < placed.size(); ++i) {
     start.reflections.push_back(placed[i].reflection);
     start.groups.reflections.push_back(placed[i].reflection.hkl);
     const bool joins = i > 0 && placed[i].inside == placed[i - 1].inside &&
                        placed[i].peak.position - placed[i - 1].peak.position <
                            exact_overlap_fraction * std::min(placed[i].peak.fwhm, placed[i - 1].peak.fwhm);
+    if (!joins) first = i;
+    // A chain of such peaks over more than half a width is no exact overlap but a part of
+    // the pattern where the reflections stand too densely for any fit to separate them.
+    if (placed[i].inside && placed[i].peak.position - placed[first].peak.position > longest_group_span * placed[first].peak.fwhm)
+      throw InputError("the reflections near " + shown(placed[first].peak.position) + (is_time_of_flight(e.instrument) ? " microseconds" : " degrees") +
+                       " stand within " + shown(exact_overlap_fraction) + " of a width of each other over more than " +
+                       shown(longest_group_span) +
+                       " of a width: the pattern cannot separate them; leave that part out with --range");
     if (joins) {
       start.groups.members.back().push_back(i);
     } else {
@@ -198,6 +212,36 @@ void require_cell_kept(const PawleyRequest& request, const PawleyExtraction& e,
   }
 }
 
+// The part of the pattern above its background that the fit leaves unexplained: the
+// χ² of the fit above its degrees of freedom over that of the background alone. A cell
+// that is the pattern's explains all but a few thousandths of it (the lead sulphate and
+// calcium fluoride patterns leave 0.3 to 0.9 %); a wrong one leaves a fifth to three
+// quarters (cells 3 to 10 % off, or of other edges, on the same patterns), and a cell
+// of many reflections that fits peaks by chance still 4 %.
+constexpr double most_unexplained = 0.03;
+
+void require_peaks_explained(const PawleyExtraction& e, const powder::FitSettings& settings) {
+  powder::ShapeModel background_alone;
+  background_alone.columns = [](const std::vector<double>&, std::vector<powder::ProfileColumn>& columns) {
+    columns.clear();
+  };
+  const powder::LinearFit background = powder::fit_linear(e.points, background_alone, settings, {});
+  const double points = static_cast<double>(e.fit.weighted_points);
+  const double above_background = background.chi_squared - (points - settings.background.terms);
+  const double left = e.fit.linear.chi_squared - (points - static_cast<double>(e.fit.parameter_count));
+  if (!(above_background > 0.0))
+    throw InputError("the pattern shows no peaks above its background in the range " + shown(e.points.x.front()) +
+                     " to " + shown(e.points.x.back()) + ": check the range");
+  const double unexplained = std::max(left, 0.0) / above_background;
+  if (unexplained > most_unexplained)
+    throw InputError("the reflections of the cell leave " + shown(std::round(1000.0 * unexplained) / 10.0) +
+                     " % of what stands above the background unexplained (Rwp " + shown(std::round(1e4 * e.fit.rwp) / 100.0) +
+                     " %), where the cell of a pattern leaves less than " + shown(100.0 * most_unexplained) +
+                     " %: check the cell, the lattice centring and the instrument file's " +
+                     (is_time_of_flight(e.instrument) ? "DIFC" : "wavelength") +
+                     " (peaks of a second phase, or a range that holds peaks no reflection accounts for, do the same)");
+}
+
 }  // namespace
 
 PawleyExtraction extract_intensities(const PawleyRequest& request) {
@@ -257,6 +301,7 @@ PawleyExtraction extract_intensities(const PawleyRequest& request) {
   }
   end_progress();
   require_cell_kept(request, e, parameters);
+  require_peaks_explained(e, settings);
 
   std::vector<double> theta;
   for (const powder::ShapeParameter& p : parameters) theta.push_back(p.value);

@@ -153,7 +153,8 @@ TEST(IntensityFit, FindsTheWidthTheShiftAndEveryIntensity) {
 }
 
 // The covariance is the intensity block of the inverse of the normal matrix of the
-// intensities and the background, which a dense calculation gives as well.
+// intensities and the background, which a dense calculation gives as well, scaled by
+// the reduced χ².
 TEST(IntensityFit, CovarianceIsTheInverseOfTheNormalMatrix) {
   SimulatedPattern s;
   simulate(s);
@@ -177,7 +178,8 @@ TEST(IntensityFit, CovarianceIsTheInverseOfTheNormalMatrix) {
   const Eigen::MatrixXd inverse = normal.inverse();
   for (size_t j = 0; j < n; ++j) {
     const auto jj = static_cast<Eigen::Index>(j);
-    EXPECT_NEAR(fit.covariance.sigma[j], std::sqrt(inverse(jj, jj)), 1e-9 * std::sqrt(inverse(jj, jj)));
+    const double sigma = std::sqrt(inverse(jj, jj) * fit.reduced_chi_squared);
+    EXPECT_NEAR(fit.covariance.sigma[j], sigma, 1e-9 * sigma);
     for (size_t k = 0; k < fit.covariance.following[j].size(); ++k) {
       const auto l = static_cast<Eigen::Index>(j + 1 + k);
       EXPECT_NEAR(fit.covariance.following[j][k], inverse(jj, l) / std::sqrt(inverse(jj, jj) * inverse(l, l)), 1e-9);
