@@ -78,10 +78,10 @@ TEST(AnalysisCommandLine, MistakesGiveTheUsageOnStandardErrorAndStatusTwo) {
   };
   const Case cases[] = {
       {{"--frobnicate"}, "vantrel: unknown option --frobnicate\n"},
-      {{"-x", "--help"}, "vantrel: unknown option -x\n"},
+      {{"-x", "table.asc"}, "vantrel: unknown option -x\n"},
       {{"-"}, "vantrel: unknown option -\n"},
       {{"table.asc"}, "vantrel: unexpected argument 'table.asc'"},
-      {{"--", "--help"}, "vantrel: unexpected argument '--help'"},
+      {{"--"}, "vantrel: unexpected argument '--'"},
   };
   TemporaryDirectory dir;
   prepare_example(dir.path);
