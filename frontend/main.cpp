@@ -19,6 +19,7 @@
 #include "handoff/analysis_launch.h"
 #include "handoff/laue_class_dialogue.h"
 #include "handoff/run_parameter_files.h"
+#include "support/fortran_output.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ int run_front_end(const CommandLine& command) {
 // crash.
 int report_profile_memory() {
   end_progress();
-  std::printf(" Not enough memory for the peak profiles of this histogram\n");
+  print_stop_line("Not enough memory for the peak profiles of this histogram");
   return 1;
 }
 

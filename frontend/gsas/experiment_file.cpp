@@ -250,7 +250,7 @@ std::string without_blanks(const std::string& name) {
 }
 
 [[noreturn]] void stop_on_missing_profile(const std::string& message) {
-  std::printf(" %s\n", message.c_str());
+  print_stop_line(message);
   stop_program(1);
 }
 
@@ -328,7 +328,7 @@ ExperimentInfo read_experiment_file(const std::string& experiment_name) {
   info.path = trim_blanks(experiment_name) + ".EXP";
   read_count_and_types(info.path, info);
   if (info.histogram_count < 1) {
-    print_free_line("Sorry I cannot find any histograms");
+    print_stop_line("Sorry I cannot find any histograms");
     stop_program(1);
   }
   std::printf(" There are %s histograms in this file\n", integer_notation(info.histogram_count, 1).c_str());

@@ -25,7 +25,7 @@ void require_experiment_file(const std::string& experiment_name) {
   const std::string name = trim_blanks(experiment_name) + ".EXP";
   std::error_code error;
   if (std::filesystem::is_regular_file(name, error)) return;
-  print_free_line("no experiment file ", name, " in this folder");
+  print_stop_line("no experiment file ", name, " in this folder");
   stop_program(1);
 }
 
