@@ -30,8 +30,9 @@ void print_usage(std::FILE* out) {
       "Writes: somename.hkl_weight (the intensities with their weights and\n"
       "correlations), parameter_input.asc and advanced.asc (sigma_multiply 5), then\n"
       "runs vantrel, found beside this program or on the PATH, which writes table.asc.\n"
-      "Side files: calculated_pattern.txt, NAME.bragg, testout.hkl, testout.bragg and\n"
-      "the scratch files get_bragg_tempy.*.\n"
+      "Side files: calculated_pattern.txt, NAME.bragg, for X-ray data NAME.inst and\n"
+      "NAME.xray, testout.hkl and testout.bragg; the scratch files get_bragg_tempy.*\n"
+      "are removed at the end of a run.\n"
       "\n"
       "Laue classes:\n",
       out);

@@ -34,17 +34,23 @@ const char* reason_refused(const std::string& type) {
   return nullptr;
 }
 
+}  // namespace
+
 void require_powder_histogram(const ExperimentInfo& info, int32_t histogram) {
-  if (histogram < 1 || histogram > info.histogram_count)
+  if (histogram < 1 || histogram > info.histogram_count) {
+    const std::string range = info.histogram_count == 1 ? std::string("1") : "1 to " + std::to_string(info.histogram_count);
     refuse("Histogram " + std::to_string(histogram) + " is not in " + info.path + ", which has " +
                std::to_string(info.histogram_count) + " histograms",
-           nullptr);
+           ("run again and answer the histogram question with " + range).c_str());
+  }
   const std::string& type = histogram_settings(info, histogram).type;
   if (type == "    ")
     refuse(histogram_name(info, histogram) + " has no type on the \" EXPR  HTYPn\" records", modelled_histograms);
   if (const char* reason = reason_refused(type))
     refuse(histogram_name(info, histogram) + " has the type \"" + type + "\": " + reason, modelled_histograms);
 }
+
+namespace {
 
 void require_modelled_profile_type(const ExperimentInfo& info, int32_t histogram, int32_t type) {
   if (type >= first_modelled_profile_type && type <= last_modelled_profile_type) return;

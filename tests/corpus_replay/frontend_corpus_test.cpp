@@ -207,9 +207,9 @@ const GeneratedCase generated_cases[] = {
     {"HistogramReplyOfLetters", nullptr, "FZ\nbank one\n", {Outcome::stop, true, " Sorry entry is of the wrong type,\n"}},
     {"HistogramReplyOf2147483648", nullptr, "FZ\n2147483648\n",
      {Outcome::stop, true, " Sorry entry is of the wrong type,\n"}},
-    // A histogram that GSAS does not have: its programs list nothing.
+    // A histogram that the experiment file does not have: refused before GSAS runs.
     {"HistogramReplyNegative", nullptr, "FZ\n-3\no\n",
-     {Outcome::stop, true, "no line starting \" RecNo\": hstdmp wrote no histogram listing"}},
+     {Outcome::stop, true, " Histogram -3 is not in FZ.EXP, which has 1 histograms\n"}},
     {"HistogramReplyOfNulBytes", nullptr, std::string("FZ\n\0\0\0\n", 7),
      {Outcome::stop, true, " Sorry entry is of the wrong type,\n"}},
 };
