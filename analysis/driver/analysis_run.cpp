@@ -49,7 +49,7 @@ void run_analysis() {
   const RunParameters params = read_run_parameters();
   BlockRecords records;
   get_data(params, records);
-  const LaueClassTable& table = select_laue_class(params.laue_class);
+  const LaueClassTable& table = chosen_laue_class(params);
 
   EngineRun run;
   run.tol = params.tol;
