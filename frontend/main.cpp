@@ -18,6 +18,7 @@
 #include "gsas/gather_from_gsas.h"
 #include "handoff/analysis_launch.h"
 #include "handoff/laue_class_dialogue.h"
+#include "handoff/result_summary.h"
 #include "handoff/run_parameter_files.h"
 #include "support/fortran_output.h"
 
@@ -66,6 +67,7 @@ int run_front_end(const CommandLine& command) {
 
   // The analysis itself; the front end goes on whatever its outcome.
   const bool table_written = run_analysis();
+  if (table_written) print_result_summary();
 
   // What GSAS delivered, for checking by eye.
   write_reflection_dump(table);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,37 @@ TEST_F(FrontEndRun, TrigonalAndHexagonalTogetherEndWithTheTableOfBoth) {
   const char* const listed[] = {"P -  -  -  ", "P 31  - -  ", "P -  -  c  ", "P -  c  -  ", "R -  -  -  ",
                                 "R -  -  c  ", "P 63 -  -  ", "P 62 -  -  ", "P 61 -  -  ", "P -  c  c  "};
   for (size_t i = 0; i < 10; ++i) EXPECT_EQ(table[3 + i].substr(0, 11), listed[i]) << table[3 + i];
+}
+
+// Once the analysis has ended, the console names its best symbol with the space groups
+// and the lead of result.json, after the analysis's own lines.
+TEST_F(FrontEndRun, TheConsoleEndsWithTheBestSymbolItsSpaceGroupsAndItsLead) {
+  GsasFixture f;
+  f.reflections = standard_reflections(6);
+  const RunResult run = run_front_end(f, "o\n");
+  ASSERT_EQ(run.status, 0) << run.console;
+  const std::vector<std::string> table = read_lines("table.asc");
+  const std::string first = table[3].substr(table[3].find('|') + 1), second = table[4].substr(table[4].find('|') + 1);
+  const auto symbol = [](const std::string& column) {
+    std::istringstream in(column);
+    std::string word, joined, last;
+    std::vector<std::string> words;
+    while (in >> word) words.push_back(word);
+    for (size_t i = 0; i + 1 < words.size(); ++i) joined += (i ? " " : "") + words[i];
+    return std::make_pair(joined, std::stod(words.back()));
+  };
+  const auto [best, best_score] = symbol(first);
+  const auto [next, next_score] = symbol(second);
+  char lead[32];
+  std::snprintf(lead, sizeof lead, "%.3g", best_score - next_score);
+  const size_t saved = run.console.find("** Probability table is saved in table.asc **");
+  const size_t line = run.console.find(" Best-supported symbol: " + best + " (");
+  ASSERT_NE(line, std::string::npos) << run.console;
+  EXPECT_GT(line, saved);
+  const std::string shown = run.console.substr(line, run.console.find('\n', line) - line);
+  EXPECT_TRUE(contains(shown, "), " + std::string(lead) + " ahead of " + next)) << shown;
+  EXPECT_TRUE(contains(shown, "(space groups ") || contains(shown, "(no space-group type)")) << shown;
+  EXPECT_EQ(run.errors, "");
 }
 
 // A copy of the front end alone in a folder; returns its path.
