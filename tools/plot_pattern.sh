@@ -6,9 +6,11 @@
 # the pattern (time of flight in ms, 2θ in degrees) and with the intensity in the
 # pattern's own counts, as the GSAS histogram dump lists them.
 #
-#   plot_pattern.sh [--units tof|2theta] [--range LOW:HIGH] [--data FILE]
-#                   [RUN_FOLDER [PICTURE.png]]
-#   plot_pattern.sh --help
+#   vantrel-plot [--units tof|2theta] [--range LOW:HIGH] [--data FILE]
+#                [RUN_FOLDER [PICTURE.png]]
+#   vantrel-plot --help
+#
+# (installed on the PATH as vantrel-plot; tools/plot_pattern.sh in a checkout)
 #
 # RUN_FOLDER is the working directory of a vantrel_gsas run (default: the current
 # one); the picture goes to RUN_FOLDER/pattern.png unless named.

@@ -2,7 +2,9 @@
 # Runs the front end, and so the analysis, on many patterns: one run per pattern folder
 # under a directory, and one summary line per pattern.
 #
-#   tools/run_batch.sh [OPTIONS] PATTERNS_DIRECTORY
+#   vantrel-batch [OPTIONS] PATTERNS_DIRECTORY
+#
+# (installed on the PATH as vantrel-batch; tools/run_batch.sh in a checkout)
 #
 # Every subfolder of PATTERNS_DIRECTORY (hidden ones aside) is one pattern: the front
 # end reads and writes files of fixed names in its working folder, so two patterns can
@@ -48,14 +50,14 @@
 # folder succeeded, 1 when one failed, 2 on a usage error.
 #
 # On a cluster the same script runs as a Slurm job array, one folder per task, e.g.
-#   sbatch --array=1-N --wrap 'tools/run_batch.sh --task $SLURM_ARRAY_TASK_ID --laue o DIR'
+#   sbatch --array=1-N --wrap 'vantrel-batch --task $SLURM_ARRAY_TASK_ID --laue o DIR'
 # (a task prints its folder's line without the heading).
 set -uo pipefail
 export LC_ALL=C
 
 usage() { sed -n '2,/^set -uo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'; }
 usage_error() {
-  echo "run_batch: $1 (tools/run_batch.sh --help)" >&2
+  echo "run_batch: $1 ($(basename "$0") --help)" >&2
   exit 2
 }
 

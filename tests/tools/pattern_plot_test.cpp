@@ -184,7 +184,7 @@ TEST(PatternPlotOptions, HelpPrintsTheUsage) {
   for (const char* option : {"--help", "-h"}) {
     const ProcessResult r = run_process({.program = "/bin/bash", .arguments = {plot_script, option}});
     EXPECT_EQ(r.exit_status, 0) << option;
-    EXPECT_NE(r.out.find("plot_pattern.sh [--units tof|2theta] [--range LOW:HIGH] [--data FILE]"), std::string::npos)
+    EXPECT_NE(r.out.find("vantrel-plot [--units tof|2theta] [--range LOW:HIGH] [--data FILE]"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("--range LOW:HIGH"), std::string::npos);
     EXPECT_EQ(r.err, "");
