@@ -26,6 +26,7 @@ void require_experiment_file(const std::string& experiment_name) {
   std::error_code error;
   if (std::filesystem::is_regular_file(name, error)) return;
   print_stop_line("no experiment file ", name, " in this folder");
+  print_stop_line("run vantrel_gsas in the folder of the GSAS experiment and give its name without .EXP");
   stop_program(1);
 }
 

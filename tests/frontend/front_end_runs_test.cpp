@@ -657,7 +657,8 @@ TEST_F(FrontEndRun, MissingExperimentFileStopsBeforeAnyGsasProgram) {
     const RunResult run = run_program(VANTREL_GSAS_PROGRAM, {GSAS_STANDIN_DIR}, "TOFTEST\n1\no\n");
     EXPECT_EQ(run.status, 1) << as_folder;
     EXPECT_TRUE(contains(run.console, " Please enter the histogram required\n")) << run.console;
-    EXPECT_EQ(run.errors, " no experiment file TOFTEST.EXP in this folder\n");
+    EXPECT_EQ(run.errors, " no experiment file TOFTEST.EXP in this folder\n"
+                          " run vantrel_gsas in the folder of the GSAS experiment and give its name without .EXP\n");
     EXPECT_FALSE(fs::exists("standin_calls.log")) << "a GSAS program was started";
     EXPECT_FALSE(fs::exists("get_bragg_tempy.temp"));
     expect_written_up_to("");
