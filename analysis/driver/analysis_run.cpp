@@ -5,6 +5,7 @@
 
 #include "report/output_files.h"
 #include "report/probability_table.h"
+#include "report/result_file.h"
 #include "input/reflection_data.h"
 #include "input/run_parameters.h"
 #include "report/symbols_file.h"
@@ -49,7 +50,7 @@ void run_analysis() {
   const RunParameters params = read_run_parameters();
   BlockRecords records;
   get_data(params, records);
-  const LaueClassTable& table = select_laue_class(params.laue_class);
+  const LaueClassTable& table = chosen_laue_class(params);
 
   EngineRun run;
   run.tol = params.tol;
@@ -74,6 +75,7 @@ void run_analysis() {
   // Both files from the finished scores, each complete before either takes its name.
   const ProbabilityTable scores = sum_symbol_scores(run, records, table);
   replace_files({{"table.asc", probability_table_text(scores)},
-                 {"symbols.asc", symbols_file_text(table, scores, records, run.tol, params.data_file_kind)}});
+                 {"symbols.asc", symbols_file_text(table, scores, records, run.tol, params.data_file_kind)},
+                 {"result.json", result_file_text(params, run, records, table, scores)}});
   print_diagnosis(run, records);
 }

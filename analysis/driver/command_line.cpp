@@ -41,6 +41,8 @@ void print_usage(std::FILE* out) {
       "Options:\n"
       "  -h, --help     this text\n"
       "  --version      the version of vantrel\n"
+      "--help and --version answer wherever they stand; any other argument is a\n"
+      "wrong command line and starts no run.\n"
       "\n"
       "Exit status: 0 after a complete run; 1 after an error, which leaves an existing\n"
       "table.asc as it was; 2 for a wrong command line.\n"
@@ -54,9 +56,7 @@ void print_usage(std::FILE* out) {
 }  // namespace
 
 CommandLine read_command_line(int argc, const char* const* argv) {
-  return scan_arguments(argc, argv, [](const char* argument) {
-    return std::string("unexpected argument '") + argument + "': a run takes its inputs from the working directory";
-  });
+  return scan_arguments(argc, argv, nullptr);
 }
 
 int answer_command_line(const CommandLine& command) {

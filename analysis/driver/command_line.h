@@ -11,8 +11,8 @@
 // A run takes no plain argument, so the request and its problem are all there is.
 using CommandLine = CommandRequestText;
 
-// Reads the arguments in order; the first help, version or mistake decides. "--" ends
-// the options, and whatever follows it is an argument (which a run does not take).
+// Reads the arguments by the rule of common/command_line.h: --help or --version
+// anywhere answers; any other argument, "--" included, is a mistake.
 CommandLine read_command_line(int argc, const char* const* argv);
 
 // Answers a request other than a run: the usage or the version on standard output

@@ -78,10 +78,10 @@ TEST(AnalysisCommandLine, MistakesGiveTheUsageOnStandardErrorAndStatusTwo) {
   };
   const Case cases[] = {
       {{"--frobnicate"}, "vantrel: unknown option --frobnicate\n"},
-      {{"-x", "--help"}, "vantrel: unknown option -x\n"},
+      {{"-x", "table.asc"}, "vantrel: unknown option -x\n"},
       {{"-"}, "vantrel: unknown option -\n"},
       {{"table.asc"}, "vantrel: unexpected argument 'table.asc'"},
-      {{"--", "--help"}, "vantrel: unexpected argument '--help'"},
+      {{"--"}, "vantrel: unexpected argument '--'"},
   };
   TemporaryDirectory dir;
   prepare_example(dir.path);
@@ -95,6 +95,53 @@ TEST(AnalysisCommandLine, MistakesGiveTheUsageOnStandardErrorAndStatusTwo) {
     EXPECT_TRUE(contains(run.err, "\nUsage: vantrel [--help | --version]\n")) << run.err;
   }
   EXPECT_EQ(folder_contents(dir.path), before) << "no run was started";
+}
+
+// Each message keeps its words and its stream; one line on standard error below it
+// names the file, the line, the text found there and what is expected, or what to do.
+TEST(AnalysisInputFailures, SayWhereAndWhatIsExpected) {
+  struct Case {
+    const char* what;
+    void (*spoil)(const fs::path& folder);
+    const char* out;  // a part of standard output
+    const char* err;  // all of standard error
+  };
+  const Case cases[] = {
+      {"an empty folder", [](const fs::path& folder) { fs::remove_all(folder), fs::create_directory(folder); }, "",
+       "Couldn't open file \"parameter_input.asc\" in mode \"r\".\n"
+       "vantrel: parameter_input.asc: No such file or directory. Start vantrel in the folder that holds "
+       "parameter_input.asc, advanced.asc and the data file named on line 6 of parameter_input.asc (vantrel_gsas "
+       "writes all three)\n"},
+      {"an upper-case letter",
+       [](const fs::path& folder) {
+         std::string text = read_file(folder / "parameter_input.asc");
+         text.replace(text.find("LAUE CLASS:\no"), 13, "LAUE CLASS:\nO");
+         write_file(folder / "parameter_input.asc", text);
+       },
+       "laue_class_symbol not valid\n",
+       "vantrel: parameter_input.asc, line 9: found \"O\"; expected one lower-case letter of a Laue class at the start "
+       "of the line: o, b, c, a, t, r, h, x, d (vantrel --help says what each means)\n"},
+      {"a tolerance in words",
+       [](const fs::path& folder) {
+         std::string text = read_file(folder / "advanced.asc");
+         text.replace(text.find("2               (tolerance"), 1, "two");
+         write_file(folder / "advanced.asc", text);
+       },
+       "",
+       "Couldn't read TOL.\n"
+       "vantrel: advanced.asc, line 15: found \"two               (tolerance, for explanation see **)\"; expected a "
+       "number at the start of the line, the tolerance in percent (vantrel_gsas writes 2)\n"},
+  };
+  for (const Case& c : cases) {
+    TemporaryDirectory dir;
+    prepare_example(dir.path);
+    c.spoil(dir.path);
+    const ProcessResult run = run_process({.program = vantrel, .working_directory = dir.path});
+    EXPECT_EQ(run.exit_status, 1) << c.what;
+    EXPECT_TRUE(contains(run.out, c.out)) << c.what << "\n" << run.out;
+    EXPECT_EQ(run.err, c.err) << c.what;
+    EXPECT_EQ(read_file(dir.path / "table.asc"), c.what == cases[0].what ? "" : earlier_table) << c.what;
+  }
 }
 
 TEST(AnalysisCommandLine, AnAnswerThatCannotBeWrittenIsAFailure) {
