@@ -1,0 +1,70 @@
+#pragma once
+// The evidence of a block of two or more correlated reflection groups as an orthant
+// probability of a multivariate normal, computed by separation of variables.
+//
+// Reduction. With the priors (I_i/m)^k_i·exp(−I_i/m)/(k_i!·m) and N(b; I, C) =
+// N(I; b, C), completing the square in exp(−1ᵀI/m)·N(I; b, C) gives
+//   mⁿ·Z = exp(−1ᵀb/m + 1ᵀC1/(2m²)) · E[1{X >= 0}·Π (X_i/m)^k_i/k_i!],
+//   X ~ N(μ, C), μ = b − C1/m:
+// for k = 0 an orthant probability, and the factors of the groups with k_i >= 1 ride
+// along as a weight.
+//
+// Separation of variables (Genz). With X = μ + L·y, L the Cholesky factor of C in a
+// chosen order of the groups and y standard normal, X_i >= 0 bounds y_i below, given
+// y_1..y_{i−1}, with the probability P_i = Φ((μ_i + Σ_{l<i} L_il·y_l)/L_ii). Drawing y_i
+// from the normal truncated to its bound, y_i = −Φ⁻¹(u_i·P_i) for u_i in (0, 1), turns
+// the expectation into an integral over the unit cube of the weight
+// Π P_i · Π (X_i/m)^k_i/k_i!. That integral is estimated with randomly shifted
+// quasi-random points (numeric/quasi_random_points.h) in ten replicates, each under its
+// own fixed shift; their mean is the estimate and the standard error of the mean,
+// relative to it, the error reported (the same measure as the sampler's). The points
+// per replicate are doubled until that error is at most the goal or the next doubling
+// would pass the point limit. Everything is summed in logarithms, so that orthant
+// probabilities of 1e-300 and far below (absent reflections observed far below 0)
+// keep their precision.
+//
+// Order of the groups (Genz and Bretz): at each step the group of smallest conditional
+// probability of being positive, the earlier ones fixed at their truncated means. The
+// hard constraints come first, where the lattice is best and the weight varies least.
+//
+// Accuracy: the error reported is an estimate from ten replicates, itself uncertain by
+// about a quarter; the true error stayed within three times it on every test block
+// (tests/engine/orthant_integral_test.cpp: 2 to 55 groups, k = 0 and k >= 1, ln(mⁿZ)
+// down to −20000, correlations up to 0.9999). For the blocks of powder patterns a
+// relative error of 1e-3 takes some thousands of points at 55 groups, tens at 2.
+//
+// Cost: the ordering and factor once, O(n³); per point n²/2 multiply-adds and n
+// evaluations each of ln Φ and Φ⁻¹ (numeric/normal_distribution.h). Deterministic: no
+// random stream, no threads, every sum in a fixed order; the same block gives the same
+// bits on every machine and in any order of the calls.
+
+#include <cstdint>
+
+#include "engine/engine_run.h"
+#include "engine/multi_reflection.h"
+#include "numeric/arrays.h"
+
+// What the integration gives, with the number of points it took over all replicates.
+struct OrthantEstimate {
+  double log_value = 0.0;       // estimate of ln(mⁿ·Z)
+  double relative_error = 0.0;  // of mⁿ·Z, a fraction; not a number when no point had a weight
+  int64_t points = 0;
+};
+
+// The number of randomly shifted replicates, and the points of each in the first round.
+constexpr int orthant_replicates = 10;
+constexpr int orthant_first_points = 64;
+
+// ln(mⁿ·Z) for the block of n >= 1 groups with covariance C, observed intensities b
+// and further members k (arrays read at [1..n]), mean prior m, to the relative error
+// `goal` (a fraction) or until doubling the points would pass point_limit (the first
+// round always runs). A covariance that is not positive definite in the order chosen
+// stops the program ("choldc failed"), as the sampler's factor does.
+OrthantEstimate orthant_estimate(int n, const DMatrix& C, const DVector& b, const IVector& k, double m, double goal,
+                                 int64_t point_limit);
+
+// The same in the record the sampler fills, for the run's mean prior, with the goal of
+// the run (engine_run.h) and max_monte_iteration points at most: the relative error in
+// percent, the method "orthant", as centre the mean μ = b − C1/m of the normal whose
+// orthant is integrated and as slope the 1/m of every group that the square absorbed.
+SampledIntegral orthant_integral(const EngineRun& run, int n, const DMatrix& C, const DVector& b, const IVector& k);
