@@ -13,6 +13,26 @@ namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
+// Below this conditional probability a variable is drawn through logarithms: u·P would
+// come near the subnormal doubles.
+constexpr double smallest_plain_probability = 1e-280;
+
+// μ_i + Σ_{l<i} L_il·y_l in four interleaved partial sums, added in a fixed order: the
+// sums of a point are the long part of its cost, and one chain of additions would
+// wait on each of its steps.
+inline double conditional_mean(double mean, const double* row, const double* y, int count) {
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  int l = 0;
+  for (; l + 4 <= count; l += 4) {
+    s0 += row[l] * y[l];
+    s1 += row[l + 1] * y[l + 1];
+    s2 += row[l + 2] * y[l + 2];
+    s3 += row[l + 3] * y[l + 3];
+  }
+  for (; l < count; ++l) s0 += row[l] * y[l];
+  return mean + ((s0 + s1) + (s2 + s3));
+}
+
 // ln of the tilted weight of one point u of the cube,
 //   Σ_i [½·δ_i² − y_i·δ_i + ln Φ(t_i)] + Σ_i [k_i·ln(X_i/m) − ln k_i!],
 // with t_i = δ_i + (μ_i + Σ_{l<i} L_il·y_l)/L_ii and y_i = δ_i − Φ⁻¹(u_i·Φ(t_i)) for
@@ -23,17 +43,27 @@ double log_weight(const OrthantBlock& block, const std::vector<double>& delta, i
   const double* row = block.lower.data();
   double sum = 0.0;
   for (int i = 0; i < block.n; ++i) {
-    double partial = block.mean[i];
-    for (int l = 0; l < i; ++l) partial += row[l] * y[l];
+    const double partial = conditional_mean(block.mean[i], row, y, i);
     const double pivot = row[i];
     row += i + 1;
     const double d = delta[i];
-    const double log_p = log_normal_cdf(d + partial / pivot);
-    sum += log_p;
-    if (i < dimensions) {
-      y[i] = d - normal_quantile_of_log(std::log(u[i]) + log_p);
-      sum += 0.5 * d * d - y[i] * d;
+    const double t = d + partial / pivot;
+    const NormalTails tails = normal_tails(t);
+    double log_p;
+    if (tails.lower >= smallest_plain_probability) {
+      log_p = t < 0.0 ? std::log(tails.lower) : std::log1p(-tails.upper);
+      if (i < dimensions) {
+        // y − δ = −Φ⁻¹(u·Φ(t)) = Φ⁻¹(1 − u·Φ(t)); the second from
+        // 1 − u·Φ(t) = (1 − u) + u·Φ(−t), which has no cancellation (1 − u is exact).
+        const double below = u[i] * tails.lower;
+        y[i] = d + (below <= 0.5 ? -normal_quantile(below) : normal_quantile((1.0 - u[i]) + u[i] * tails.upper));
+      }
+    } else {
+      log_p = log_normal_cdf(t);
+      if (i < dimensions) y[i] = d - normal_quantile_of_log(std::log(u[i]) + log_p);
     }
+    sum += log_p;
+    if (i < dimensions) sum += 0.5 * d * d - y[i] * d;
     if (block.further[i] > 0) {
       const double x = partial + pivot * y[i];
       // X_i >= 0 by construction; a rounding below 0 is the edge, where the factor is 0.

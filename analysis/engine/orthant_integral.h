@@ -10,11 +10,14 @@
 // along as a weight.
 //
 // Separation of variables (Genz). With X = μ + L·y, L the Cholesky factor of C in a
-// chosen order of the groups and y standard normal, X_i >= 0 bounds y_i below, given
-// y_1..y_{i−1}, with the probability P_i = Φ((μ_i + Σ_{l<i} L_il·y_l)/L_ii). Drawing y_i
-// from the normal truncated to its bound, y_i = −Φ⁻¹(u_i·P_i) for u_i in (0, 1), turns
-// the expectation into an integral over the unit cube of the weight
-// Π P_i · Π (X_i/m)^k_i/k_i!. That integral is estimated with randomly shifted
+// chosen order of the groups (engine/orthant_order.h) and y standard normal, X_i >= 0
+// bounds y_i below, given y_1..y_{i−1}, with the probability
+// P_i = Φ((μ_i + Σ_{l<i} L_il·y_l)/L_ii). Drawing y_i from the normal truncated to its
+// bound, y_i = −Φ⁻¹(u_i·P_i) for u_i in (0, 1), turns the expectation into an integral
+// over the unit cube of the weight Π P_i · Π (X_i/m)^k_i/k_i!. Each y_i is drawn from
+// a normal shifted by the minimax tilt δ_i (engine/orthant_tilt.h), which keeps the
+// estimate unbiased and makes the weight nearly constant, and the weight carries the
+// factor of the shift. The integral over the cube is estimated with randomly shifted
 // quasi-random points (numeric/quasi_random_points.h) in ten replicates, each under its
 // own fixed shift; their mean is the estimate and the standard error of the mean,
 // relative to it, the error reported (the same measure as the sampler's). The points
@@ -23,20 +26,22 @@
 // probabilities of 1e-300 and far below (absent reflections observed far below 0)
 // keep their precision.
 //
-// Order of the groups (Genz and Bretz): at each step the group of smallest conditional
-// probability of being positive, the earlier ones fixed at their truncated means. The
-// hard constraints come first, where the lattice is best and the weight varies least.
-//
 // Accuracy: the error reported is an estimate from ten replicates, itself uncertain by
-// about a quarter; the true error stayed within three times it on every test block
-// (tests/engine/orthant_integral_test.cpp: 2 to 55 groups, k = 0 and k >= 1, ln(mⁿZ)
-// down to −20000, correlations up to 0.9999). For the blocks of powder patterns a
-// relative error of 1e-3 takes some thousands of points at 55 groups, tens at 2.
+// about a quarter. Against independent references (tests/engine/orthant_integral_test:
+// 2 to 55 groups, k = 0 to 3, ln(mⁿZ) from −3 down to −6e6, correlations of either
+// sign up to ±0.9999) the true error stayed within 2.4 times it. Where every weight
+// is the same to the last bit (a block whose groups are all far above 0) the error is
+// 0 and so is the deviation.
 //
-// Cost: the ordering and factor once, O(n³); per point n²/2 multiply-adds and n
-// evaluations each of ln Φ and Φ⁻¹ (numeric/normal_distribution.h). Deterministic: no
-// random stream, no threads, every sum in a fixed order; the same block gives the same
-// bits on every machine and in any order of the calls.
+// Cost: the ordering, the factor and the tilt once, O(n³); per point n²/2
+// multiply-adds and n evaluations of Φ and Φ⁻¹ (numeric/normal_distribution.h): 4.4 µs
+// at 55 groups here. A relative error of 2e-3 took 640 points for two groups, a few
+// thousand at 10 to 20 and 20,000 to 40,000 at 50 on the blocks of the benchmarks.
+// Groups with further members whose intensity sits near 0 cost most: there the
+// factor (X/m)^k of a truncated normal varies by its own size, which no shift of the
+// normal evens out. Deterministic: no random stream, no threads, every sum in a fixed
+// order; the same block gives the same bits on every machine and in any order of the
+// calls.
 
 #include <cstdint>
 

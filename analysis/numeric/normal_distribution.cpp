@@ -104,6 +104,24 @@ double lower_quantile_of_log(double log_p) {
   return x;
 }
 
+// Below this p the quantile is sought through ln p: Φ and φ of the answer (x < −37)
+// would leave the normal doubles.
+constexpr double smallest_direct_p = 1e-300;
+
+// x with Φ(x) = p for smallest_direct_p <= p <= ½: Newton's method on Φ itself from
+// Acklam's start, which needs erfc and exp but no logarithm. The error after a step
+// is about |x|/2·step², so a step below 1e-8 leaves less than the rounding of Φ: one
+// step from Acklam's start for |x| < 9, two further out.
+double lower_quantile(double p) {
+  double x = p < acklam_lower ? acklam_tail(-2.0 * std::log(p)) : acklam_central(p);
+  for (int step = 0; step < 100; ++step) {
+    const double change = (0.5 * std::erfc(-x * sqrt_half) - p) / std::exp(log_normal_density(x));
+    x -= change;
+    if (!(std::fabs(change) > 1e-8)) break;
+  }
+  return x;
+}
+
 }  // namespace
 
 double log_normal_density(double x) { return -0.5 * x * x - log_sqrt_two_pi; }
@@ -127,12 +145,19 @@ double normal_hazard_derivative(double x) {
   return -hazard * (x + hazard);
 }
 
+NormalTails normal_tails(double x) {
+  const double outer = 0.5 * std::erfc(std::fabs(x) * sqrt_half);
+  if (x < 0.0) return {outer, 1.0 - outer};
+  return {1.0 - outer, outer};
+}
+
 double normal_quantile(double p) {
   if (!(p > 0.0)) return p == 0.0 || p < 0.0 ? -infinity : p;
   if (p >= 1.0) return infinity;
   // 1 − p is exact for p >= ½.
-  if (p <= 0.5) return lower_quantile_of_log(std::log(p));
-  return -lower_quantile_of_log(std::log(1.0 - p));
+  const double lower = p <= 0.5 ? p : 1.0 - p;
+  const double x = lower >= smallest_direct_p ? lower_quantile(lower) : lower_quantile_of_log(std::log(lower));
+  return p <= 0.5 ? x : -x;
 }
 
 double normal_quantile_of_log(double log_p) {
