@@ -29,9 +29,10 @@
 // Accuracy: the error reported is an estimate from ten replicates, itself uncertain by
 // about a quarter. Against independent references (tests/engine/orthant_integral_test:
 // 2 to 55 groups, k = 0 to 3, ln(mⁿZ) from −3 down to −6e6, correlations of either
-// sign up to ±0.9999) the true error stayed within 2.4 times it. Where every weight
-// is the same to the last bit (a block whose groups are all far above 0) the error is
-// 0 and so is the deviation.
+// sign up to ±0.9999) the true error stayed within 2.4 times it, beside the rounding
+// of the logarithm itself (1e-13 of it for ln(mⁿZ) = −6e6). Where every weight is the
+// same to the last bit (a block whose groups all lie far above 0) the error reported
+// is 0, and so was the deviation.
 //
 // Cost: the ordering, the factor and the tilt once, O(n³); per point n²/2
 // multiply-adds and n evaluations of Φ and Φ⁻¹ (numeric/normal_distribution.h): 4.4 µs
