@@ -14,7 +14,8 @@ int written_status() { return std::fflush(stdout) == 0 && std::ferror(stdout) ==
 }  // namespace
 
 CommandRequestText scan_arguments(int argc, const char* const* argv,
-                                  const std::function<std::string(const char* argument)>& take_plain) {
+                                  const std::function<std::string(const char* argument)>& take_plain,
+                                  const std::function<std::string(const char* option)>& take_option) {
   bool options_ended = false;
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
@@ -25,7 +26,10 @@ CommandRequestText scan_arguments(int argc, const char* const* argv,
         options_ended = true;
         continue;
       }
-      return {CommandRequest::usage_error, std::string("unknown option ") + argument};
+      if (!take_option) return {CommandRequest::usage_error, std::string("unknown option ") + argument};
+      std::string problem = take_option(argument);
+      if (!problem.empty()) return {CommandRequest::usage_error, std::move(problem)};
+      continue;
     }
     std::string problem = take_plain(argument);
     if (!problem.empty()) return {CommandRequest::usage_error, std::move(problem)};

@@ -18,10 +18,13 @@ struct CommandRequestText {
 // Reads the arguments after the program name in order; the first help, version or
 // mistake decides. "--" ends the options, so that what follows it is a plain argument
 // even when it begins with "-". Each plain argument goes to take_plain, which returns
-// "" to accept it or the problem that makes it a mistake. With no help, version or
+// "" to accept it or the problem that makes it a mistake. Any other option goes to
+// take_option when there is one, which returns "" to accept it or the problem;
+// without it such an option is a mistake ("unknown option"). With no help, version or
 // mistake, the request is a run.
 CommandRequestText scan_arguments(int argc, const char* const* argv,
-                                  const std::function<std::string(const char* argument)>& take_plain);
+                                  const std::function<std::string(const char* argument)>& take_plain,
+                                  const std::function<std::string(const char* option)>& take_option = nullptr);
 
 // The exit status of a wrong command line.
 constexpr int usage_error_status = 2;

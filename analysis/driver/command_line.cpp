@@ -1,6 +1,7 @@
 #include "driver/command_line.h"
 
 #include <cstdio>
+#include <string>
 
 #include "symbols/laue_classes.h"
 
@@ -26,12 +27,14 @@ constexpr LaueClassName laue_class_names[] = {
 
 void print_usage(std::FILE* out) {
   std::fputs(
-      "Usage: vantrel [--help | --version]\n"
+      "Usage: vantrel [--integration=orthant | --integration=sampling]\n"
+      "       vantrel --help | --version\n"
       "\n"
       "Scores every extinction symbol of a Laue class by the log-evidence ratio that\n"
       "the reflections the symbol declares absent are absent, from the integrated\n"
       "intensities of a powder refinement and their correlations. A run takes no\n"
-      "arguments: start it in the folder of its input files.\n"
+      "arguments, only the choice of integration: start it in the folder of its input\n"
+      "files.\n"
       "\n"
       "Reads, in the working directory:\n"
       "  parameter_input.asc  line 6: the reflection-intensity file,\n"
@@ -59,6 +62,13 @@ void print_usage(std::FILE* out) {
       "Options:\n"
       "  -h, --help     this text\n"
       "  --version      the version of vantrel\n"
+      "  --integration=orthant\n"
+      "                 integrate each block of correlated groups as an orthant\n"
+      "                 probability by separation of variables, each integral to a\n"
+      "                 tenth of TOL within max_monte_iteration points (the default)\n"
+      "  --integration=sampling\n"
+      "                 integrate by importance sampling to TOL within\n"
+      "                 max_monte_iteration iterations (the method of earlier versions)\n"
       "\n"
       "Exit status: 0 after a complete run; 1 after an error, which leaves an existing\n"
       "table.asc as it was; 2 for a wrong command line.\n"
@@ -72,9 +82,31 @@ void print_usage(std::FILE* out) {
 }  // namespace
 
 CommandLine read_command_line(int argc, const char* const* argv) {
-  return scan_arguments(argc, argv, [](const char* argument) {
+  CommandLine command;
+  const auto take_plain = [](const char* argument) {
     return std::string("unexpected argument '") + argument + "': a run takes its inputs from the working directory";
-  });
+  };
+  const auto take_option = [&command](const char* option) -> std::string {
+    const std::string text = option;
+    const std::string prefix = "--integration=";
+    if (text.rfind(prefix, 0) != 0) {
+      if (text == "--integration") return "--integration needs a method: --integration=orthant or --integration=sampling";
+      return "unknown option " + text;
+    }
+    const std::string method = text.substr(prefix.size());
+    if (method == "orthant") {
+      command.integration = IntegrationMethod::orthant;
+    } else if (method == "sampling") {
+      command.integration = IntegrationMethod::sampling;
+    } else {
+      return "unknown integration method '" + method + "': choose orthant or sampling";
+    }
+    return "";
+  };
+  const CommandRequestText scan = scan_arguments(argc, argv, take_plain, take_option);
+  command.request = scan.request;
+  command.problem = scan.problem;
+  return command;
 }
 
 int answer_command_line(const CommandLine& command) {

@@ -147,6 +147,9 @@ void check_case(const ValidationCase& c) {
               true_score - best_other.score, c.wrong_symbol, wrong_score);
   EXPECT_EQ(rank, 1) << "ranked first: \"" << outcome.ranking[0].symbol << "\"";
   EXPECT_LT(wrong_score, true_score - clear_margin);
+  // The front end passes no option: every integral by the orthant method, none left out.
+  EXPECT_NE(outcome.console.find("where 0 of these have a relative error bigger than"), std::string::npos)
+      << outcome.console;
 }
 
 struct WholeSystem : testing::TestWithParam<ValidationCase> {};
@@ -196,24 +199,56 @@ Outcome run_lead_sulphate(const TemporaryDirectory& work) {
 
 const char* const lead_sulphate_symbol = "P n  -  a  ";
 
-// The published symbol ranks first.
-TEST(MeasuredPattern, LeadSulphateRanksItsPublishedSymbolFirst) {
+const char* const lead_sulphate_neighbour = "P n  c  a  ";
+
+// By importance sampling the published symbol ranks first; 33 of the 142 base
+// integrals then miss the sampler's tolerance and drop out of every score.
+TEST(MeasuredPattern, LeadSulphateRanksItsPublishedSymbolFirstBySampling) {
   TemporaryDirectory work;
-  Outcome outcome = run_lead_sulphate(work);
-  ASSERT_FALSE(outcome.ranking.empty()) << "no table.asc; console:\n" << outcome.console;
-  const int rank = rank_of(outcome.ranking, lead_sulphate_symbol);
-  const RankedSymbol& best_other = outcome.ranking[rank == 1 ? 1 : 0];
-  const double score = score_of(outcome.ranking, lead_sulphate_symbol);
-  std::printf("PbSO4 X-ray: \"%s\" rank %d score %.6g; best other \"%s\" %.6g (gap %.6g)\n", lead_sulphate_symbol,
-              rank, score, best_other.symbol.c_str(), best_other.score, score - best_other.score);
-  EXPECT_EQ(rank, 1) << "ranked first: \"" << outcome.ranking[0].symbol << "\"";
+  const Outcome front_end = run_lead_sulphate(work);
+  ASSERT_FALSE(front_end.ranking.empty()) << "no table.asc; console:\n" << front_end.console;
+  const ProcessResult analysis =
+      run_process({.program = VANTREL, .arguments = {"--integration=sampling"}, .working_directory = work.path});
+  ASSERT_EQ(analysis.exit_status, 0) << analysis.out << analysis.err;
+  EXPECT_NE(analysis.out.find("where 33 of these have a relative error bigger than 2 percent"), std::string::npos)
+      << analysis.out;
+  const std::vector<RankedSymbol> ranking = ranked_symbols(read_file(work.path / "table.asc"));
+  const int rank = rank_of(ranking, lead_sulphate_symbol);
+  const RankedSymbol& best_other = ranking[rank == 1 ? 1 : 0];
+  const double score = score_of(ranking, lead_sulphate_symbol);
+  std::printf("PbSO4 X-ray, sampled: \"%s\" rank %d score %.6g; best other \"%s\" %.6g (gap %.6g)\n",
+              lead_sulphate_symbol, rank, score, best_other.symbol.c_str(), best_other.score, score - best_other.score);
+  EXPECT_EQ(rank, 1) << "ranked first: \"" << ranking[0].symbol << "\"";
 }
 
-// The lead is small because of the weights, not the intensities of the fit. The front
+// With every integral in, as the front end has it by default, the 33 blocks the sampler
+// left out count too. They are the weak, poorly determined reflections at high angle,
+// and in most of them the extra absences of "P n  c  a  " (the h 0 l of odd l) are
+// slightly favoured, as absences of reflections that the weights leave unmeasured are:
+// the two symbols come first and second, less than 1 apart, which at these weights
+// the data cannot separate (with the counts' own variances the published symbol leads
+// by more than 20, below).
+TEST(MeasuredPattern, LeadSulphateWithEveryIntegralHasThePublishedSymbolAndItsNeighbourAtTheTop) {
+  TemporaryDirectory work;
+  const Outcome outcome = run_lead_sulphate(work);
+  ASSERT_GE(outcome.ranking.size(), 2u) << "no table.asc; console:\n" << outcome.console;
+  EXPECT_NE(outcome.console.find("where 0 of these have a relative error bigger than 2 percent"), std::string::npos)
+      << outcome.console;
+  const int rank = rank_of(outcome.ranking, lead_sulphate_symbol);
+  const int neighbour_rank = rank_of(outcome.ranking, lead_sulphate_neighbour);
+  const double gap = score_of(outcome.ranking, lead_sulphate_symbol) - score_of(outcome.ranking, lead_sulphate_neighbour);
+  std::printf("PbSO4 X-ray, every integral: \"%s\" rank %d, \"%s\" rank %d, gap %.6g\n", lead_sulphate_symbol, rank,
+              lead_sulphate_neighbour, neighbour_rank, gap);
+  EXPECT_LE(rank, 2);
+  EXPECT_LE(neighbour_rank, 2);
+  EXPECT_LT(std::fabs(gap), 1.0);
+}
+
+// The margin is small because of the weights, not the intensities of the fit. The front
 // end weighs each point by its count scaled to a largest count of 100, and the analysis
 // widens the errors five times; on this pattern, whose largest count is 15,702, that
 // leaves "P n  c  a  " (which differs only in the weak h 0 l reflections of odd l,
-// 2 0 1 and 4 0 1 at 2 of their standard deviations) 0.77 below. With the counts' own
+// 2 0 1 and 4 0 1 at 2 of their standard deviations) within 1 of it. With the counts' own
 // variances, widened five times as before (sigma_multiply 5·√(100/largest count), the
 // analysis run again on the same files), the published symbol leads by more than 20,
 // as an independent extraction of this pattern found.
