@@ -148,7 +148,8 @@ void record_memory(benchmark::State& state, const ProcessResult& run) {
 // of the process.
 void time_analysis(benchmark::State& state, const std::string& folder, const std::vector<std::string>& arguments) {
   for (auto _ : state) {
-    const ProcessResult run = run_process({.program = inputs().analysis, .arguments = arguments, .working_directory = folder});
+    const ProcessResult run =
+        run_process({.program = inputs().analysis, .arguments = arguments, .working_directory = folder});
     if (run.exit_status != 0) {
       state.SkipWithError("vantrel failed");
       return;

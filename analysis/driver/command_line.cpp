@@ -90,7 +90,8 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     const std::string text = option;
     const std::string prefix = "--integration=";
     if (text.rfind(prefix, 0) != 0) {
-      if (text == "--integration") return "--integration needs a method: --integration=orthant or --integration=sampling";
+      if (text == "--integration")
+        return "--integration needs a method: --integration=orthant or --integration=sampling";
       return "unknown option " + text;
     }
     const std::string method = text.substr(prefix.size());

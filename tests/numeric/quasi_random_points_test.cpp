@@ -39,9 +39,10 @@ TEST(ShiftedLattice, SamePointsEveryTimeAndWhateverTheDimensions) {
       for (int d = 0; d < 3; ++d) EXPECT_EQ(a[d], b[d]) << r << " " << j << " " << d;
     }
   // The replicates are shifted apart.
-  lattice_point(large, 0, 7, 40, a.data());
-  lattice_point(large, 1, 7, 40, b.data());
-  EXPECT_NE(a[0], b[0]);
+  std::vector<double> first(40), second(40);
+  lattice_point(large, 0, 7, 40, first.data());
+  lattice_point(large, 1, 7, 40, second.data());
+  for (int d = 0; d < 40; ++d) EXPECT_NE(first[d], second[d]) << d;
 }
 
 // f(u) = Π_d (1 + (u_d² − 1/3)/d) integrates to 1 over the cube; 4096 random points
