@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/laue_classes.h"
+#include "engine/base_integrals.h"
 #include "report/absent_evidence.h"
 #include "report/symbols_file.h"
 #include "symbols/space_group_types.h"
@@ -40,12 +41,10 @@ json absent_json(const AbsentReflection& r) {
 
 std::string result_file_text(const RunParameters& params, const EngineRun& run, const BlockRecords& records,
                              const LaueClassTable& table, const ProbabilityTable& scores) {
-  long ignored = 0;
-  for (int32_t r = 1; r <= records.nbase(); ++r)
-    if (!within_tolerance(records.base[r].relative_error, run.tol)) ++ignored;
+  const long ignored = count_ignored_integrals(run, records);
 
   const TableSpaceGroups groups = space_group_types(table);
-  const std::vector<ScoredReflection> reflections = scored_reflections(records, run.tol);
+  const std::vector<ScoredReflection> reflections = scored_reflections(records, required_accuracy(run));
   json symbols = json::array();
   int32_t rank = 0;
   for (const int32_t row : ranked_table_rows(table, scores)) {
@@ -77,7 +76,8 @@ std::string result_file_text(const RunParameters& params, const EngineRun& run, 
         {"sigma_multiply", number(params.sigma_multiply)},
         {"correlation_cutoff", number(params.correlation_cutoff)},
         {"max_monte_iteration", params.max_monte_iteration},
-        {"tol_percent", number(params.tol * 100.0)}}},
+        {"tol_percent", number(params.tol * 100.0)},
+        {"integration", run.integration == IntegrationMethod::orthant ? "orthant" : "sampling"}}},
       {"mean_prior", number(run.mean_prior)},
       {"diagnosis", {{"base_integrals", records.nbase()}, {"ignored_integrals", ignored}}},
       {"symbols", std::move(symbols)},

@@ -10,10 +10,12 @@
 //   laue_class           {letter, name}: line 9 of parameter_input.asc and its class
 //   parameters           {data_file, data_form ("covariance" or "weight"),
 //                         sigma_multiply, correlation_cutoff (percent),
-//                         max_monte_iteration, tol_percent}
+//                         max_monte_iteration, tol_percent, integration ("orthant"
+//                         or "sampling", as --integration chose)}
 //   mean_prior           the mean true intensity of the prior (null if not a number)
 //   diagnosis            {base_integrals, ignored_integrals}: the blocks integrated,
-//                         and those whose relative error exceeded TOL, left out
+//                         and the integrals, as the console's diagnosis counts them,
+//                         that missed the accuracy of the method and were left out
 //   symbols              one object per symbol, best first:
 //     rank               1 for the best
 //     symbol             the extinction symbol, its parts separated by one blank

@@ -27,6 +27,7 @@ constexpr size_t shown_absent_reflections = 3;
 std::vector<int32_t> ranked_table_rows(const LaueClassTable& table, const ProbabilityTable& scores);
 
 // The whole text of the file. scores is the table as written to table.asc (its ranking
-// sorted); tol is the tolerance as a fraction, which decides the scored blocks.
+// sorted); tol is the accuracy of the run as a fraction, which decides the scored
+// blocks.
 std::string symbols_file_text(const LaueClassTable& table, const ProbabilityTable& scores,
                               const BlockRecords& records, double tol, DataFileKind kind);

@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 const std::string vantrel = VANTREL_PROGRAM;
 const fs::path weight_example = fs::path(VANTREL_SOURCE_DIR) / "examples" / "pbca_weight";
 const std::string earlier_table = "the table.asc of an earlier run\n";
+const std::string usage_lines =
+    "Usage: vantrel [--integration=orthant | --integration=sampling]\n       vantrel --help | --version\n";
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -53,10 +55,12 @@ TEST(AnalysisCommandLine, HelpAndVersionAnswerWithoutARun) {
     const ProcessResult run = run_process({.program = vantrel, .arguments = arguments, .working_directory = dir.path});
     EXPECT_EQ(run.exit_status, 0) << arguments[0];
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind("Usage: vantrel [--help | --version]\n", 0), 0u) << run.out;
-    // What it reads and writes, every Laue letter with its table, where to read more.
+    EXPECT_EQ(run.out.rfind(usage_lines, 0), 0u) << run.out;
+    // What it reads and writes, every Laue letter with its table, both integration
+    // methods, where to read more.
     for (const char* part :
          {"parameter_input.asc", "advanced.asc", ".hkl_weight", "table.asc", "  o  orthorhombic", "111 symbols",
+          "  --integration=orthant\n", "(the default)", "  --integration=sampling\n", "importance sampling",
           "  b  monoclinic (unique axis b)", "  c  monoclinic (unique axis c)", "  a  monoclinic (unique axis a)",
           "  t  tetragonal", "  r  trigonal (hexagonal axis settings assumed)", "  h  hexagonal", "  d  cubic",
           "  x  trigonal and hexagonal together               10 symbols", "symbols.asc", "Exit status: 0", "README.md"})
@@ -82,6 +86,11 @@ TEST(AnalysisCommandLine, MistakesGiveTheUsageOnStandardErrorAndStatusTwo) {
       {{"-"}, "vantrel: unknown option -\n"},
       {{"table.asc"}, "vantrel: unexpected argument 'table.asc'"},
       {{"--"}, "vantrel: unexpected argument '--'"},
+      {{"--integration=gibbs"}, "vantrel: unknown integration method 'gibbs': choose orthant or sampling\n"},
+      {{"--integration="}, "vantrel: unknown integration method '': choose orthant or sampling\n"},
+      {{"--integration"}, "vantrel: --integration needs a method: --integration=orthant or --integration=sampling\n"},
+      {{"--integration=orthant", "table.asc"}, "vantrel: unexpected argument 'table.asc'"},
+      {{"--integration=sampling", "--integrate=orthant"}, "vantrel: unknown option --integrate=orthant\n"},
   };
   TemporaryDirectory dir;
   prepare_example(dir.path);
@@ -92,7 +101,7 @@ TEST(AnalysisCommandLine, MistakesGiveTheUsageOnStandardErrorAndStatusTwo) {
     EXPECT_EQ(run.exit_status, 2) << c.message;
     EXPECT_EQ(run.out, "") << c.message;
     EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
-    EXPECT_TRUE(contains(run.err, "\nUsage: vantrel [--help | --version]\n")) << run.err;
+    EXPECT_TRUE(contains(run.err, "\n" + usage_lines)) << run.err;
   }
   EXPECT_EQ(folder_contents(dir.path), before) << "no run was started";
 }
@@ -144,6 +153,31 @@ TEST(AnalysisInputFailures, SayWhereAndWhatIsExpected) {
   }
 }
 
+TEST(AnalysisCommandLine, TheIntegrationMethodIsChosenOnTheCommandLineOrthantByDefault) {
+  // The last method named counts; --integration=orthant is the run without the option.
+  struct Run {
+    std::vector<std::string> arguments;
+    ProcessResult result;
+    std::string table;
+  };
+  std::vector<Run> runs = {{{}, {}, ""},
+                           {{"--integration=orthant"}, {}, ""},
+                           {{"--integration=orthant", "--integration=sampling"}, {}, ""},
+                           {{"--integration=sampling"}, {}, ""}};
+  for (Run& r : runs) {
+    TemporaryDirectory dir;
+    prepare_example(dir.path);
+    r.result = run_process({.program = vantrel, .arguments = r.arguments, .working_directory = dir.path});
+    ASSERT_EQ(r.result.exit_status, 0) << r.result.out << r.result.err;
+    r.table = read_file(dir.path / "table.asc");
+  }
+  EXPECT_EQ(runs[1].result.out, runs[0].result.out);
+  EXPECT_EQ(runs[1].table, runs[0].table);
+  EXPECT_EQ(runs[3].result.out, runs[2].result.out);
+  EXPECT_EQ(runs[3].table, runs[2].table);
+  EXPECT_NE(runs[3].table, runs[0].table) << "the two methods give scores that differ in their last digits";
+}
+
 TEST(AnalysisCommandLine, AnAnswerThatCannotBeWrittenIsAFailure) {
   for (const char* option : {"--help", "--version"}) {
     const ProcessResult run =
@@ -152,14 +186,16 @@ TEST(AnalysisCommandLine, AnAnswerThatCannotBeWrittenIsAFailure) {
   }
 }
 
-// The bundled example runs for a few seconds: long enough for several drawings of the
-// progress line. Its run through pipes is the reference every terminal run must keep.
+// By importance sampling the bundled example runs for about a second: long enough for
+// several drawings of the progress line (the orthant integrals take a tenth of that).
+// Its run through pipes is the reference every terminal run must keep.
 class AnalysisProgress : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     reference_ = new Reference;
     prepare_example(reference_->dir.path);
-    const ProcessResult run = run_process({.program = vantrel, .working_directory = reference_->dir.path});
+    const ProcessResult run = run_process(
+        {.program = vantrel, .arguments = {"--integration=sampling"}, .working_directory = reference_->dir.path});
     reference_->status = run.exit_status;
     reference_->out = run.out;
     reference_->err = run.err;
@@ -176,8 +212,10 @@ class AnalysisProgress : public testing::Test {
   }
 
   TerminalResult run_at_terminal(bool output_on_terminal) {
-    return run_on_terminal(
-        {.program = vantrel, .working_directory = dir_.path, .output_on_terminal = output_on_terminal});
+    return run_on_terminal({.program = vantrel,
+                            .arguments = {"--integration=sampling"},
+                            .working_directory = dir_.path,
+                            .output_on_terminal = output_on_terminal});
   }
 
   struct Reference {

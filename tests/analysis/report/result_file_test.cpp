@@ -92,7 +92,9 @@ TEST_P(GoldenResult, AgreesWithTheTableTheSymbolsAndTheConsole) {
   TemporaryDirectory dir;
   for (const fs::directory_entry& entry : fs::directory_iterator(golden / GetParam() / "input"))
     fs::copy_file(entry.path(), dir.path / entry.path().filename());
-  const ProcessResult run = run_process({.program = VANTREL_PROGRAM, .working_directory = dir.path});
+  // The golden outputs are those of the importance sampling.
+  const ProcessResult run = run_process(
+      {.program = VANTREL_PROGRAM, .arguments = {"--integration=sampling"}, .working_directory = dir.path});
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   ASSERT_EQ(read_file(dir.path / "table.asc"), read_file(expected / "table.asc")) << "the golden table itself";
 
@@ -154,6 +156,7 @@ TEST_P(GoldenResult, AgreesWithTheTableTheSymbolsAndTheConsole) {
   EXPECT_EQ(result["parameters"]["correlation_cutoff"].get<double>(), std::stod(advanced[12]));
   EXPECT_EQ(result["parameters"]["max_monte_iteration"].get<int>(), std::stoi(advanced[13]));
   EXPECT_NEAR(result["parameters"]["tol_percent"].get<double>(), std::stod(advanced[14]), 1e-12);
+  EXPECT_EQ(result["parameters"]["integration"], "sampling");
   char mean_prior[64];
   std::snprintf(mean_prior, sizeof mean_prior, "%f", result["mean_prior"].get<double>());
   EXPECT_EQ(mean_prior, printed_after(run.out, "The mean prior value was calculated to = "));

@@ -185,8 +185,8 @@ TEST(SymbolsFile, WeightFormShowsTheDeviationOfTheInverseWeightMatrix) {
 }
 
 TEST(SymbolsFile, OnlyTheBlocksThatTakePartInTheScoresCount) {
-  // Ten sampling iterations: the correlated pair misses the tolerance and is ignored,
-  // the lone 3 0 0 counts.
+  // Ten sampling iterations: the correlated pair misses the tolerance of the sampler
+  // and is ignored, the lone 3 0 0 counts.
   TemporaryDirectory dir;
   std::vector<Line> lines = correlated_pair_data(20.0, 60.0);
   lines.push_back({3, 0, 0, 70.0, 20.0, {}});
@@ -194,7 +194,8 @@ TEST(SymbolsFile, OnlyTheBlocksThatTakePartInTheScoresCount) {
   Settings settings;
   settings.max_iterations = 10;
   write_parameter_files(dir.path, "data.hkl", 'o', settings);
-  const ProcessResult run = run_process({.program = vantrel, .working_directory = dir.path});
+  const ProcessResult run =
+      run_process({.program = vantrel, .arguments = {"--integration=sampling"}, .working_directory = dir.path});
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   ASSERT_NE(run.out.find("where 1 of these have a relative error bigger"), std::string::npos) << run.out;
   const SymbolsFile file = parse_symbols_file(read_file(dir.path / "symbols.asc"));
