@@ -128,7 +128,8 @@ std::vector<double> correlated_noise(const Band& w, Noise& noise) {
 
 }  // namespace
 
-BenchDataset write_orthorhombic_dataset(const std::string& path, int target, uint64_t seed, int copies) {
+BenchDataset write_orthorhombic_dataset(const std::string& path, int target, uint64_t seed, int copies,
+                                        double width_factor) {
   Noise noise{std::mt19937_64(seed)};
   const double s = scale_for(target);
   std::vector<Peak> peaks = reflections_of_cell(s);
@@ -139,11 +140,14 @@ BenchDataset write_orthorhombic_dataset(const std::string& path, int target, uin
   });
 
   // Reflections per peak width grow with the cell volume; the width shrinks with it.
-  const double resolution = base_resolution / (s * s * s);
+  const double resolution = width_factor * base_resolution / (s * s * s);
+  // Peaks closer than a quarter of their width cannot be told apart by any fit; of
+  // widened peaks, those closer than 0.3 of their width, which keeps the weight matrix
+  // of many overlapping peaks well conditioned.
+  const double exact_overlap = (width_factor > 1.0 ? 0.3 * width_factor : 0.25) * base_resolution / (s * s * s);
   const double wilson_b = 1.2;  // Å², the fall-off of intensities with 1/d²
 
-  // Peaks closer than a quarter of their width cannot be told apart by any fit: they
-  // share one intensity.
+  // Peaks that cannot be told apart share one intensity.
   std::vector<Group> groups;
   for (const Peak& p : peaks) {
     const double t = microseconds_per_angstrom * p.d;
@@ -152,7 +156,7 @@ BenchDataset write_orthorhombic_dataset(const std::string& path, int target, uin
       const int multiplicity = (p.h ? 2 : 1) * (p.k ? 2 : 1) * (p.l ? 2 : 1);
       intensity = 400.0 * multiplicity * noise.exponential() * std::exp(-wilson_b / (2.0 * p.d * p.d));
     }
-    if (!groups.empty() && t - groups.back().t < 0.25 * resolution * t) {
+    if (!groups.empty() && t - groups.back().t < exact_overlap * t) {
       groups.back().members.push_back(p);
       groups.back().intensity += intensity;
     } else {

@@ -21,8 +21,14 @@ struct BenchDataset {
 // Writes about `reflections` reflections to path; the same seed gives the same file.
 // With copies > 1 the pattern is written that many times in a row, group numbers
 // running on and no correlation reaching from one copy into the next, so that the
-// file holds the same blocks that many times.
-BenchDataset write_orthorhombic_dataset(const std::string& path, int reflections, uint64_t seed, int copies = 1);
+// file holds the same blocks that many times. width_factor widens the peaks beyond
+// those of the 300-reflection pattern, so that more of them overlap and the blocks
+// grow (peaks closer than 0.3 of their widened width then share one intensity, which
+// keeps the weight matrix well conditioned). The real-sized block set of the
+// benchmarks is 1700 reflections at a width factor of 2.2 (seed 2006): 332 blocks, the
+// largest of 52 groups, half the groups with further members.
+BenchDataset write_orthorhombic_dataset(const std::string& path, int reflections, uint64_t seed, int copies = 1,
+                                        double width_factor = 1.0);
 
 // Writes parameter_input.asc and advanced.asc into directory for the data file
 // data_name (a name inside that directory), Laue class o, sigma_multiply 1,

@@ -3,10 +3,17 @@
 //                          block of n groups, and nothing else: the bound of the method;
 //   sample_integral/n      the sampler on that block (realistic covariances and
 //                          intensities from a generated dataset of 2000 reflections);
-//   whole_run/R            vantrel on a generated orthorhombic dataset of R reflections;
-//   whole_run_unsampled/C  vantrel on C copies of the 2000-reflection dataset with ten
-//                          sampling iterations per integral: what is left is reading,
-//                          block formation, symbols and cache, which must grow as C;
+//   whole_run_orthant/R, whole_run_sampling/R
+//                          vantrel on a generated orthorhombic dataset of R reflections,
+//                          its blocks integrated by the orthant method (the default) or
+//                          by importance sampling (--integration=sampling);
+//   real_sized_orthant/R, real_sized_sampling/R
+//                          the same on a pattern of R reflections with peaks 2.2 times
+//                          wider, whose blocks reach 52 groups, as on real measured data;
+//   whole_run_unsampled/C  vantrel --integration=sampling on C copies of the
+//                          2000-reflection dataset with ten sampling iterations per
+//                          integral: what is left is reading, block formation, symbols
+//                          and cache, which must grow as C;
 //   front_end/P            vantrel_gsas on a simulated refinement of about P points
 //                          (with the GSAS stand-ins, and a stand-in analysis so that
 //                          the front end is timed alone), when those are built;
@@ -14,7 +21,8 @@
 //                          reflections, ten points across a peak and four reflections
 //                          within one width, as synchrotron patterns have them.
 // A summary after the table sets the sampler against its bound and every whole run
-// against its size, with the peak resident memory of the program (peak_MiB). Linux
+// against its size, with the number of integrals the diagnosis reports ignored and the
+// peak resident memory of the program (peak_MiB). Linux
 // counts the benchmark's own resident set in that figure (bench_MiB, shown beside it):
 // it is the program's peak where it is the larger.
 //
@@ -64,17 +72,22 @@ Inputs& inputs() {
 }
 
 // The folder of a generated dataset of about `reflections` reflections, written
-// `copies` times over.
-const std::string& dataset(int reflections, int copies = 1) {
+// `copies` times over, with peaks width_factor times as wide as in the
+// 300-reflection pattern.
+const std::string& dataset(int reflections, int copies = 1, double width_factor = 1.0) {
   Inputs& in = inputs();
-  const std::string name = std::to_string(reflections) + "_reflections_" + std::to_string(copies) + "_copies";
+  const std::string name = std::to_string(reflections) + "_reflections_" + std::to_string(copies) + "_copies_" +
+                           std::to_string(width_factor) + "_width";
   auto found = in.folders.find(name);
   if (found != in.folders.end()) return found->second;
   const std::string folder = in.root + "/" + name;
   std::filesystem::create_directory(folder);
-  write_orthorhombic_dataset(folder + "/bench.hkl_weight", reflections, 2006u, copies);
+  write_orthorhombic_dataset(folder + "/bench.hkl_weight", reflections, 2006u, copies, width_factor);
   return in.folders[name] = folder;
 }
+
+// The peaks of the real-sized block set: 1700 reflections in blocks of up to 52 groups.
+constexpr double real_sized_width = 2.2;
 
 const SamplerBlock& block(int groups) {
   Inputs& in = inputs();
@@ -116,9 +129,9 @@ void BM_sample_integral(benchmark::State& state) {
 BENCHMARK(BM_sample_integral)->Name("sample_integral")->ArgName("n")->Arg(2)->Arg(5)->Arg(10)->Arg(20)
     ->Unit(benchmark::kMillisecond);
 
-// The number after "base integrals calculated was = " in the diagnosis.
-long base_integral_count(const std::string& out) {
-  const std::string marker = "base integrals calculated was = ";
+// The number after a marker of the diagnosis: "base integrals calculated was = " for
+// the base integrals, "where " for the integrals ignored.
+long diagnosis_count(const std::string& out, const std::string& marker) {
   const size_t at = out.find(marker);
   return at == std::string::npos ? -1 : std::strtol(out.c_str() + at + marker.size(), nullptr, 10);
 }
@@ -131,27 +144,48 @@ void record_memory(benchmark::State& state, const ProcessResult& run) {
   state.counters["bench_MiB"] = static_cast<double>(own.ru_maxrss) / 1024.0;
 }
 
-// Runs vantrel in folder once per iteration; the time is that of the process.
-void time_analysis(benchmark::State& state, const std::string& folder) {
+// Runs vantrel in folder once per iteration with the given arguments; the time is that
+// of the process.
+void time_analysis(benchmark::State& state, const std::string& folder, const std::vector<std::string>& arguments) {
   for (auto _ : state) {
-    const ProcessResult run = run_process({.program = inputs().analysis, .working_directory = folder});
+    const ProcessResult run =
+        run_process({.program = inputs().analysis, .arguments = arguments, .working_directory = folder});
     if (run.exit_status != 0) {
       state.SkipWithError("vantrel failed");
       return;
     }
     state.SetIterationTime(run.cpu_seconds);
     state.counters["wall_s"] = run.wall_seconds;
-    state.counters["nbase"] = static_cast<double>(base_integral_count(run.out));
+    state.counters["nbase"] = static_cast<double>(diagnosis_count(run.out, "base integrals calculated was = "));
+    state.counters["ignored"] = static_cast<double>(diagnosis_count(run.out, "\nwhere "));
     record_memory(state, run);
   }
 }
 
-void BM_whole_run(benchmark::State& state) {
-  const std::string& folder = dataset(static_cast<int>(state.range(0)));
+const std::vector<std::string> orthant = {}, sampling = {"--integration=sampling"};
+
+// The whole run on a dataset of state.range(0) reflections with peaks width_factor
+// times as wide, at the front end's settings.
+void time_whole_run(benchmark::State& state, double width_factor, const std::vector<std::string>& method) {
+  const std::string& folder = dataset(static_cast<int>(state.range(0)), 1, width_factor);
   write_run_parameters(folder, "bench.hkl_weight", 500000, 2.0);
-  time_analysis(state, folder);
+  time_analysis(state, folder, method);
 }
-BENCHMARK(BM_whole_run)->Name("whole_run")->ArgName("reflections")->Arg(500)->Arg(2000)->Arg(8000)
+
+void BM_whole_run_orthant(benchmark::State& state) { time_whole_run(state, 1.0, orthant); }
+BENCHMARK(BM_whole_run_orthant)->Name("whole_run_orthant")->ArgName("reflections")->Arg(500)->Arg(2000)->Arg(8000)
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_whole_run_sampling(benchmark::State& state) { time_whole_run(state, 1.0, sampling); }
+BENCHMARK(BM_whole_run_sampling)->Name("whole_run_sampling")->ArgName("reflections")->Arg(500)->Arg(2000)->Arg(8000)
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_real_sized_orthant(benchmark::State& state) { time_whole_run(state, real_sized_width, orthant); }
+BENCHMARK(BM_real_sized_orthant)->Name("real_sized_orthant")->ArgName("reflections")->Arg(1700)
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_real_sized_sampling(benchmark::State& state) { time_whole_run(state, real_sized_width, sampling); }
+BENCHMARK(BM_real_sized_sampling)->Name("real_sized_sampling")->ArgName("reflections")->Arg(1700)
     ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_whole_run_unsampled(benchmark::State& state) {
@@ -162,7 +196,7 @@ void BM_whole_run_unsampled(benchmark::State& state) {
   // classified, reduced, looked up in the cache and stored, and no score is made of
   // integrals that are not numbers.
   write_run_parameters(folder, "bench.hkl_weight", 10, 999.0);
-  time_analysis(state, folder);
+  time_analysis(state, folder, sampling);
 }
 BENCHMARK(BM_whole_run_unsampled)->Name("whole_run_unsampled")->ArgName("copies")->Arg(1)->Arg(4)->Arg(16)
     ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
@@ -337,13 +371,15 @@ void print_process_summary(CollectingReporter& reporter, const char* family, con
     const double units = counter(r, unit);
     const double cost = units > 0 ? CollectingReporter::seconds(r) / units : 0.0;
     if (!heading) {
-      std::printf("\n%s: cpu time and peak memory of the process\n%14s %8s %10s %10s %16s %12s %10s %10s\n",
-                  family, r.run_name.args.substr(0, r.run_name.args.find(':')).c_str(), unit, "cpu s", "wall s",
-                  "cpu us per unit", "vs before", "peak MiB", "bench MiB");
+      std::printf("\n%s: cpu time and peak memory of the process\n%14s %8s %8s %10s %10s %16s %12s %10s %10s\n",
+                  family, r.run_name.args.substr(0, r.run_name.args.find(':')).c_str(), unit, "ignored", "cpu s",
+                  "wall s", "cpu us per unit", "vs before", "peak MiB", "bench MiB");
       heading = true;
     }
-    std::printf("%14s %8.0f %10.3f %10.3f %16.2f", size.c_str(), units, CollectingReporter::seconds(r),
-                counter(r, "wall_s"), 1e6 * cost);
+    const std::string ignored =
+        r.counters.count("ignored") ? std::to_string(static_cast<long>(counter(r, "ignored"))) : "-";
+    std::printf("%14s %8.0f %8s %10.3f %10.3f %16.2f", size.c_str(), units, ignored.c_str(),
+                CollectingReporter::seconds(r), counter(r, "wall_s"), 1e6 * cost);
     if (previous > 0.0)
       std::printf(" %12.3f", cost / previous);
     else
@@ -380,7 +416,10 @@ int main(int argc, char** argv) {
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   print_sampler_summary(reporter);
-  print_process_summary(reporter, "whole_run", "nbase");
+  print_process_summary(reporter, "whole_run_orthant", "nbase");
+  print_process_summary(reporter, "whole_run_sampling", "nbase");
+  print_process_summary(reporter, "real_sized_orthant", "nbase");
+  print_process_summary(reporter, "real_sized_sampling", "nbase");
   print_process_summary(reporter, "whole_run_unsampled", "nbase");
   print_process_summary(reporter, "front_end", "points");
   print_process_summary(reporter, "front_end_large", "points");

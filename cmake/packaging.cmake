@@ -3,15 +3,22 @@
 # tools/check_package.sh builds it and checks what it installs.
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-  "space group of a crystal from a powder pattern by Bayesian scores of extinction symbols")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "vantrel reads the integrated intensities of a powder refinement with their correlations "
-  "and ranks every extinction symbol of a Laue class by the log-evidence ratio that the "
-  "reflections it declares absent are absent. vantrel_gsas prepares its input from a GSAS refinement "
-  "and starts it. The README and bundled examples are in "
-  "/usr/share/doc/vantrel and /usr/share/vantrel.")
-set(CPACK_PACKAGE_CONTACT "vantrel developers")
+# The synopsis within Debian's 80 characters, the description in lines of at most 79.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "space group of a crystal from the extinctions of a powder pattern")
+# CPack puts the synopsis before the description's lines.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "vantrel reads the integrated intensities of a powder refinement with their\n"
+  "correlations and ranks every extinction symbol of a Laue class by the\n"
+  "log-evidence ratio that the reflections it declares absent are absent.\n"
+  "vantrel_gsas prepares its input from a GSAS refinement and starts it;\n"
+  "vantrel-batch runs it on many patterns and vantrel-plot draws the fit.\n"
+  "The README and the bundled examples are in /usr/share/doc/vantrel and\n"
+  "/usr/share/vantrel.")
+set(CPACK_PACKAGE_CONTACT "${VANTREL_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VANTREL_MAINTAINER}")
+# The plots are drawn by gnuplot, and the batch runs go in parallel with GNU parallel;
+# both programs work without them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox, parallel")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY ${PROJECT_NAME})
 set(CPACK_STRIP_FILES ON)
 

@@ -1,7 +1,17 @@
 #pragma once
-// What both programs share of their command lines: the options --help/-h and
-// --version, "--" to end the options, status 2 for a mistake, and the answer to a
-// request that is not a run. Which plain arguments a run takes is each program's own.
+// The one rule of both programs' command lines, and the answer to a request that is
+// not a run. Which options and plain arguments a run takes is each program's own.
+//
+// The rule:
+// - --help (-h) and --version answer wherever they stand before "--", whatever else
+//   the line holds; the first of them decides. They start no run.
+// - Otherwise options and plain arguments may come in any order. "--" ends the
+//   options: what follows it is plain, even when it begins with "-".
+// - A program that takes no plain arguments refuses every one, and "--" too, since
+//   nothing can follow it.
+// - Any other mistake (an unknown option, an option's wrong value, one plain argument
+//   too many) is a wrong command line: the problem and the usage on standard error,
+//   exit status 2, and no run.
 
 #include <cstdio>
 #include <functional>
@@ -9,19 +19,21 @@
 
 enum class CommandRequest { run, help, version, usage_error };
 
-// What the options of a command line ask for, and for a usage error what is wrong.
+// What the command line asks for, and for a usage error what is wrong.
 struct CommandRequestText {
   CommandRequest request = CommandRequest::run;
   std::string problem;
 };
 
-// Reads the arguments after the program name in order; the first help, version or
-// mistake decides. "--" ends the options, so that what follows it is a plain argument
-// even when it begins with "-". Each plain argument goes to take_plain, and each option
-// other than help, version and "--" to take_option; each returns "" to accept it or the
-// problem that makes it a mistake. Without take_option every other option is unknown.
-// With no help, version or mistake, the request is a run.
+// Takes one argument of a run: returns "" to accept it, or the problem that makes it
+// a mistake.
 using ArgumentTaker = std::function<std::string(const char* argument)>;
+
+// Reads the arguments after the program name by the rule above. Each plain argument
+// goes to take_plain, each option other than help, version and "--" to take_option,
+// in order, and the first problem is the usage error. Without take_plain the program
+// takes no plain argument; without take_option it knows no option but help and
+// version.
 CommandRequestText scan_arguments(int argc, const char* const* argv, const ArgumentTaker& take_plain,
                                   const ArgumentTaker& take_option = nullptr);
 

@@ -30,8 +30,9 @@ void print_usage(std::FILE* out) {
       "Writes: somename.hkl_weight (the intensities with their weights and\n"
       "correlations), parameter_input.asc and advanced.asc (sigma_multiply 5), then\n"
       "runs vantrel, found beside this program or on the PATH, which writes table.asc.\n"
-      "Side files: calculated_pattern.txt, NAME.bragg, testout.hkl, testout.bragg and\n"
-      "the scratch files get_bragg_tempy.*.\n"
+      "Side files: calculated_pattern.txt, NAME.bragg, for X-ray data NAME.inst and\n"
+      "NAME.xray, testout.hkl and testout.bragg; the scratch files get_bragg_tempy.*\n"
+      "are removed at the end of a run.\n"
       "\n"
       "Laue classes:\n",
       out);
@@ -50,6 +51,9 @@ void print_usage(std::FILE* out) {
       "  -h, --help     this text\n"
       "  --version      the version of vantrel_gsas\n"
       "  --             ends the options: a GSAS_DIRECTORY beginning with \"-\" follows\n"
+      "Options and GSAS_DIRECTORY may come in any order; --help and --version answer\n"
+      "wherever they stand before \"--\". Any other option, or a second directory, is\n"
+      "a wrong command line and starts no run.\n"
       "\n"
       "Exit status: 0 when the analysis wrote table.asc; 1 when a step stopped, or\n"
       "when the analysis failed or could not be started (the diagnostic dumps\n"

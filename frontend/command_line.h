@@ -1,8 +1,9 @@
 #pragma once
 // The command line of vantrel_gsas: the GSAS program directory as the one optional
 // argument of a run, the weighing of the points (--variance=...), or a request for the
-// usage (--help, -h) or the version (--version). Anything else is a mistake that must not start a run, which would
-// wait for answers on standard input and overwrite the files of the folder.
+// usage (--help, -h) or the version (--version). Anything else is a mistake that must
+// not start a run, which would wait for answers on standard input and overwrite the
+// files of the folder.
 
 #include <string>
 
@@ -18,8 +19,9 @@ struct CommandLine {
   PointVariance variance = PointVariance::listed_sigma;
 };
 
-// Reads the arguments in order; the first help, version or mistake decides. "--" ends
-// the options, so that a GSAS directory whose name begins with "-" can follow it.
+// Reads the arguments by the rule of common/command_line.h: --help or --version
+// anywhere before "--" answers; options and the directory in any order; "--" ends the
+// options, so that a GSAS directory whose name begins with "-" can follow it.
 CommandLine read_command_line(int argc, const char* const* argv);
 
 // Answers a request other than a run: the usage or the version on standard output

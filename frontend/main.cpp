@@ -18,7 +18,9 @@
 #include "gsas/gather_from_gsas.h"
 #include "handoff/analysis_launch.h"
 #include "handoff/laue_class_dialogue.h"
+#include "handoff/result_summary.h"
 #include "handoff/run_parameter_files.h"
+#include "support/fortran_output.h"
 
 namespace {
 
@@ -65,6 +67,7 @@ int run_front_end(const CommandLine& command) {
 
   // The analysis itself; the front end goes on whatever its outcome.
   const bool table_written = run_analysis();
+  if (table_written) print_result_summary();
 
   // What GSAS delivered, for checking by eye.
   write_reflection_dump(table);
@@ -77,7 +80,7 @@ int run_front_end(const CommandLine& command) {
 // crash.
 int report_profile_memory() {
   end_progress();
-  std::printf(" Not enough memory for the peak profiles of this histogram\n");
+  print_stop_line("Not enough memory for the peak profiles of this histogram");
   return 1;
 }
 

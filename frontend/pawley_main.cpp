@@ -9,6 +9,7 @@
 #include "common/program_stop.h"
 #include "common/progress_line.h"
 #include "handoff/analysis_launch.h"
+#include "handoff/result_summary.h"
 #include "handoff/run_parameter_files.h"
 #include "pawley/pawley_extraction.h"
 #include "pawley/pawley_files.h"
@@ -51,7 +52,9 @@ int run_pawley(const PawleyCommand& command) {
   write_pawley_pattern(extraction);
   print_summary(extraction);
   write_run_parameter_files(pawley_hkl_file, command.run.laue_class, sigma_multiply);
-  return run_analysis() ? 0 : 1;
+  const bool table_written = run_analysis();
+  if (table_written) print_result_summary();
+  return table_written ? 0 : 1;
 }
 
 }  // namespace

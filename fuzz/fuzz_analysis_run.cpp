@@ -30,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   write_input_file("parameter_input.asc", base_input("parameter_input.asc"));
   write_input_file("advanced.asc", advanced);
   write_input_file("data.hkl", data, size);
-  exit_status_of(run_analysis);
+  exit_status_of([] { run_analysis(IntegrationMethod::orthant); });
   return 0;
 }

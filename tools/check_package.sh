@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a build folder and checks it as a user would meet it:
-# its name, version, architecture and dependencies, that it holds the two programs in
-# /usr/bin and nothing else there, the README, the examples and the GSAS stand-ins, and
+# its name, version, architecture and dependencies, that it holds the two programs and
+# the two scripts in /usr/bin and nothing else there, the README, the examples and the GSAS stand-ins, and
 # that the programs it installs run: unpacked into a scratch root whose usr/bin is put
 # first on the PATH, `vantrel --version` and `vantrel_gsas --help` answer without a run,
 # `vantrel` ranks P b c a first on the bundled weight-form example,
 # and `vantrel_gsas`, with the packaged stand-ins for GSAS, does the same on the bundled
-# simulated time-of-flight refinement, and so does the packaged run_batch.sh.
+# simulated time-of-flight refinement, and so does the installed vantrel-batch; that
+# it carries its maintainer, Recommends, copyright, changelog and manual pages; and,
+# where lintian is installed, that lintian finds no error in it.
 #
 #   tools/check_package.sh BUILD_FOLDER [VERSION]
 #
@@ -15,6 +17,7 @@
 # made in a temporary folder; the build folder is left as it was. Ends with status 0
 # when every check holds, 1 when one fails, 77 when this machine lacks the Debian tools.
 set -euo pipefail
+export LC_ALL=C
 
 build=${1:?usage: check_package.sh BUILD_FOLDER [VERSION]}
 build=$(cd "$build" && pwd)
@@ -64,19 +67,39 @@ if command -v dpkg-shlibdeps >/dev/null 2>&1; then
   expect "Depends ($depends) names the C and C++ libraries" "$names" "libc6 libstdc++6 "
 fi
 
-# What it holds: both programs and nothing else on the PATH, and the documentation,
-# examples and stand-ins where the README says.
+expect "Maintainer" "$(dpkg-deb -f "$deb" Maintainer)" "vantrel developers <maintainers@vantrel.invalid>"
+expect "Recommends" "$(dpkg-deb -f "$deb" Recommends)" "gnuplot-nox, parallel"
+
+# What it holds: both programs and the two scripts and nothing else on the PATH, each
+# with its manual page, and the documentation, examples and stand-ins where the
+# README says.
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$scratch/contents"
 expect "programs in /usr/bin" "$(grep -E '^/usr/bin/.' "$scratch/contents" | sort | tr '\n' ' ')" \
-  "/usr/bin/vantrel /usr/bin/vantrel_gsas "
+  "/usr/bin/vantrel /usr/bin/vantrel-batch /usr/bin/vantrel-plot /usr/bin/vantrel_gsas "
 for file in /usr/share/doc/vantrel/README.md \
+  /usr/share/doc/vantrel/copyright \
+  /usr/share/doc/vantrel/changelog.gz \
+  /usr/share/man/man1/vantrel.1.gz \
+  /usr/share/man/man1/vantrel_gsas.1.gz \
+  /usr/share/man/man1/vantrel-batch.1.gz \
+  /usr/share/man/man1/vantrel-plot.1.gz \
   /usr/share/vantrel/examples/pbca_weight/pbca.hkl_weight \
   /usr/share/vantrel/examples/tof_orthorhombic/PBCA.EXP \
-  /usr/share/vantrel/tools/run_batch.sh \
   /usr/libexec/vantrel/gsas_standins/hstdmp \
   /usr/libexec/vantrel/gsas_standins/reflist; do
   expect "holds $file" "$(grep -cx "$file" "$scratch/contents")" 1
 done
+expect "files of a version-control system" "$(grep -cE '/\.git' "$scratch/contents" || true)" 0
+
+# Debian's own check of the package, where it is installed: no error may remain (its
+# warnings are shown).
+if command -v lintian >/dev/null 2>&1; then
+  lintian "$deb" >"$scratch/lintian.txt" 2>&1 || true
+  grep -v 'running with root privileges' "$scratch/lintian.txt" || true
+  expect "lintian errors" "$(grep -c '^E: ' "$scratch/lintian.txt" || true)" 0
+else
+  echo "lintian is not installed: the package is not checked by it"
+fi
 
 # The installed programs at work, found through the PATH.
 root=$scratch/root
@@ -121,10 +144,15 @@ expect "best symbol of the installed vantrel_gsas with the packaged stand-ins" "
 batch=$scratch/patterns
 mkdir -p "$batch"
 cp -r "$root/usr/share/vantrel/examples/tof_orthorhombic" "$batch/pbca"
-line=$(bash "$root/usr/share/vantrel/tools/run_batch.sh" --gsas "$root/usr/libexec/vantrel/gsas_standins" \
-  --laue o "$batch" 2>/dev/null | tail -n 1)
-expect "folder, best symbol and status from the installed run_batch.sh" "$(printf '%s' "$line" | cut -f1,2,6)" \
-  "$(printf 'pbca\tP b  c  a\t0')"
+line=$(vantrel-batch --gsas "$root/usr/libexec/vantrel/gsas_standins" --laue o "$batch" 2>/dev/null | tail -n 1)
+expect "folder, best symbol, status and space groups from the installed vantrel-batch" \
+  "$(printf '%s' "$line" | cut -f1,2,6,8)" "$(printf 'pbca\tP b  c  a\t0\tP b c a (61)')"
+expect "the installed vantrel-plot --help" "$(vantrel-plot --help | grep -c '^  vantrel-plot \[--units')" 1
+for page in vantrel vantrel_gsas vantrel-batch vantrel-plot; do
+  # The NAME section's line, its roff hyphens read as hyphens.
+  name_line=$(zcat "$root/usr/share/man/man1/$page.1.gz" | sed -n '/^\.SH NAME/{n;p;q}' | sed 's/\\-/-/g')
+  expect "manual page of $page names it" "${name_line%% - *}" "$page"
+done
 
 if [ "$failures" -eq 0 ]; then
   echo "package check passed: $expected_name"

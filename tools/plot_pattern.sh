@@ -2,16 +2,30 @@
 # Draws the profile fit of a front-end run into a PNG, as a powder-diffraction fit is
 # read: the observed points, the calculated pattern on the same baseline, the
 # difference curve in a panel of its own below with its zero line, and a tick mark at
-# every reflection the front end kept, against the histogram's abscissa in its units.
+# every reflection the front end kept, against the histogram's abscissa in the unit of
+# the pattern (time of flight in ms, 2θ in degrees) and with the intensity in the
+# pattern's own counts, as the GSAS histogram dump lists them.
 #
-#   tools/plot_pattern.sh [--units tof|2theta] [--data FILE] [RUN_FOLDER [PICTURE.png]]
+#   vantrel-plot [--units tof|2theta] [--range LOW:HIGH] [--data FILE]
+#                [RUN_FOLDER [PICTURE.png]]
+#   vantrel-plot --help
+#
+# (installed on the PATH as vantrel-plot; tools/plot_pattern.sh in a checkout)
 #
 # RUN_FOLDER is the working directory of a vantrel_gsas or a vantrel_pawley run
-# (default: the current one); the picture goes to RUN_FOLDER/pattern.png unless named. --data also writes the
-# plotted curves as a table (one point a line: abscissa, observed, calculated plus
-# background, background, difference). Needs gnuplot (or the program named by
-# $GNUPLOT); without it the script says so and ends with status 0, since the picture
-# is optional (a table asked for with --data is still written).
+# (default: the current one); the picture goes to RUN_FOLDER/pattern.png unless named.
+#   --range LOW:HIGH  draws only that part of the abscissa, in the unit drawn (for
+#                     example --range 2.5:4 for 2.5 to 4 ms, or --range 20:35 for 2θ
+#                     from 20 to 35 degrees), the intensity axis fitted to it
+#   --data FILE       also writes the plotted curves as a table (one point a line:
+#                     abscissa, observed, calculated plus background, background,
+#                     difference), over the whole pattern
+#   --units tof|2theta  the unit of the abscissa, for a run of an earlier version
+#   -h, --help        this text
+# Needs gnuplot (or the program named by $GNUPLOT); without it the script says so and
+# ends with status 0, since the picture is optional (a table asked for with --data is
+# still written). A wrong command line ends with status 2, a run folder without the
+# front end's files with status 1.
 #
 # What it reads, all written by the front end into its working directory:
 #   testout.bragg           the histogram as read from GSAS, unscaled, in listed order;
@@ -20,17 +34,18 @@
 #   testout.hkl             every reflection with its peak position;
 #   NAME.bragg              the experiment and histogram, for the title.
 # The front end holds the abscissa of the GSAS listing times 1000: time of flight in
-# microseconds, or 2θ in millidegrees, drawn here in degrees; the first line of
+# microseconds, or 2θ in millidegrees, both drawn here in the listing's own unit
+# (milliseconds, degrees); the first line of
 # calculated_pattern.txt names the unit ("microseconds" or "millidegrees"). --units
 # tof or --units 2theta says which for a run of an earlier version, whose file names
 # none, and overrides the file; without either the abscissa is drawn as held, and
 # labelled so.
 #
-# The scaled observed pattern is not written by the front end. It is derived here as
-# the front end derives it: every observed value times 100 divided by the largest one
-# (the factor the front end prints as "scale = "), with the points sorted by ascending
-# abscissa as the front end stores them. The calculated pattern then lies on the same
-# points, so the two files can be paired line by line. The kept reflections are those
+# The front end fits on the pattern scaled to a largest value of 100 (the factor it
+# prints as "scale = "), and writes its calculated pattern on that scale, on the points
+# sorted by ascending abscissa as it stores them. Here the observed points are sorted
+# the same way, so that the two files pair line by line, and the calculated pattern is
+# brought back to the counts: times the largest observed value, divided by 100. The kept reflections are those
 # whose position lies strictly inside the abscissa range of the histogram, the rule by
 # which the front end keeps them.
 #
@@ -45,10 +60,23 @@
 # legend says that it is an estimate of the plot, not part of the front end's fit.
 set -euo pipefail
 
+usage() { sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'; }
+
 units=
 data=
+range=
 while [ $# -gt 0 ]; do
   case "$1" in
+    -h | --help) usage; exit 0 ;;
+    --range)
+      [ $# -ge 2 ] || { echo "plot_pattern: --range needs LOW:HIGH" >&2; exit 2; }
+      number='[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?'
+      if ! [[ $2 =~ ^($number):($number)$ ]] || ! awk -v a="${2%%:*}" -v b="${2#*:}" 'BEGIN { exit !(a + 0 < b + 0) }'; then
+        echo "plot_pattern: --range $2: give two numbers LOW:HIGH with LOW below HIGH, in the unit drawn" >&2
+        exit 2
+      fi
+      range=$2
+      shift 2 ;;
     --units)
       [ $# -ge 2 ] || { echo "plot_pattern: --units needs tof or 2theta" >&2; exit 2; }
       case "$2" in tof | 2theta) units=$2 ;; *) echo "plot_pattern: --units $2: tof or 2theta" >&2; exit 2 ;; esac
@@ -98,27 +126,27 @@ gsas_curves() {
   # points and the unit's name.
   held_unit=$(awk 'NR == 1 { print $2; exit }' "$run/calculated_pattern.txt")
   case "$units:$held_unit" in
-    tof:* | :microseconds) xlabel="time of flight (µs)"; xfactor=1; unit_text="time of flight in µs" ;;
+    tof:* | :microseconds) xlabel="time of flight (ms)"; xfactor=0.001; unit_text="time of flight in ms" ;;
     2theta:* | :millidegrees) xlabel="2θ (degrees)"; xfactor=0.001; unit_text="2θ in degrees" ;;
     *) xlabel="abscissa as the front end holds it (1000 × that of the GSAS listing)"; xfactor=1; unit_text=""
        echo "plot_pattern: the unit of the abscissa is not known: $run/calculated_pattern.txt names none (a run of an earlier version): give --units tof or --units 2theta" >&2 ;;
   esac
   if [ -n "$units" ]; then unit_source="--units"; else unit_source="calculated_pattern.txt"; fi
 
-  # Observed points after the count line, sorted by abscissa, scaled to a largest value of 100.
+  # Observed points after the count line, sorted by abscissa, in their counts; the
+  # calculated pattern brought from the front end's scale of 100 back to those counts.
   tail -n +2 "$run/testout.bragg" | sort -g -k1,1 >"$scratch/observed"
-  tail -n +2 "$run/calculated_pattern.txt" >"$scratch/calculated"
-  if [ "$(wc -l <"$scratch/observed")" -ne "$(wc -l <"$scratch/calculated")" ] || [ ! -s "$scratch/observed" ]; then
+  tail -n +2 "$run/calculated_pattern.txt" >"$scratch/calculated_scaled"
+  if [ "$(wc -l <"$scratch/observed")" -ne "$(wc -l <"$scratch/calculated_scaled")" ] || [ ! -s "$scratch/observed" ]; then
     echo "plot_pattern: testout.bragg and calculated_pattern.txt do not hold the same points" >&2
     exit 1
   fi
   awk 'NR == FNR { if (NR == 1 || $2 > top) top = $2; next }
-       FNR == 1 { scale = top > 0 ? 100.0 / top : 0 }
-       { print $1, $2 * scale }' "$scratch/observed" "$scratch/observed" >"$scratch/scaled"
+       { printf "%s %.17g\n", $1, $2 * top / 100.0 }' "$scratch/observed" "$scratch/calculated_scaled" >"$scratch/calculated"
 
   # The curves: abscissa (in the drawn unit), observed, calculated + background,
   # background, observed − (calculated + background).
-  paste -d ' ' "$scratch/scaled" "$scratch/calculated" | awk -v f="$xfactor" '
+  paste -d ' ' "$scratch/observed" "$scratch/calculated" | awk -v f="$xfactor" '
     function magnitude(v) { return v < 0 ? -v : v }
     function median(m,   i, j, v) {  # of w[1..m], sorted in place
       for (i = 2; i <= m; i++) { v = w[i]; for (j = i - 1; j >= 1 && w[j] > v; j--) w[j + 1] = w[j]; w[j + 1] = v }
@@ -180,21 +208,20 @@ gsas_curves() {
         if (x > low && x < high) print x * f }' >"$scratch/ticks"
   kept=$(wc -l <"$scratch/ticks")
   title=$(plain "vantrel_gsas run in $run${experiment:+: experiment $experiment, histogram $histogram}")
-  ylabel="intensity (largest observed count = 100)"
-  ytics="0, 20"
   background_title="background (not fitted: estimated for this plot from observed − calculated)"
 }
 
-# A vantrel_pawley run: pawley_pattern.txt holds the curves as they are drawn (its
-# background is the fitted one), pawley_fit.txt the reflections with their positions,
-# both in the pattern's own unit, which the heading of pawley_pattern.txt names.
+# A vantrel_pawley run: pawley_pattern.txt holds the fitted points in the pattern's own
+# unit and counts (x, observed, calculated with the background, the fitted background,
+# the difference), pawley_fit.txt every reflection with its position; the heading of
+# pawley_pattern.txt names the unit (time of flight is drawn in ms, as above).
 pawley_curves() {
   case "$units:$(head -n 1 "$run/pawley_pattern.txt")" in
-    tof:* | ":# x (microseconds)"*) xlabel="time of flight (µs)"; unit_text="time of flight in µs" ;;
-    *) xlabel="2θ (degrees)"; unit_text="2θ in degrees" ;;
+    tof:* | ":# x (microseconds)"*) xlabel="time of flight (ms)"; xfactor=0.001; unit_text="time of flight in ms" ;;
+    *) xlabel="2θ (degrees)"; xfactor=1; unit_text="2θ in degrees" ;;
   esac
-  unit_source="pawley_pattern.txt"
-  grep -v '^#' "$run/pawley_pattern.txt" >"$scratch/curves"
+  if [ -n "$units" ]; then unit_source="--units"; else unit_source="pawley_pattern.txt"; fi
+  grep -v '^#' "$run/pawley_pattern.txt" | awk -v f="$xfactor" '{ printf "%.9g %s %s %s %s\n", $1 * f, $2, $3, $4, $5 }' >"$scratch/curves"
   if [ ! -s "$scratch/curves" ]; then
     echo "plot_pattern: $run/pawley_pattern.txt holds no points" >&2
     exit 1
@@ -203,12 +230,10 @@ pawley_curves() {
     { printf '# abscissa (%s) observed calculated+background background difference\n' "$unit_text"
       cat "$scratch/curves"; } >"$data"
   fi
-  # The reflection table: h k l group d position width intensity sigma, one a line.
-  awk 'NF == 9 && $1 ~ /^-?[0-9]+$/ && $4 ~ /^[0-9]+$/ { print $6 }' "$run/pawley_fit.txt" >"$scratch/ticks"
+  # The reflection table of pawley_fit.txt: h k l group d position width intensity sigma.
+  awk -v f="$xfactor" 'NF == 9 && $1 ~ /^-?[0-9]+$/ && $4 ~ /^[0-9]+$/ { print $6 * f }' "$run/pawley_fit.txt" >"$scratch/ticks"
   kept=$(wc -l <"$scratch/ticks")
   title=$(plain "vantrel_pawley run in $run: $(sed -n 's/^# Pawley fit of //p' "$run/pawley_fit.txt" | head -n 1)")
-  ylabel="intensity (as measured)"
-  ytics="autofreq"
   background_title="background (fitted)"
 }
 
@@ -225,11 +250,23 @@ if ! command -v "$gnuplot" >/dev/null 2>&1; then
 fi
 
 # Ranges: the pattern panel from a strip of reflection ticks below zero to above the
-# highest point; the difference panel symmetric about its zero line.
+# highest point; the difference panel symmetric about its zero line; with --range,
+# over the points inside it.
+if [ -n "$range" ]; then
+  awk -v lo="${range%%:*}" -v hi="${range#*:}" '$1 >= lo + 0 && $1 <= hi + 0' "$scratch/curves" >"$scratch/shown"
+  if [ ! -s "$scratch/shown" ]; then
+    read -r first last < <(awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo, hi }' "$scratch/curves")
+    echo "plot_pattern: --range $range holds no point of the pattern, which runs from $first to $last" >&2
+    exit 2
+  fi
+else
+  cp "$scratch/curves" "$scratch/shown"
+fi
 read -r xlow xhigh top dmax < <(awk '
   NR == 1 { lo = $1; top = $2 } { hi = $1; if ($2 > top) top = $2; if ($3 > top) top = $3
   d = $5 < 0 ? -$5 : $5; if (d > dmax) dmax = d }
-  END { if (dmax <= 0) dmax = 1; printf "%.9g %.9g %.9g %.9g\n", lo, hi, top, dmax }' "$scratch/curves")
+  END { if (dmax <= 0) dmax = 1; if (top <= 0) top = 1; printf "%.9g %.9g %.9g %.9g\n", lo, hi, top, dmax }' "$scratch/shown")
+if [ -n "$range" ]; then xlow=${range%%:*} xhigh=${range#*:}; fi
 terminal="pngcairo size 1600,1000 font 'DejaVu Sans,12'"
 "$gnuplot" -e "set terminal pngcairo" >/dev/null 2>&1 || terminal="png size 1600,1000"
 
@@ -249,9 +286,9 @@ set bmargin at screen 0.34
 set label 1 '$title' at screen 0.53, 0.975 center
 unset xlabel
 set format x ""
-set ylabel "$ylabel"
+set ylabel "intensity (counts of the pattern)"
 set yrange [-0.09 * $top : 1.05 * $top]
-set ytics $ytics
+set ytics autofreq
 set key at screen 0.53, 0.955 center top horizontal reverse Left samplen 3
 plot "$scratch/curves" using 1:2 with points pointtype 7 pointsize 0.35 linecolor rgb "#1f4e9e" title "observed", \
      "$scratch/curves" using 1:3 with lines linewidth 1.3 linecolor rgb "#d62728" title "calculated + background", \

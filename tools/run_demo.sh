@@ -13,20 +13,32 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${VANTREL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-# The analysis derives the space groups of every extinction symbol from gemmi's
-# header-only symmetry tables (Debian package gemmi-dev): installed here when missing,
-# as root or through sudo, on a Debian or Ubuntu machine.
-if ! [ -f /usr/include/gemmi/symmetry.hpp ] && ! [ -n "${GEMMI_INCLUDE_DIR:-}" ]; then
+# Two header-only libraries from Debian, installed here when missing, as root or
+# through sudo, on a Debian or Ubuntu machine: gemmi's symmetry tables (gemmi-dev),
+# from which the analysis derives the space groups of every extinction symbol, and
+# nlohmann's JSON library (nlohmann-json3-dev), for result.json.
+install_package() {
   if command -v apt-get >/dev/null; then
     if [ "$(id -u)" = 0 ]; then
-      DEBIAN_FRONTEND=noninteractive apt-get install -y gemmi-dev >/dev/null || { apt-get update >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get install -y gemmi-dev >/dev/null; }
+      DEBIAN_FRONTEND=noninteractive apt-get install -y "$1" >/dev/null || { apt-get update >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get install -y "$1" >/dev/null; }
     elif command -v sudo >/dev/null; then
-      sudo DEBIAN_FRONTEND=noninteractive apt-get install -y gemmi-dev >/dev/null || { sudo apt-get update >/dev/null && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y gemmi-dev >/dev/null; }
+      sudo DEBIAN_FRONTEND=noninteractive apt-get install -y "$1" >/dev/null || { sudo apt-get update >/dev/null && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y "$1" >/dev/null; }
     fi
   fi
+}
+if ! [ -f /usr/include/gemmi/symmetry.hpp ] && ! [ -n "${GEMMI_INCLUDE_DIR:-}" ]; then
+  install_package gemmi-dev
   if ! [ -f /usr/include/gemmi/symmetry.hpp ]; then
     echo "run_demo: the analysis needs gemmi's symmetry tables: install the package gemmi-dev" \
          "(apt-get install gemmi-dev), or set GEMMI_INCLUDE_DIR to the folder that holds gemmi/" >&2
+    exit 1
+  fi
+fi
+if ! [ -f /usr/include/nlohmann/json.hpp ]; then
+  install_package nlohmann-json3-dev
+  if ! [ -f /usr/include/nlohmann/json.hpp ]; then
+    echo "run_demo: the programs need nlohmann's JSON library: install the package nlohmann-json3-dev" \
+         "(apt-get install nlohmann-json3-dev)" >&2
     exit 1
   fi
 fi

@@ -5,6 +5,7 @@
 
 #include "report/output_files.h"
 #include "report/probability_table.h"
+#include "report/result_file.h"
 #include "input/reflection_data.h"
 #include "input/run_parameters.h"
 #include "report/symbols_file.h"
@@ -28,10 +29,11 @@ void require_positive_mean_prior(double m, int32_t nbase) {
   stop_program();
 }
 
+// The integrals left out: base integrals that missed the accuracy of the run and, with
+// the orthant method, the integrals under the symbols that missed it (each takes its
+// block out of the scores).
 void print_diagnosis(const EngineRun& run, const BlockRecords& records) {
-  long ignored = 0;
-  for (int32_t r = 1; r <= records.nbase(); ++r)
-    if (!within_tolerance(records.base[r].relative_error, run.tol)) ++ignored;
+  const long ignored = count_ignored_integrals(run, records);
   std::printf("\n----------------------------------------------------------\n");
   std::printf("Diagnosis of calculation : \n\n");
   std::printf("The mean prior value was calculated to = %f\n\n", run.mean_prior);
@@ -45,15 +47,16 @@ void print_diagnosis(const EngineRun& run, const BlockRecords& records) {
 
 }  // namespace
 
-void run_analysis() {
+void run_analysis(IntegrationMethod integration) {
   const RunParameters params = read_run_parameters();
   BlockRecords records;
   get_data(params, records);
-  const LaueClassTable& table = select_laue_class(params.laue_class);
+  const LaueClassTable& table = chosen_laue_class(params);
 
   EngineRun run;
   run.tol = params.tol;
   run.max_monte_iteration = params.max_monte_iteration;
+  run.integration = integration;
   run.mean_prior = mean_prior_value(records, table);
   require_positive_mean_prior(run.mean_prior, records.nbase());
 
@@ -74,6 +77,7 @@ void run_analysis() {
   // Both files from the finished scores, each complete before either takes its name.
   const ProbabilityTable scores = sum_symbol_scores(run, records, table);
   replace_files({{"table.asc", probability_table_text(scores)},
-                 {"symbols.asc", symbols_file_text(table, scores, records, run.tol, params.data_file_kind)}});
+                 {"symbols.asc", symbols_file_text(table, scores, records, required_accuracy(run), params.data_file_kind)},
+                 {"result.json", result_file_text(params, run, records, table, scores)}});
   print_diagnosis(run, records);
 }

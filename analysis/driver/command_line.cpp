@@ -1,6 +1,7 @@
 #include "driver/command_line.h"
 
 #include <cstdio>
+#include <string>
 
 #include "common/laue_classes.h"
 
@@ -8,12 +9,14 @@ namespace {
 
 void print_usage(std::FILE* out) {
   std::fputs(
-      "Usage: vantrel [--help | --version]\n"
+      "Usage: vantrel [--integration=orthant | --integration=sampling]\n"
+      "       vantrel --help | --version\n"
       "\n"
       "Scores every extinction symbol of a Laue class by the log-evidence ratio that\n"
       "the reflections the symbol declares absent are absent, from the integrated\n"
       "intensities of a powder refinement and their correlations. A run takes no\n"
-      "arguments: start it in the folder of its input files.\n"
+      "arguments, only the choice of integration: start it in the folder of its input\n"
+      "files.\n"
       "\n"
       "Reads, in the working directory:\n"
       "  parameter_input.asc  line 6: the reflection-intensity file,\n"
@@ -41,6 +44,15 @@ void print_usage(std::FILE* out) {
       "Options:\n"
       "  -h, --help     this text\n"
       "  --version      the version of vantrel\n"
+      "  --integration=orthant\n"
+      "                 integrate each block of correlated groups as an orthant\n"
+      "                 probability by separation of variables, each integral to a\n"
+      "                 tenth of TOL within max_monte_iteration points (the default)\n"
+      "  --integration=sampling\n"
+      "                 integrate by importance sampling to TOL within\n"
+      "                 max_monte_iteration iterations (the method of earlier versions)\n"
+      "--help and --version answer wherever they stand; any other argument is a\n"
+      "wrong command line and starts no run.\n"
       "\n"
       "Exit status: 0 after a complete run; 1 after an error, which leaves an existing\n"
       "table.asc as it was; 2 for a wrong command line.\n"
@@ -54,9 +66,29 @@ void print_usage(std::FILE* out) {
 }  // namespace
 
 CommandLine read_command_line(int argc, const char* const* argv) {
-  return scan_arguments(argc, argv, [](const char* argument) {
-    return std::string("unexpected argument '") + argument + "': a run takes its inputs from the working directory";
-  });
+  CommandLine command;
+  const auto take_option = [&command](const char* option) -> std::string {
+    const std::string text = option;
+    const std::string prefix = "--integration=";
+    if (text.rfind(prefix, 0) != 0) {
+      if (text == "--integration")
+        return "--integration needs a method: --integration=orthant or --integration=sampling";
+      return unknown_option(option);
+    }
+    const std::string method = text.substr(prefix.size());
+    if (method == "orthant") {
+      command.integration = IntegrationMethod::orthant;
+    } else if (method == "sampling") {
+      command.integration = IntegrationMethod::sampling;
+    } else {
+      return "unknown integration method '" + method + "': choose orthant or sampling";
+    }
+    return "";
+  };
+  const CommandRequestText scan = scan_arguments(argc, argv, nullptr, take_option);
+  command.request = scan.request;
+  command.problem = scan.problem;
+  return command;
 }
 
 int answer_command_line(const CommandLine& command) {

@@ -2,7 +2,8 @@
 // that the reflections it declares absent are indeed absent, and writes the ranked
 // table table.asc. A run takes no arguments: everything comes from
 // parameter_input.asc, advanced.asc and the reflection-intensity file they name. The
-// command line only asks for the usage or the version.
+// command line asks for the usage or the version, or chooses how the blocks of
+// correlated groups are integrated.
 
 #include "driver/analysis_run.h"
 #include "driver/command_line.h"
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
   const CommandLine command = read_command_line(argc, argv);
   if (command.request != CommandRequest::run) return answer_command_line(command);
 
-  const int status = exit_status_of(run_analysis, report_allocation_failure);
+  const int status = exit_status_of([&] { run_analysis(command.integration); }, report_allocation_failure);
   // A stop in the middle of a loop leaves no progress line behind on the terminal.
   end_progress();
   return status;

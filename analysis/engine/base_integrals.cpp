@@ -7,6 +7,7 @@
 #include "engine/block_classification.h"
 #include "engine/integral_cache.h"
 #include "engine/multi_reflection.h"
+#include "engine/orthant_integral.h"
 #include "engine/single_reflection.h"
 #include "numeric/linear_algebra.h"
 #include "numeric/reduce_matrix.h"
@@ -60,10 +61,12 @@ struct BlockView {
 };
 
 // Where a cached integral is kept: the key (the symbol's allowed-member counts) and
-// the block's cache entry.
+// the block's cache entry, with the count of the block's integrals under symbols that
+// missed the accuracy.
 struct CacheSlot {
   const IVector& key;
   IntegralCacheEntry& entry;
+  int32_t& inaccurate;
 };
 
 // The sampler's report goes into the record that asked for the integral: its relative
@@ -81,9 +84,10 @@ double keep_report(const SampledIntegral& sampled, int count, Record& record) {
 }
 
 // The stored log-evidence of the block: its normalisation plus the closed-form (one
-// group) or sampled (several groups) integral part. With a cache slot, a sampled value
-// is looked up first and stored after computing; only a value that is sampled reports
-// into the record.
+// group) or integrated (several groups, by the run's method) integral part. With a
+// cache slot, an integrated value is looked up first and stored after computing; only
+// a value that is computed reports into the record, and with the orthant method one
+// that misses the accuracy is counted in the slot.
 template <class Record>
 double log_evidence(EngineRun& run, const BlockView& block, Record& record, const CacheSlot* cache) {
   const int count = block.count;
@@ -94,6 +98,9 @@ double log_evidence(EngineRun& run, const BlockView& block, Record& record, cons
     return norm + single_reflection_integral(block.covariance[1][1], block.intensity[1], block.further[1],
                                              run.mean_prior);
   auto sampled_value = [&] {
+    if (run.integration == IntegrationMethod::orthant)
+      return keep_report(orthant_integral(run, count, block.covariance, block.intensity, block.further), count,
+                         record);
     return keep_report(multi_reflection_integral(run, count, block.covariance, block.intensity, block.further,
                                                  block.inverse_covariance),
                        count, record);
@@ -103,10 +110,26 @@ double log_evidence(EngineRun& run, const BlockView& block, Record& record, cons
   if (value != 0.0) return norm + value;
   value = sampled_value();
   store_integral(cache->entry, cache->key, value);
+  if (run.integration == IntegrationMethod::orthant && !within_tolerance(record.relative_error, orthant_goal(run)))
+    cache->inaccurate += 1;
   return norm + value;
 }
 
 }  // namespace
+
+bool block_takes_part(const BaseIntegral& base, double accuracy) {
+  return within_tolerance(base.relative_error, accuracy) && base.inaccurate_symbol_integrals == 0;
+}
+
+long count_ignored_integrals(const EngineRun& run, const BlockRecords& records) {
+  long ignored = 0;
+  for (int32_t r = 1; r <= records.nbase(); ++r) {
+    const BaseIntegral& base = records.base[r];
+    if (!within_tolerance(base.relative_error, required_accuracy(run))) ++ignored;
+    ignored += base.inaccurate_symbol_integrals;
+  }
+  return ignored;
+}
 
 void evaluate_base_integral(EngineRun& run, BlockRecords& records, int32_t r) {
   BaseIntegral& base = records.base[r];
@@ -117,17 +140,17 @@ void evaluate_base_integral(EngineRun& run, BlockRecords& records, int32_t r) {
 }
 
 void evaluate_symbol_integral(EngineRun& run, BlockRecords& records, int32_t r, const char* code) {
-  const BaseIntegral& base = records.base[r];
+  BaseIntegral& base = records.base[r];
   SymbolIntegral& symbol = records.symbol[r];
   classify_base_integral(code, base, symbol);
-  if (symbol.any_absent != 1 || !within_tolerance(base.relative_error, run.tol)) return;
+  if (symbol.any_absent != 1 || !within_tolerance(base.relative_error, required_accuracy(run))) return;
 
   if (symbol.n_present == base.n) {
     // No group absent as a whole: only the priors of partly absent overlap groups
     // change, through their further allowed counts.
     const BlockView block{base.n,                 base.covariance,         base.intensity,
                           symbol.further_allowed, base.inverse_covariance, base.log_det_covariance};
-    const CacheSlot cache{symbol.allowed_count, records.cache[r]};
+    const CacheSlot cache{symbol.allowed_count, records.cache[r], base.inaccurate_symbol_integrals};
     symbol.log_evidence = log_evidence(run, block, symbol, &cache);
     for (int32_t i = 1; i <= base.n; ++i) {
       symbol.intensity[i] = base.intensity[i];
@@ -139,7 +162,7 @@ void evaluate_symbol_integral(EngineRun& run, BlockRecords& records, int32_t r, 
 }
 
 void evaluate_reduced_integral(EngineRun& run, BlockRecords& records, int32_t r) {
-  const BaseIntegral& base = records.base[r];
+  BaseIntegral& base = records.base[r];
   SymbolIntegral& symbol = records.symbol[r];
   const int n = base.n;
   const int present = symbol.n_present;
@@ -195,6 +218,6 @@ void evaluate_reduced_integral(EngineRun& run, BlockRecords& records, int32_t r)
 
   const BlockView block{present,                symbol.covariance,         symbol.intensity,
                         symbol.further_allowed, symbol.inverse_covariance, symbol.log_det};
-  const CacheSlot cache{allowed, records.cache[r]};
+  const CacheSlot cache{allowed, records.cache[r], base.inaccurate_symbol_integrals};
   symbol.log_evidence = -0.5 * s + log_evidence(run, block, symbol, &cache);
 }

@@ -20,12 +20,24 @@
 // With no base integral at all it is 0 (nothing is integrated then).
 double mean_prior_value(const BlockRecords& records, const LaueClassTable& table);
 
+// Whether the block takes part in the scores: its base integral met the accuracy (a
+// fraction, required_accuracy of the run) and so did every integral computed for it
+// under a symbol. Only the orthant method checks the latter; a sampled block is judged
+// by its base integral alone.
+bool block_takes_part(const BaseIntegral& base, double accuracy);
+
+// The integrals the diagnosis reports as ignored: every base integral that missed the
+// accuracy of the run's method, and every integral under a symbol that did (those are
+// counted by the orthant method only).
+long count_ignored_integrals(const EngineRun& run, const BlockRecords& records);
+
 // Sets the log evidence of base integral r with all its reflections present.
 void evaluate_base_integral(EngineRun& run, BlockRecords& records, int32_t r);
 
 // Fills symbol integral r for the symbol with this condition code. Nothing is computed
 // when the symbol makes no reflection of the block absent or when the base integral
-// itself missed the tolerance.
+// itself missed the accuracy. With the orthant method an integral computed here that
+// misses the accuracy is counted in the base integral (inaccurate_symbol_integrals).
 void evaluate_symbol_integral(EngineRun& run, BlockRecords& records, int32_t r, const char* code);
 
 // The case of groups absent as a whole: condition on their true intensities being 0

@@ -27,6 +27,7 @@ struct BaseIntegral {
   double log_evidence = 0.0;             // all reflections present
   double log_det_covariance = 0.0;       // ln det C
   double relative_error = 0.0;           // percent, of log_evidence
+  int32_t inaccurate_symbol_integrals = 0;  // integrals under the symbols that missed the accuracy (orthant method)
   DVector sampler_centre;                // centre of the sampling scheme that gave log_evidence, [1..n]
   DVector sampler_slope;                 // and its linear coefficients, [1..n]
   char method[method_text_size] = {};    // and its name

@@ -1,8 +1,11 @@
 // The matrix of a block of correlated reflection groups, its positive-definiteness
-// test and the records built from it.
+// test and the records built from it; the size of the blocks at a cutoff, and the
+// smallest cutoff that keeps every block within a limit.
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 #include "input/reflection_list.h"
 #include "numeric/linear_algebra.h"
@@ -78,4 +81,41 @@ void build_base_integral(const ReflectionList& list, DataFileKind kind, int32_t 
   records.base.push_back(std::move(base));
   records.symbol.push_back(allocate_symbol_integral(n, member_columns));
   records.cache.push_back(allocate_cache_entry(n));
+}
+
+int32_t largest_block(const ReflectionList& list, double cutoff, int32_t limit) {
+  const int32_t ngroups = static_cast<int32_t>(list.groups.size());
+  int32_t largest = 0;
+  int32_t first = 1;
+  for (int32_t t = 1; t <= ngroups; ++t) {
+    // Whether group t joins the block first..t-1.
+    bool linked = false;
+    for (int32_t r = std::max(first, t - list.m); r <= t - 1 && !linked; ++r)
+      linked = std::fabs(correlation(list, r, t - r)) > cutoff;
+    if (!linked) first = t;
+    largest = std::max(largest, t - first + 1);
+    if (largest > limit) return largest;
+  }
+  return largest;
+}
+
+double smallest_sufficient_cutoff(const ReflectionList& list, int32_t limit) {
+  std::vector<double> values;
+  values.reserve(list.correlations.size());
+  for (const double c : list.correlations) values.push_back(std::fabs(c));
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  if (values.empty()) return 0.0;
+  // values[high] always suffices: no correlation lies above the largest.
+  size_t low = 0, high = values.size() - 1;
+  if (largest_block(list, values[low], limit) <= limit) return values[low];
+  // Invariant: values[low] does not suffice, values[high] does.
+  while (high - low > 1) {
+    const size_t middle = low + (high - low) / 2;
+    if (largest_block(list, values[middle], limit) <= limit)
+      high = middle;
+    else
+      low = middle;
+  }
+  return values[high];
 }

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "input/fatal_message.h"
 #include "input/number_text.h"
 #include "numeric/program_stop.h"
 
@@ -42,14 +43,31 @@ void split_fields(std::string_view line, std::vector<std::string_view>& fields) 
   }
 }
 
-void input_file_error(const char* body_format, ...) {
+namespace {
+
+void print_input_file_box(const char* body_format, va_list args) {
   std::printf("\n\n***********************************************************\n\n");
   std::printf("ERROR IN INPUT FILE:\n");
+  std::vprintf(body_format, args);
+  std::printf("***********************************************************\n\n");
+}
+
+}  // namespace
+
+void input_file_error(const char* body_format, ...) {
   va_list args;
   va_start(args, body_format);
-  std::vprintf(body_format, args);
+  print_input_file_box(body_format, args);
   va_end(args);
-  std::printf("***********************************************************\n\n");
+  stop_program();
+}
+
+void input_file_error_detailed(const std::string& detail, const char* body_format, ...) {
+  va_list args;
+  va_start(args, body_format);
+  print_input_file_box(body_format, args);
+  va_end(args);
+  print_input_detail(detail);
   stop_program();
 }
 

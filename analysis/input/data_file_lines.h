@@ -43,3 +43,7 @@ bool parse_leading_fields(const std::vector<std::string_view>& fields, DataLine&
 
 // Prints the box of an input-file error around the body and stops the program.
 [[noreturn]] void input_file_error(const char* body_format, ...) __attribute__((format(printf, 1, 2)));
+
+// The same box, then its detail line on standard error (input/fatal_message.h).
+[[noreturn]] void input_file_error_detailed(const std::string& detail, const char* body_format, ...)
+    __attribute__((format(printf, 2, 3)));

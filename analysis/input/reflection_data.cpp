@@ -1,12 +1,14 @@
 #include "input/reflection_data.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/parameter_files.h"
 #include "input/data_file_lines.h"
 #include "input/fatal_message.h"
 #include "input/reflection_list.h"
@@ -82,6 +84,24 @@ bool linked_to_next(const ReflectionList& list, int32_t first, int32_t length, d
 // integral far more: a block beyond this many groups could never be evaluated.
 constexpr int32_t max_block_groups = 1000;
 
+// The shortest text that reads back as the value, so that the cutoff the user copies
+// into advanced.asc is exactly the one computed and not a rounding just below it.
+std::string shortest_text(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+// Where the cutoff is set and the smallest one that makes every block small enough.
+std::string cutoff_advice(const ReflectionList& list, double cutoff) {
+  const std::string smallest = shortest_text(smallest_sufficient_cutoff(list, max_block_groups));
+  return std::string(advanced_file) + ", line " + std::to_string(correlation_cutoff_line) + ": correlation_cutoff " +
+         shortest_text(cutoff) + " makes a block of more than " + std::to_string(max_block_groups) +
+         " groups; the smallest correlation_cutoff that keeps every block within " + std::to_string(max_block_groups) +
+         " groups is " + smallest + ": write it, or a larger value, at the start of line " +
+         std::to_string(correlation_cutoff_line) + " and run vantrel again";
+}
+
 void form_blocks(const ReflectionList& list, const RunParameters& params, BlockRecords& records) {
   const int32_t ngroups = static_cast<int32_t>(list.groups.size());
   int32_t first = 1;
@@ -98,7 +118,8 @@ void form_blocks(const ReflectionList& list, const RunParameters& params, BlockR
             ngroups + 1);
       }
       if (length == max_block_groups) {
-        input_file_error(
+        input_file_error_detailed(
+            cutoff_advice(list, params.correlation_cutoff),
             "  Reflection groups %d to %d of the input file are linked by\n"
             "  correlations above the correlation cutoff into one block of more\n"
             "  than %d groups, too many to integrate. Please raise correlation_cutoff.\n\n",

@@ -60,6 +60,21 @@ DataFileScan scan_data_file(const char* name);
 // 100 percent or when the groups differ from what the first pass counted.
 ReflectionList read_reflection_list(const char* name, const DataFileScan& scan, const RunParameters& params);
 
+// The blocks of correlated groups, as form_blocks cuts them: a block grows by the group
+// right after it while that group is correlated above the cutoff (in absolute value)
+// with one of its members; a correlation that skips a group does not extend it, nor
+// does one that reaches past the last group. The size of the largest block at the
+// cutoff, counted only up to limit + 1.
+int32_t largest_block(const ReflectionList& list, double cutoff, int32_t limit);
+
+// The smallest correlation_cutoff at which no block has more than limit groups.
+// Raising the cutoff only removes links, so blocks only split, and the blocks change
+// only where the cutoff passes the absolute value of a correlation of the file: the
+// answer is one of those values (at it, correlations of exactly that value no longer
+// link), found by bisection among them. The largest of them links nothing, so there
+// is always an answer; with no correlations at all it is 0.
+double smallest_sufficient_cutoff(const ReflectionList& list, int32_t limit);
+
 // The covariance (weight) matrix of groups first..first+length-1, into matrix[1..length][1..length].
 void fill_block_matrix(const ReflectionList& list, int32_t first, int32_t length, DMatrix& matrix);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine_run.h"
+#include "engine/base_integrals.h"
 #include "symbols/reflection_conditions.h"
 
 namespace {
@@ -33,7 +33,7 @@ std::vector<ScoredReflection> scored_reflections(const BlockRecords& records, do
   std::vector<ScoredReflection> reflections;
   int32_t group = 0;
   for (const BaseIntegral& base : records.base) {
-    if (!within_tolerance(base.relative_error, tol)) continue;
+    if (!block_takes_part(base, tol)) continue;
     for (int32_t i = 1; i <= base.n; ++i) {
       const double intensity = base.intensity[i];
       const double sigma = std::sqrt(base.covariance[i][i]);

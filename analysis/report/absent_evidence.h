@@ -24,8 +24,9 @@ struct ScoredReflection {
   int32_t group = 0;       // running number of its group; the members of a group stand together
 };
 
-// The reflections of the blocks whose relative error is within tol (a fraction), in
-// file order, gathered once for all the symbols of a run.
+// The reflections of the blocks that take part in the scores (block_takes_part, with
+// tol the accuracy of the run as a fraction), in file order, gathered once for all the
+// symbols of a run.
 std::vector<ScoredReflection> scored_reflections(const BlockRecords& records, double tol);
 
 struct AbsentReflection {

@@ -26,9 +26,14 @@ void require_numeric_scores(const ProbabilityTable& table) {
   }
 }
 
-}  // namespace
+int32_t blocks_taking_part(const EngineRun& run, const BlockRecords& records) {
+  int32_t count = 0;
+  for (const BaseIntegral& base : records.base) count += block_takes_part(base, required_accuracy(run)) ? 1 : 0;
+  return count;
+}
 
-ProbabilityTable sum_symbol_scores(EngineRun& run, BlockRecords& records, const LaueClassTable& table) {
+// Every symbol scored over the blocks that take part.
+ProbabilityTable score_every_symbol(EngineRun& run, BlockRecords& records, const LaueClassTable& table) {
   ProbabilityTable result;
   // The long part of a large run: on a terminal a line counts the integrals and names
   // the symbol being scored.
@@ -45,7 +50,7 @@ ProbabilityTable sum_symbol_scores(EngineRun& run, BlockRecords& records, const 
     for (int32_t j = 1; j <= records.nbase(); ++j) {
       const SymbolIntegral& s = records.symbol[j];
       const BaseIntegral& base = records.base[j];
-      if (s.any_absent == 1 && within_tolerance(base.relative_error, run.tol))
+      if (s.any_absent == 1 && block_takes_part(base, required_accuracy(run)))
         score += s.log_evidence - base.log_evidence;
     }
     ProbabilityEntry entry;
@@ -55,6 +60,18 @@ ProbabilityTable sum_symbol_scores(EngineRun& run, BlockRecords& records, const 
     result.ranking.push_back(entry);
   }
   end_progress();
+  return result;
+}
+
+}  // namespace
+
+ProbabilityTable sum_symbol_scores(EngineRun& run, BlockRecords& records, const LaueClassTable& table) {
+  const int32_t taking_part = blocks_taking_part(run, records);
+  ProbabilityTable result = score_every_symbol(run, records, table);
+  // An integral under a symbol that misses its accuracy (orthant method) takes its block
+  // out of every score, also of the symbols scored before it was computed: those are
+  // scored again, every integral now coming from the cache.
+  if (blocks_taking_part(run, records) != taking_part) result = score_every_symbol(run, records, table);
   require_numeric_scores(result);
   // Highest first; equal scores keep the handbook order.
   std::stable_sort(result.ranking.begin(), result.ranking.end(),

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr size_t shown_reflections = 3;
 
 void append_format(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void append_format(std::string& text, const char* format, ...) {
@@ -41,15 +40,15 @@ void append_header(std::string& text, const LaueClassTable& table, DataFileKind 
                 "intensity with an allowed reflection of its group: ranked last), I as analysed (a lone negative "
                 "intensity as 0), sig: %s, times sigma_multiply. Then the space-group types: Hermann-Mauguin "
                 "symbol in the setting of the table (number).\n",
-                table.letter, table.count, shown_reflections, sigma);
+                table.letter, table.count, shown_absent_reflections, sigma);
   append_format(text, "# rank | %-11s | %10s | %6s | ", "symbol", "score", "absent");
-  for (size_t i = 0; i < shown_reflections; ++i) append_format(text, "%4s%4s%4s %11s %8s  | ", "h", "k", "l", "I", "I/sig");
+  for (size_t i = 0; i < shown_absent_reflections; ++i) append_format(text, "%4s%4s%4s %11s %8s  | ", "h", "k", "l", "I", "I/sig");
   text += "space-group types\n";
 }
 
 void append_evidence(std::string& text, const SymbolEvidence& evidence) {
   append_format(text, "%6d | ", evidence.absent_count);
-  for (size_t i = 0; i < shown_reflections; ++i) {
+  for (size_t i = 0; i < shown_absent_reflections; ++i) {
     if (i >= evidence.strongest.size()) {
       text.append(reflection_width, ' ');
       text += " | ";
@@ -62,9 +61,9 @@ void append_evidence(std::string& text, const SymbolEvidence& evidence) {
   }
 }
 
-// The row of the table behind each ranked entry: the first row of its text not taken
-// by an earlier entry.
-std::vector<int32_t> ranked_rows(const LaueClassTable& table, const ProbabilityTable& scores) {
+}  // namespace
+
+std::vector<int32_t> ranked_table_rows(const LaueClassTable& table, const ProbabilityTable& scores) {
   std::vector<int32_t> rows;
   std::vector<bool> taken(static_cast<size_t>(table.count) + 1, false);
   for (const ProbabilityEntry& entry : scores.ranking) {
@@ -77,8 +76,6 @@ std::vector<int32_t> ranked_rows(const LaueClassTable& table, const ProbabilityT
   return rows;
 }
 
-}  // namespace
-
 std::string symbols_file_text(const LaueClassTable& table, const ProbabilityTable& scores,
                               const BlockRecords& records, double tol, DataFileKind kind) {
   const TableSpaceGroups groups = space_group_types(table);
@@ -86,11 +83,11 @@ std::string symbols_file_text(const LaueClassTable& table, const ProbabilityTabl
   std::string text;
   append_header(text, table, kind);
   int32_t rank = 0;
-  for (int32_t row : ranked_rows(table, scores)) {
+  for (int32_t row : ranked_table_rows(table, scores)) {
     ++rank;
     const ExtinctionSymbol& symbol = table.row(row);
     append_format(text, "%6d | %-11s | %10.6g | ", rank, symbol.text, scores.ranking[rank].score);
-    append_evidence(text, absent_evidence(reflections, symbol.code, shown_reflections));
+    append_evidence(text, absent_evidence(reflections, symbol.code, shown_absent_reflections));
     const std::string types = space_group_list_text(groups.groups_of_row(row));
     text += types.empty() ? std::string("none: ") + row_without_types_reason : types;
     text += '\n';

@@ -11,13 +11,23 @@
 //
 //   rank | symbol | score | absent | h k l I I/sig (three times) | space-group types
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "input/analysis_records.h"
 #include "report/probability_table.h"
 #include "symbols/laue_classes.h"
 
+// How many of a symbol's absent reflections the file shows, the strongest first.
+constexpr size_t shown_absent_reflections = 3;
+
+// The row of the table behind each entry of the ranking, in ranked order: the first
+// row of its text not taken by an earlier entry.
+std::vector<int32_t> ranked_table_rows(const LaueClassTable& table, const ProbabilityTable& scores);
+
 // The whole text of the file. scores is the table as written to table.asc (its ranking
-// sorted); tol is the tolerance as a fraction, which decides the scored blocks.
+// sorted); tol is the accuracy of the run as a fraction, which decides the scored
+// blocks.
 std::string symbols_file_text(const LaueClassTable& table, const ProbabilityTable& scores,
                               const BlockRecords& records, double tol, DataFileKind kind);

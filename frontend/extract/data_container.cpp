@@ -77,7 +77,7 @@ DataContainer make_data_container(const HistogramPoints& points, PointVariance m
   }
 
   if (unweighed > 0 && unweighed == n && by_sigma) {
-    print_free_line("No point of ", points.name, " carries weight: every listed standard deviation is zero, "
+    print_stop_line("No point of ", points.name, " carries weight: every listed standard deviation is zero, "
                     "negative or not a number");
     extraction_stop(container_routine, "no point carries weight");
   }

@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "common/program_stop.h"
+#include "support/fortran_output.h"
 
 void extraction_stop(const char* routine_line, const char* cause_line) {
-  std::printf(" %s\n %s\n", routine_line, cause_line);
+  print_stop_line(routine_line);
+  print_stop_line(cause_line);
   stop_program(1);
 }

@@ -250,7 +250,7 @@ std::string without_blanks(const std::string& name) {
 }
 
 [[noreturn]] void stop_on_missing_profile(const std::string& message) {
-  std::printf(" %s\n", message.c_str());
+  print_stop_line(message);
   stop_program(1);
 }
 
@@ -323,14 +323,21 @@ OneBased<float> announced_profile_terms(const ExperimentInfo& info, int32_t hist
   return terms;
 }
 
-ExperimentInfo read_experiment_file(const std::string& experiment_name) {
+ExperimentInfo read_histogram_types(const std::string& experiment_name) {
   ExperimentInfo info;
   info.path = trim_blanks(experiment_name) + ".EXP";
   read_count_and_types(info.path, info);
   if (info.histogram_count < 1) {
-    print_free_line("Sorry I cannot find any histograms");
+    print_stop_line("Sorry I cannot find any histograms");
+    print_stop_line("no \" EXPR  NHST \" record of ", info.path, " gives a histogram count of 1 or more: is it the "
+                    "experiment file of a GSAS refinement?");
     stop_program(1);
   }
+  return info;
+}
+
+ExperimentInfo read_experiment_file(const std::string& experiment_name) {
+  ExperimentInfo info = read_histogram_types(experiment_name);
   std::printf(" There are %s histograms in this file\n", integer_notation(info.histogram_count, 1).c_str());
   std::printf("\n");
   read_records(info.path, info);

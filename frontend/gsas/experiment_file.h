@@ -84,6 +84,11 @@ struct ExperimentInfo {
 // without histograms, a missing file and an unreadable record stop the program.
 ExperimentInfo read_experiment_file(const std::string& experiment_name);
 
+// Reads only the histogram count and the type of every histogram, printing nothing,
+// so that a histogram the file does not have is refused before any GSAS program runs;
+// a file without histograms, a missing file and an unreadable count stop the program.
+ExperimentInfo read_histogram_types(const std::string& experiment_name);
+
 // The settings of one histogram; all zero (and no type) for a histogram that does not
 // exist.
 const HistogramSettings& histogram_settings(const ExperimentInfo& info, int32_t histogram);

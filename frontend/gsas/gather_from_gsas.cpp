@@ -25,7 +25,8 @@ void require_experiment_file(const std::string& experiment_name) {
   const std::string name = trim_blanks(experiment_name) + ".EXP";
   std::error_code error;
   if (std::filesystem::is_regular_file(name, error)) return;
-  print_free_line("no experiment file ", name, " in this folder");
+  print_stop_line("no experiment file ", name, " in this folder");
+  print_stop_line("run vantrel_gsas in the folder of the GSAS experiment and give its name without .EXP");
   stop_program(1);
 }
 
@@ -35,10 +36,15 @@ void gather_from_gsas(const std::string& gsas_directory_argument, int32_t point_
                       FrontEndDataset& dataset) {
   const std::string gsas_dir = gsas_directory(gsas_directory_argument);
   print_free_line("The gsas directory is ", gsas_dir);
+  require_gsas_programs(gsas_dir);
   const std::string experiment_name = ask_experiment_name();
   const int32_t histogram_number = ask_histogram_number();
   require_experiment_file(experiment_name);
+  // A histogram the file does not have, or one that cannot be modelled, is said before
+  // GSAS runs: its programs would list nothing, and the run would stop on the listing.
+  require_powder_histogram(read_histogram_types(experiment_name), histogram_number);
 
+  const ScratchFiles scratch(experiment_name);
   prepare_histogram_file(gsas_dir, experiment_name, histogram_number);
   run_histogram_dump(gsas_dir, experiment_name, histogram_number);
   run_reflection_list(gsas_dir, experiment_name, histogram_number);

@@ -14,7 +14,7 @@ const char* const default_gsas_directory = "/usr/local/gsas/exe/";
 
 // The console input ended before the reply came: there is nobody to ask again.
 [[noreturn]] void stop_on_end_of_input(const char* wanted) {
-  print_free_line("End of console input: no reply for the ", wanted);
+  print_stop_line("End of console input: no reply for the ", wanted);
   stop_program(1);
 }
 
@@ -43,8 +43,8 @@ int32_t ask_histogram_number() {
     if (first == std::string::npos) continue;  // a blank line: the read goes on
     const FreeRead read = read_free_int(cursor, histogram_number);
     if (read == FreeRead::bad) {
-      print_free_line("Sorry entry is of the wrong type,");
-      print_free_line("please try again");
+      print_stop_line("Sorry entry is of the wrong type,");
+      print_stop_line("please try again");
       stop_program(1);
     }
     return histogram_number;

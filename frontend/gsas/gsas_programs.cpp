@@ -1,7 +1,10 @@
 #include "gsas/gsas_programs.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
+#include "common/program_stop.h"
 #include "support/files.h"
 #include "support/fortran_output.h"
 #include "support/programs.h"
@@ -43,6 +46,33 @@ void run_listing_program(const std::string& gsas_dir, const std::string& experim
 }
 
 }  // namespace
+
+void require_gsas_programs(const std::string& gsas_dir) {
+  const std::string directory = trim_blanks(gsas_dir);
+  const char* const hint = "name the folder of the GSAS programs on the command line: vantrel_gsas GSAS_DIRECTORY";
+  std::error_code error;
+  if (!std::filesystem::is_directory(directory, error)) {
+    print_stop_line("The GSAS directory ", directory, " does not exist or is no folder;");
+    print_stop_line(hint);
+    stop_program(1);
+  }
+  std::string missing;
+  for (const char* program : {"hstdmp", "reflist"})
+    if (!is_executable_file(directory + program)) missing += missing.empty() ? program : std::string(" and ") + program;
+  if (missing.empty()) return;
+  print_stop_line("The GSAS directory ", directory, " holds no program ", missing, " that can be run;");
+  print_stop_line(hint);
+  stop_program(1);
+}
+
+ScratchFiles::ScratchFiles(const std::string& experiment_name) : listing(trim_blanks(experiment_name) + ".LST") {}
+
+ScratchFiles::~ScratchFiles() {
+  std::error_code error;
+  if (std::filesystem::exists(kept_listing, error) && !std::filesystem::exists(listing, error))
+    move_file(kept_listing, listing);
+  for (const char* scratch : {response_file, kept_listing, histogram_listing, reflection_listing}) delete_file(scratch);
+}
 
 std::string histogram_file_suffix(int32_t histogram_number) {
   if (histogram_number <= 9) return ".P0" + integer_notation(histogram_number, 1);

@@ -13,6 +13,25 @@ constexpr const char* kept_listing = "get_bragg_tempy.keep";
 constexpr const char* histogram_listing = "get_bragg_tempy.hst";
 constexpr const char* reflection_listing = "get_bragg_tempy.ref";
 
+// Stops the program, saying what to do, unless gsas_dir is a directory that holds
+// hstdmp and reflist as programs this process may run: without them no listing can
+// be made, and the run would end later with a puzzling complaint about a listing.
+// powpref and genles are needed only when the histogram file is missing, and are not
+// required here.
+void require_gsas_programs(const std::string& gsas_dir);
+
+// The scratch files of one run, removed when the run leaves the GSAS step, whether it
+// read the listings or stopped on the way: the answers, both listings and the place
+// where an earlier experiment_name + ".LST" waits (which goes back to its name first,
+// should it still be waiting).
+struct ScratchFiles {
+  std::string listing;  // experiment_name + ".LST"
+  explicit ScratchFiles(const std::string& experiment_name);
+  ~ScratchFiles();
+  ScratchFiles(const ScratchFiles&) = delete;
+  ScratchFiles& operator=(const ScratchFiles&) = delete;
+};
+
 // The file in which GSAS keeps histogram n: ".P0" and one digit below 10, ".P" and two
 // digits from 10 (a number that does not fit shows as stars, as GSAS writes it).
 std::string histogram_file_suffix(int32_t histogram_number);

@@ -12,8 +12,8 @@ const char* const modelled_histograms =
     " powder histograms";
 
 [[noreturn]] void refuse(const std::string& first_line, const char* second_line) {
-  std::printf(" %s\n", first_line.c_str());
-  if (second_line != nullptr) std::printf(" %s\n", second_line);
+  print_stop_line(first_line);
+  if (second_line != nullptr) print_stop_line(second_line);
   stop_program(1);
 }
 
@@ -34,11 +34,15 @@ const char* reason_refused(const std::string& type) {
   return nullptr;
 }
 
+}  // namespace
+
 void require_powder_histogram(const ExperimentInfo& info, int32_t histogram) {
-  if (histogram < 1 || histogram > info.histogram_count)
+  if (histogram < 1 || histogram > info.histogram_count) {
+    const std::string range = info.histogram_count == 1 ? std::string("1") : "1 to " + std::to_string(info.histogram_count);
     refuse("Histogram " + std::to_string(histogram) + " is not in " + info.path + ", which has " +
                std::to_string(info.histogram_count) + " histograms",
-           nullptr);
+           ("run again and answer the histogram question with " + range).c_str());
+  }
   const std::string& type = histogram_settings(info, histogram).type;
   if (type == "    ")
     refuse(histogram_name(info, histogram) + " has no type on the \" EXPR  HTYPn\" records", modelled_histograms);
@@ -46,10 +50,12 @@ void require_powder_histogram(const ExperimentInfo& info, int32_t histogram) {
     refuse(histogram_name(info, histogram) + " has the type \"" + type + "\": " + reason, modelled_histograms);
 }
 
+namespace {
+
 void require_modelled_profile_type(const ExperimentInfo& info, int32_t histogram, int32_t type) {
   if (type >= first_modelled_profile_type && type <= last_modelled_profile_type) return;
   // The first line is the one scripts have always looked for.
-  std::printf(" Sorry this gsas peakshape is not supported yet\n");
+  print_stop_line("Sorry this gsas peakshape is not supported yet");
   refuse(histogram_name(info, histogram) + " has GSAS profile type " + std::to_string(type) +
              "; the front end models types 1 to 5",
          nullptr);

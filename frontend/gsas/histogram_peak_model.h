@@ -20,6 +20,10 @@ enum class PeakFamily {
   constant_wavelength,  // types 1 to 5, with the Kα2 line where there is a second wavelength
 };
 
+// Stops the program, naming the histogram and what to do, unless the file has the
+// histogram and it is a powder histogram of a radiation and method that are modelled.
+void require_powder_histogram(const ExperimentInfo& info, int32_t histogram);
+
 struct HistogramPeakModel {
   PeakFamily family = PeakFamily::tof_pseudo_voigt;
   int32_t profile_type = 0;

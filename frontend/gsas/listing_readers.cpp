@@ -41,8 +41,8 @@ bool starts_with_number(std::string_view text, int32_t& number) {
 // The stop beyond the limit keeps the message that scripts look for, for reflections
 // too, and then says which limit it was.
 [[noreturn]] void stop_on_limit(const RecordFile& file, int32_t limit, const char* entries) {
-  print_free_line("Sorry maximum number of points exceeded");
-  std::printf(" %s lists more than %d %s, the most the front end takes\n", file.name.c_str(), limit, entries);
+  print_stop_line("Sorry maximum number of points exceeded");
+  print_stop_line(file.name + " lists more than " + std::to_string(limit) + " " + entries + ", the most the front end takes");
   stop_program(1);
 }
 
@@ -68,11 +68,11 @@ void require_monotone_abscissa(const RecordFile& file, const HistogramPoints& po
     const int step = x[p] > x[p - 1] ? 1 : x[p] < x[p - 1] ? -1 : 0;
     if (direction == 0) direction = step;
     if (step == 0 || step == direction) continue;
-    std::printf(" The histogram points in %s are not in order of their abscissa:\n", file.name.c_str());
-    std::printf(" it %s from point 1 (x = %s) to point %d (x = %s), then %s at point %d (x = %s)\n",
-                direction > 0 ? "rises" : "falls", free_format_real(x[1]).c_str(), p - 1,
-                free_format_real(x[p - 1]).c_str(), direction > 0 ? "falls" : "rises", p,
-                free_format_real(x[p]).c_str());
+    print_stop_line("The histogram points in " + file.name + " are not in order of their abscissa:");
+    print_stop_line(std::string("it ") + (direction > 0 ? "rises" : "falls") + " from point 1 (x = " +
+                    free_format_real(x[1]) + ") to point " + std::to_string(p - 1) + " (x = " +
+                    free_format_real(x[p - 1]) + "), then " + (direction > 0 ? "falls" : "rises") + " at point " +
+                    std::to_string(p) + " (x = " + free_format_real(x[p]) + ")");
     stop_program(1);
   }
 }
@@ -122,11 +122,10 @@ bool read_listed_sigma(const RecordFile& file, const std::string& record, FreeFo
 
 [[noreturn]] void stop_on_mixed_sigma(const RecordFile& file, const std::string& record, bool listed_before) {
   const size_t end = record.find_last_not_of(' ');
-  std::printf(" The histogram points in %s list a standard deviation on some lines and not on others:\n",
-              file.name.c_str());
-  std::printf(" record %lld has %s, the points before it %s\n", static_cast<long long>(file.record_number),
-              listed_before ? "none" : "one", listed_before ? "have one" : "have none");
-  std::printf(" %s\n", end == std::string::npos ? "" : record.substr(0, end + 1).c_str());
+  print_stop_line("The histogram points in " + file.name + " list a standard deviation on some lines and not on others:");
+  print_stop_line("record " + std::to_string(file.record_number) + " has " + (listed_before ? "none" : "one") +
+                  ", the points before it " + (listed_before ? "have one" : "have none"));
+  print_stop_line(end == std::string::npos ? std::string() : record.substr(0, end + 1));
   stop_program(1);
 }
 
@@ -145,9 +144,10 @@ void require_each_reflection_once(const RecordFile& file, const ReflectionTable&
       again = order[j];
     }
   if (again == 0) return;
-  std::printf(" The reflection list %s lists the reflection %d %d %d twice, as reflections %d and %d:\n",
-              file.name.c_str(), table.refl_h[again], table.refl_k[again], table.refl_l[again], first, again);
-  std::printf(" each reflection must be listed once, or its intensity would be counted twice\n");
+  print_stop_line("The reflection list " + file.name + " lists the reflection " + std::to_string(table.refl_h[again]) +
+                  " " + std::to_string(table.refl_k[again]) + " " + std::to_string(table.refl_l[again]) +
+                  " twice, as reflections " + std::to_string(first) + " and " + std::to_string(again) + ":");
+  print_stop_line("each reflection must be listed once, or its intensity would be counted twice");
   stop_program(1);
 }
 

@@ -17,9 +17,9 @@ void make_room(OneBased<T>& array, int32_t count) {
 
 [[noreturn]] void stop_on_peak(const std::string& experiment_name, int32_t histogram_number, int32_t n, float d,
                                const char* what) {
-  std::printf(" The peak of reflection %d (d = %s) %s:\n", n, free_format_real(d).c_str(), what);
-  std::printf(" check the instrument constants and profile coefficients of histogram %d in %s.EXP\n",
-              histogram_number, trim_blanks(experiment_name).c_str());
+  print_stop_line("The peak of reflection " + std::to_string(n) + " (d = " + free_format_real(d) + ") " + what + ":");
+  print_stop_line("check the instrument constants and profile coefficients of histogram " +
+                  std::to_string(histogram_number) + " in " + trim_blanks(experiment_name) + ".EXP");
   stop_program(1);
 }
 

@@ -29,18 +29,26 @@ std::string exponent_line(const std::vector<float>& values) {
 }  // namespace
 
 void write_form_factor_file(const std::string& experiment_name, const ExperimentInfo& info) {
-  OutputFile file = open_output_file(trim_blanks(experiment_name) + ".xray", "");
+  const std::string path = trim_blanks(experiment_name) + ".xray";
   const int32_t found = info.atom_types.size();
   if (found != info.declared_atom_types) print_free_line("No. of atom types found not the same as no. of types used");
   print_free_line(found, " atom types found");
+  std::vector<std::string> lines;
+  for (int32_t i = 1; i <= found; ++i)
+    for (int32_t j = 1; j <= info.form_factors.size(); ++j)
+      if (same_element(info.atom_types[i], info.form_factors[j].name)) lines.push_back(form_factor_text(info.form_factors[j]));
+  // A file of no lines under a heading of nothing would pass for a list of form
+  // factors; an earlier run's file would pass for this one's.
+  if (lines.empty()) {
+    print_free_line("No x-ray form factor card of ", info.path, " belongs to an atom type: ", path, " is not written");
+    delete_file(path);
+    return;
+  }
+  OutputFile file = open_output_file(path, "");
   print_free_line("The xray form factor coefficients are:");
-  for (int32_t i = 1; i <= found; ++i) {
-    for (int32_t j = 1; j <= info.form_factors.size(); ++j) {
-      if (!same_element(info.atom_types[i], info.form_factors[j].name)) continue;
-      const std::string text = form_factor_text(info.form_factors[j]);
-      std::printf(" %s\n", text.c_str());
-      write_text_line(file, text);
-    }
+  for (const std::string& text : lines) {
+    std::printf(" %s\n", text.c_str());
+    write_text_line(file, text);
   }
   close_output_file(file);
 }

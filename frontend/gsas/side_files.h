@@ -10,7 +10,9 @@
 #include "common/one_based.h"
 
 // X-ray data: prints the atom types and writes experiment_name + ".xray", one line per
-// form-factor card of each atom type, in the order of the atom types.
+// form-factor card of each atom type, in the order of the atom types. When no card
+// belongs to an atom type, says so on the console and writes no file (an earlier one
+// is removed).
 void write_form_factor_file(const std::string& experiment_name, const ExperimentInfo& info);
 
 // X-ray data: experiment_name + ".inst", the instrument constants of every histogram

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "support/programs.h"
+#include "support/fortran_output.h"
 
 namespace {
 
@@ -38,11 +39,11 @@ std::string find_analysis_program(const std::string& own_directory, const char* 
 bool run_analysis() {
   const std::string program = find_analysis_program(own_executable_directory(), std::getenv("PATH"));
   if (program.empty()) {
-    std::printf(" Cannot find the analysis program %s\n", analysis_program);
+    print_stop_line("Cannot find the analysis program ", analysis_program);
     return false;
   }
   const int status = run_program(ProgramInvocation{program, {}, ""});
   // A program that could not be started, or was ended by a signal, said nothing itself.
-  if (status == -1) std::printf(" The analysis program %s did not run to its end\n", program.c_str());
+  if (status == -1) print_stop_line("The analysis program ", program, " did not run to its end");
   return status == 0;
 }

@@ -7,6 +7,7 @@
 #include "common/laue_classes.h"
 #include "support/console.h"
 #include "common/program_stop.h"
+#include "support/fortran_output.h"
 
 char read_laue_class_letter() {
   std::printf("\n Please enter the code letters for the Laue class symbols:\n\n");
@@ -14,7 +15,7 @@ char read_laue_class_letter() {
   std::string answer;
   for (;;) {
     if (!read_console_line(answer)) {
-      std::printf(" End of input before a Laue class letter was given\n");
+      print_stop_line("End of input before a Laue class letter was given");
       stop_program(1);
     }
     // Only the first character counts; a blank or an upper-case letter is wrong.

@@ -7,6 +7,7 @@
 
 #include "common/program_stop.h"
 #include "support/text.h"
+#include "support/fortran_output.h"
 
 bool file_exists(const std::string& name, const std::string& suffix) {
   struct stat info;
@@ -24,7 +25,7 @@ OutputFile open_output_file(const std::string& name, const std::string& suffix) 
   file.path = trim_blanks(name) + suffix;
   file.handle.reset(std::fopen(file.path.c_str(), "w"));
   if (file.handle == nullptr) {
-    std::printf(" Cannot open file %s for writing: %s\n", file.path.c_str(), std::strerror(errno));
+    print_stop_line("Cannot open file " + file.path + " for writing: " + std::strerror(errno));
     stop_program(1);
   }
   return file;
@@ -33,7 +34,7 @@ OutputFile open_output_file(const std::string& name, const std::string& suffix) 
 void close_output_file(OutputFile& file) {
   const bool failed = std::ferror(file.get()) != 0;
   if (std::fclose(file.handle.release()) != 0 || failed) {
-    std::printf(" Cannot write file %s\n", file.path.c_str());
+    print_stop_line("Cannot write file " + file.path);
     stop_program(1);
   }
 }

@@ -35,6 +35,15 @@ void print_free_line(const Items&... items) {
   std::printf("%s\n", free_format_line(items...).c_str());
 }
 
+// Prints a free-format line of a failure on standard error, after whatever the run
+// has printed on standard output so far: the dialogue stays on standard output, and
+// why a run stops goes where a script or a user looks for errors.
+template <class... Items>
+void print_stop_line(const Items&... items) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", free_format_line(items...).c_str());
+}
+
 // Writes a line and its line end to an output file.
 void write_text_line(const OutputFile& file, const std::string& line);
 

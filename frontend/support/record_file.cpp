@@ -5,12 +5,13 @@
 #include <cstring>
 
 #include "common/program_stop.h"
+#include "support/fortran_output.h"
 
 namespace {
 
 [[noreturn]] void stop_on_failed_read(const RecordFile& file) {
-  std::printf(" Cannot read file %s after record %lld: %s\n", file.name.c_str(),
-              static_cast<long long>(file.record_number), std::strerror(errno));
+  print_stop_line("Cannot read file " + file.name + " after record " + std::to_string(file.record_number) + ": " +
+                  std::strerror(errno));
   stop_program(1);
 }
 
@@ -21,7 +22,7 @@ RecordFile open_record_file(const std::string& name) {
   file.name = name;
   file.file.reset(std::fopen(name.c_str(), "r"));
   if (file.file == nullptr) {
-    std::printf(" Cannot open file %s for reading: %s\n", name.c_str(), std::strerror(errno));
+    print_stop_line("Cannot open file " + name + " for reading: " + std::strerror(errno));
     stop_program(1);
   }
   return file;
@@ -55,14 +56,14 @@ void stop_on_bad_record(const std::string& file_name, int64_t record_number, con
                         const char* wanted) {
   const size_t end = record.find_last_not_of(' ');
   const std::string shown = end == std::string::npos ? std::string() : record.substr(0, end + 1);
-  std::printf(" Read error in file %s, record %lld: cannot read %s from\n", file_name.c_str(),
-              static_cast<long long>(record_number), wanted);
-  std::printf(" %s\n", shown.c_str());
+  print_stop_line("Read error in file " + file_name + ", record " + std::to_string(record_number) + ": cannot read " +
+                  wanted + " from");
+  print_stop_line(shown);
   stop_program(1);
 }
 
 void stop_on_early_end(const RecordFile& file, const char* missing_line) {
-  std::printf(" End of file %s after record %lld: no line %s\n", file.name.c_str(),
-              static_cast<long long>(file.record_number), missing_line);
+  print_stop_line("End of file " + file.name + " after record " + std::to_string(file.record_number) + ": no line " +
+                  missing_line);
   stop_program(1);
 }

@@ -66,8 +66,14 @@ void expect_front_end_outcome(const ProcessResult& run, const Expected& expected
   if (expected.outcome == Outcome::later_stop) must_stay = analysis_files;
   expect_outcome(run, expected, work, must_stay);
   for (const std::string& name : changed_files(work, inputs)) ADD_FAILURE() << "the run changed its input " << name;
-  // Every message of the front end goes to its console.
-  EXPECT_EQ(run.err, "");
+  // The dialogue and the console lines go to standard output, why the front end
+  // stops to standard error; a run that ends well writes nothing there.
+  if (expected.outcome == Outcome::run) {
+    EXPECT_EQ(run.err, "");
+  }
+  if (expected.to_stderr) {
+    EXPECT_EQ(run.out.find(expected.text), std::string::npos) << "also on standard output";
+  }
 }
 
 class FrontEndCorpus : public testing::TestWithParam<CorpusCase> {};
@@ -166,15 +172,15 @@ struct GeneratedCase {
 
 const GeneratedCase generated_cases[] = {
     {"MissingExperimentFile", remove_experiment_file, "FZ\n1\no\n",
-     {Outcome::stop, false, " no experiment file FZ.EXP in this folder\n"}},
+     {Outcome::stop, true, " no experiment file FZ.EXP in this folder\n"}},
     {"ExperimentFileIsADirectory", experiment_file_is_directory, "FZ\n1\no\n",
-     {Outcome::stop, false, " no experiment file FZ.EXP in this folder\n"}},
+     {Outcome::stop, true, " no experiment file FZ.EXP in this folder\n"}},
     {"ExperimentFileUnreadable", experiment_file_unreadable, "FZ\n1\no\n",
-     {Outcome::stop, false, " Cannot open file FZ.EXP for reading: Permission denied\n"}, true},
+     {Outcome::stop, true, " Cannot open file FZ.EXP for reading: Permission denied\n"}, true},
     {"MissingHistogramDump", remove_histogram_dump, "FZ\n1\no\n",
-     {Outcome::stop, false, "no line starting \" RecNo\": hstdmp wrote no histogram listing"}},
+     {Outcome::stop, true, "no line starting \" RecNo\": hstdmp wrote no histogram listing"}},
     {"MissingReflectionList", remove_reflection_list, "FZ\n1\no\n",
-     {Outcome::stop, false, "no line starting \"  Iref\": reflist wrote no reflection list"}},
+     {Outcome::stop, true, "no line starting \"  Iref\": reflist wrote no reflection list"}},
     {"HistogramDumpOf15001Points", histogram_dump_of_15001_points, "FZ\n1\no\n",
      {Outcome::run, false, " Number of points in Bragg profile 15001\n"}},
     // Read whole; the analysis then refuses one exact-overlap group of 10001 reflections
@@ -182,30 +188,30 @@ const GeneratedCase generated_cases[] = {
     {"ReflectionListOf10001Reflections", reflection_list_of_10001_reflections, "FZ\n1\no\n",
      {Outcome::analysis_stopped, false, " Number of reflections is 10001\n"}},
     {"ReflectionListPastTheLimit", reflection_list_past_the_limit, "FZ\n1\no\n",
-     {Outcome::stop, false,
+     {Outcome::stop, true,
       " Sorry maximum number of points exceeded\n"
       " get_bragg_tempy.ref lists more than 1000000 reflections, the most the front end takes\n"}},
     {"HistogramDumpOfAMillionTextLines", histogram_dump_of_a_million_text_lines, "FZ\n1\no\n",
-     {Outcome::stop, false, "End of file get_bragg_tempy.hst after record 1000000: no line starting \" RecNo\""}},
+     {Outcome::stop, true, "End of file get_bragg_tempy.hst after record 1000000: no line starting \" RecNo\""}},
     {"ExperimentRecordOf8Megabytes", experiment_record_of_8_megabytes, "FZ\n1\no\n",
      {Outcome::run, false, "End of vantrel subroutine"}},
     // Names that no GSAS run can have made listings for: a name too long for a file
     // name, which no experiment file can have, and one cut short by a NUL.
     {"ExperimentNameOf5000Characters", nullptr, std::string(5000, 'N') + "\n1\no\n",
-     {Outcome::stop, false, "NNNN.EXP in this folder\n"}},
+     {Outcome::stop, true, "NNNN.EXP in this folder\n"}},
     {"ExperimentNameWithANulByte", nullptr, std::string("FZ.EXP\0\n1\no\n", 12),
-     {Outcome::stop, false, "no line starting \" RecNo\": hstdmp wrote no histogram listing"}},
-    {"NoConsoleInput", nullptr, "", {Outcome::stop, false, "End of console input: no reply for the GSAS filename"}},
+     {Outcome::stop, true, "no line starting \" RecNo\": hstdmp wrote no histogram listing"}},
+    {"NoConsoleInput", nullptr, "", {Outcome::stop, true, "End of console input: no reply for the GSAS filename"}},
     {"ConsoleEndsBeforeTheHistogram", nullptr, "FZ\n\n\n",
-     {Outcome::stop, false, "End of console input: no reply for the histogram number"}},
-    {"HistogramReplyOfLetters", nullptr, "FZ\nbank one\n", {Outcome::stop, false, " Sorry entry is of the wrong type,\n"}},
+     {Outcome::stop, true, "End of console input: no reply for the histogram number"}},
+    {"HistogramReplyOfLetters", nullptr, "FZ\nbank one\n", {Outcome::stop, true, " Sorry entry is of the wrong type,\n"}},
     {"HistogramReplyOf2147483648", nullptr, "FZ\n2147483648\n",
-     {Outcome::stop, false, " Sorry entry is of the wrong type,\n"}},
-    // A histogram that GSAS does not have: its programs list nothing.
+     {Outcome::stop, true, " Sorry entry is of the wrong type,\n"}},
+    // A histogram that the experiment file does not have: refused before GSAS runs.
     {"HistogramReplyNegative", nullptr, "FZ\n-3\no\n",
-     {Outcome::stop, false, "no line starting \" RecNo\": hstdmp wrote no histogram listing"}},
+     {Outcome::stop, true, " Histogram -3 is not in FZ.EXP, which has 1 histograms\n"}},
     {"HistogramReplyOfNulBytes", nullptr, std::string("FZ\n\0\0\0\n", 7),
-     {Outcome::stop, false, " Sorry entry is of the wrong type,\n"}},
+     {Outcome::stop, true, " Sorry entry is of the wrong type,\n"}},
 };
 
 void PrintTo(const GeneratedCase& c, std::ostream* os) { *os << c.name; }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,37 @@ TEST_F(FrontEndRun, TrigonalAndHexagonalTogetherEndWithTheTableOfBoth) {
   for (size_t i = 0; i < 10; ++i) EXPECT_EQ(table[3 + i].substr(0, 11), listed[i]) << table[3 + i];
 }
 
+// Once the analysis has ended, the console names its best symbol with the space groups
+// and the lead of result.json, after the analysis's own lines.
+TEST_F(FrontEndRun, TheConsoleEndsWithTheBestSymbolItsSpaceGroupsAndItsLead) {
+  GsasFixture f;
+  f.reflections = standard_reflections(6);
+  const RunResult run = run_front_end(f, "o\n");
+  ASSERT_EQ(run.status, 0) << run.console;
+  const std::vector<std::string> table = read_lines("table.asc");
+  const std::string first = table[3].substr(table[3].find('|') + 1), second = table[4].substr(table[4].find('|') + 1);
+  const auto symbol = [](const std::string& column) {
+    std::istringstream in(column);
+    std::string word, joined, last;
+    std::vector<std::string> words;
+    while (in >> word) words.push_back(word);
+    for (size_t i = 0; i + 1 < words.size(); ++i) joined += (i ? " " : "") + words[i];
+    return std::make_pair(joined, std::stod(words.back()));
+  };
+  const auto [best, best_score] = symbol(first);
+  const auto [next, next_score] = symbol(second);
+  char lead[32];
+  std::snprintf(lead, sizeof lead, "%.3g", best_score - next_score);
+  const size_t saved = run.console.find("** Probability table is saved in table.asc **");
+  const size_t line = run.console.find(" Best-supported symbol: " + best + " (");
+  ASSERT_NE(line, std::string::npos) << run.console;
+  EXPECT_GT(line, saved);
+  const std::string shown = run.console.substr(line, run.console.find('\n', line) - line);
+  EXPECT_TRUE(contains(shown, "), " + std::string(lead) + " ahead of " + next)) << shown;
+  EXPECT_TRUE(contains(shown, "(space groups ") || contains(shown, "(no space-group type)")) << shown;
+  EXPECT_EQ(run.errors, "");
+}
+
 // A copy of the front end alone in a folder; returns its path.
 std::string lone_front_end(const fs::path& folder) {
   fs::create_directories(folder);
@@ -246,7 +278,7 @@ TEST_F(FrontEndRun, MissingAnalysisIsReportedAndTheDumpsFollow) {
   const RunResult run =
       run_front_end(small_fixture(), "t\n", front_end, {{"PATH", (directory / "empty").string()}});
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(contains(run.console, " Cannot find the analysis program vantrel\n")) << run.console;
+  EXPECT_TRUE(contains(run.errors, " Cannot find the analysis program vantrel\n")) << run.errors;
   EXPECT_TRUE(fs::exists("testout.hkl"));
   EXPECT_TRUE(fs::exists("testout.bragg"));
   EXPECT_FALSE(fs::exists("table.asc"));
@@ -273,7 +305,7 @@ TEST_F(FrontEndRun, ExitStatusFollowsTheAnalysis) {
     ::chmod((programs / "vantrel").c_str(), 0755);
     const RunResult run = run_front_end(small_fixture(), "t\n", front_end, {{"PATH", "/nonexistent"}});
     EXPECT_EQ(run.status, c.status) << c.analysis_body << run.console;
-    EXPECT_TRUE(contains(run.console, c.console_note)) << run.console;
+    EXPECT_TRUE(contains(run.errors, c.console_note)) << run.errors;
     EXPECT_TRUE(fs::exists("testout.bragg")) << c.analysis_body << "the dumps follow the analysis";
     fs::remove("testout.bragg");
   }
@@ -339,7 +371,7 @@ TEST_F(FrontEndRun, StopsWithoutReflectionsInsideTheDataRange) {
   for (FixtureReflection& r : f.reflections) r.d += 1.0f;
   const RunResult run = run_front_end(f, "o\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(contains(run.console, " ERROR in function make_reflection_container\n"
+  EXPECT_TRUE(contains(run.errors, " ERROR in function make_reflection_container\n"
                                     " no reflection lies inside the data range\n"))
       << run.console;
   expect_written_up_to("");
@@ -352,7 +384,7 @@ TEST_F(FrontEndRun, StopsOnPeaksWithoutAWidth) {
   f.reflections = standard_reflections(6);
   const RunResult run = run_front_end(f, "o\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(contains(run.console, " The peak of reflection 1 (d = 0.62) is not a finite number:\n"
+  EXPECT_TRUE(contains(run.errors, " The peak of reflection 1 (d = 0.62) is not a finite number:\n"
                                     " check the instrument constants and profile coefficients of histogram 1 in "
                                     "TOFTEST.EXP\n"))
       << run.console;
@@ -472,8 +504,8 @@ TEST_F(FrontEndRun, ADumpWithoutStandardDeviationsIsWeighedByItsCounts) {
   fs::remove("somename.hkl_weight");
   const RunResult stopped = run_front_end(negative, "o\n");
   EXPECT_EQ(stopped.status, 1);
-  EXPECT_TRUE(contains(stopped.console, " ERROR in function make_data_container\n negative or zero variance\n"))
-      << stopped.console;
+  EXPECT_TRUE(contains(stopped.errors, " ERROR in function make_data_container\n negative or zero variance\n"))
+      << stopped.errors;
   EXPECT_FALSE(fs::exists("somename.hkl_weight"));
 
   // With standard deviations a negative observation (background subtracted) is weighed
@@ -488,7 +520,7 @@ TEST_F(FrontEndRun, HistogramInTwoSwappedHalvesIsRefused) {
   f.halves_swapped = true;  // 10 to 15 ms, then 5 to 9.995 ms
   const RunResult run = run_front_end(f, "o\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(contains(run.console, " The histogram points in get_bragg_tempy.hst are not in order of their abscissa:\n"
+  EXPECT_TRUE(contains(run.errors, " The histogram points in get_bragg_tempy.hst are not in order of their abscissa:\n"
                                     " it rises from point 1 (x = 10000.0) to point 1001 (x = 15000.0), then falls at "
                                     "point 1002 (x = 5000.0)\n"))
       << run.console;
@@ -542,9 +574,8 @@ TEST_F(FrontEndRun, EndOfInputBeforeALaueClassLetterStops) {
   f.reflections = standard_reflections(6);
   const RunResult run = run_front_end(f, "Q\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(contains(run.console, " Unrecognised codeword - please retype\n"
-                                    " End of input before a Laue class letter was given\n"))
-      << run.console;
+  EXPECT_TRUE(contains(run.console, " Unrecognised codeword - please retype\n"));
+  EXPECT_EQ(run.errors, " End of input before a Laue class letter was given\n");
   expect_written_up_to("somename.hkl_weight");
 }
 
@@ -625,9 +656,9 @@ TEST_F(FrontEndRun, MissingExperimentFileStopsBeforeAnyGsasProgram) {
     if (as_folder) fs::create_directory("TOFTEST.EXP");
     const RunResult run = run_program(VANTREL_GSAS_PROGRAM, {GSAS_STANDIN_DIR}, "TOFTEST\n1\no\n");
     EXPECT_EQ(run.status, 1) << as_folder;
-    EXPECT_TRUE(contains(run.console, " Please enter the histogram required\n"
-                                      " no experiment file TOFTEST.EXP in this folder\n"))
-        << run.console;
+    EXPECT_TRUE(contains(run.console, " Please enter the histogram required\n")) << run.console;
+    EXPECT_EQ(run.errors, " no experiment file TOFTEST.EXP in this folder\n"
+                          " run vantrel_gsas in the folder of the GSAS experiment and give its name without .EXP\n");
     EXPECT_FALSE(fs::exists("standin_calls.log")) << "a GSAS program was started";
     EXPECT_FALSE(fs::exists("get_bragg_tempy.temp"));
     expect_written_up_to("");

@@ -57,17 +57,27 @@ inline std::vector<std::string> split_fields(const std::string& line) {
   return fields;
 }
 
+// What a child printed: the dialogue and the console lines on standard output, why it
+// stopped on standard error.
+struct ChildStreams {
+  std::string out;
+  std::string err;
+};
+
 // Runs a step in a death-test child whose standard input is the given text, expects
-// it to end with the given status, and returns what the child printed on the console
-// (death tests themselves see only standard error). A step that returns ends the
-// child with status 0, a step that stops with the status of its stop.
+// it to end with the given status, and returns what the child printed on either
+// stream (death tests themselves see only standard error, and match nothing here). A
+// step that returns ends the child with status 0, a step that stops with the status of
+// its stop.
 template <class Step>
-std::string console_of_child(const std::string& input, int expected_status, Step step) {
+ChildStreams streams_of_child(const std::string& input, int expected_status, Step step) {
   // Named after this process: tests run in parallel, each in a process of its own.
   const std::string stem = testing::TempDir() + "/extract_child_" + std::to_string(::getpid());
   const std::string out_path = stem + "_console.txt";
+  const std::string err_path = stem + "_errors.txt";
   const std::string in_path = stem + "_input.txt";
   std::remove(out_path.c_str());
+  std::remove(err_path.c_str());
   {
     std::ofstream in(in_path, std::ios::binary);
     in << input;
@@ -75,22 +85,25 @@ std::string console_of_child(const std::string& input, int expected_status, Step
   EXPECT_EXIT(
       {
         std::freopen(in_path.c_str(), "r", stdin);
+        std::freopen(err_path.c_str(), "w", stderr);
         StdoutCapture console;
         const int status = exit_status_of(step);
         write_file(out_path, console.text());
+        std::fflush(stderr);
         std::_Exit(status);
       },
       testing::ExitedWithCode(expected_status), "");
-  const std::string console = read_file(out_path);
+  ChildStreams streams{read_file(out_path), read_file(err_path)};
   std::remove(out_path.c_str());
+  std::remove(err_path.c_str());
   std::remove(in_path.c_str());
-  return console;
+  return streams;
 }
 
-// The console of a step that must stop the program with status 1.
+// The streams of a step that must stop the program with status 1.
 template <class Step>
-std::string console_of_stop(Step step) {
-  return console_of_child("", 1, step);
+ChildStreams streams_of_stop(Step step) {
+  return streams_of_child("", 1, step);
 }
 
 // The points of a histogram dump: abscissa, intensity and, when given, the standard

@@ -12,18 +12,19 @@ namespace {
 void flush_standard_output() {
   std::cout.flush();
   std::fflush(stdout);
+  std::fflush(stderr);
 }
 
 }  // namespace
 
-StdoutCapture::StdoutCapture() {
+StdoutCapture::StdoutCapture(int descriptor) : descriptor_(descriptor) {
   flush_standard_output();
   std::FILE* file = std::tmpfile();
   if (file == nullptr) return;  // nothing captured: text() gives ""
   sink_ = dup(fileno(file));
   std::fclose(file);  // the duplicate keeps the anonymous file open
-  saved_ = dup(STDOUT_FILENO);
-  dup2(sink_, STDOUT_FILENO);
+  saved_ = dup(descriptor_);
+  dup2(sink_, descriptor_);
 }
 
 StdoutCapture::~StdoutCapture() { text(); }
@@ -32,7 +33,7 @@ std::string StdoutCapture::text() {
   std::string captured;
   if (saved_ < 0) return captured;
   flush_standard_output();
-  dup2(saved_, STDOUT_FILENO);
+  dup2(saved_, descriptor_);
   close(saved_);
   saved_ = -1;
   lseek(sink_, 0, SEEK_SET);

@@ -11,9 +11,10 @@
 // scope; text() gives back what was printed in between and restores standard output.
 // A GoogleTest failure reported inside the capture is printed into it, so a capture
 // should hold only the calls whose console is checked.
+// Given STDERR_FILENO it captures standard error instead.
 class StdoutCapture {
  public:
-  StdoutCapture();
+  explicit StdoutCapture(int descriptor = 1);
   ~StdoutCapture();
   StdoutCapture(const StdoutCapture&) = delete;
   StdoutCapture& operator=(const StdoutCapture&) = delete;
@@ -22,7 +23,8 @@ class StdoutCapture {
   std::string text();
 
  private:
-  int saved_ = -1;  // standard output as it was, -1 once restored
+  int descriptor_ = 1;  // the stream captured
+  int saved_ = -1;  // the stream as it was, -1 once restored
   int sink_ = -1;   // the temporary file
 };
 

@@ -137,6 +137,9 @@ void check_case(const ValidationCase& c) {
               true_score - best_other.score, c.wrong_symbol, wrong_score);
   EXPECT_EQ(rank, 1) << "ranked first: \"" << outcome.ranking[0].symbol << "\"";
   EXPECT_LT(wrong_score, true_score - clear_margin);
+  // The front end passes no option: every integral by the orthant method, none left out.
+  EXPECT_NE(outcome.console.find("where 0 of these have a relative error bigger than"), std::string::npos)
+      << outcome.console;
 }
 
 struct WholeSystem : testing::TestWithParam<ValidationCase> {};
@@ -205,6 +208,8 @@ TEST(MeasuredPattern, LeadSulphateRanksItsPublishedSymbolFirstByAWideMargin) {
               rank, score, best_other.symbol.c_str(), best_other.score, score - best_other.score);
   EXPECT_EQ(rank, 1) << "ranked first: \"" << outcome.ranking[0].symbol << "\"";
   EXPECT_GT(score - best_other.score, 30.0);
+  EXPECT_NE(outcome.console.find("where 0 of these have a relative error bigger than 2 percent"), std::string::npos)
+      << "every integral is held to its accuracy:\n" << outcome.console;
 }
 
 // --variance=scaled-count keeps the weights of the earlier front end, which weighed

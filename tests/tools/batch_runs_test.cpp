@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -110,7 +113,7 @@ struct BatchFolders : testing::Test {
     const std::vector<RankedSymbol> ranking = ranked_symbols(read_file(patterns / folder / "table.asc"));
     ASSERT_GE(ranking.size(), 2u) << folder << ": no table.asc written";
     const std::vector<std::string> fields = fields_of(line);
-    ASSERT_EQ(fields.size(), 6u) << line;
+    ASSERT_EQ(fields.size(), 8u) << line;
     EXPECT_EQ(fields[0], folder);
     EXPECT_EQ(fields[1], "P b  c  a");  // the true symbol of the simulated crystal
     EXPECT_EQ(fields[1], trimmed(ranking[0].symbol));
@@ -118,13 +121,17 @@ struct BatchFolders : testing::Test {
     EXPECT_EQ(fields[3], trimmed(ranking[1].symbol));
     EXPECT_EQ(std::stod(fields[4]), ranking[1].score);
     EXPECT_EQ(fields[5], "0");
+    // The lead over the runner-up, and the space group of the best symbol as
+    // symbols.asc names it.
+    EXPECT_NEAR(std::stod(fields[6]), ranking[0].score - ranking[1].score, 1e-5 * std::fabs(ranking[0].score));
+    EXPECT_EQ(fields[7], "P b c a (61)");
   }
 
   static void expect_failed_line(const std::string& line, const std::string& folder) {
     const std::vector<std::string> fields = fields_of(line);
-    ASSERT_EQ(fields.size(), 6u) << line;
+    ASSERT_EQ(fields.size(), 8u) << line;
     EXPECT_EQ(fields[0], folder);
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(fields[i], "-") << line;
+    for (int i : {1, 2, 3, 4, 6, 7}) EXPECT_EQ(fields[i], "-") << line;
     EXPECT_NE(fields[5], "0") << line;
   }
 };
@@ -139,7 +146,7 @@ TEST_P(BatchRuns, OneLinePerFolderAndFailuresDoNotStopTheOthers) {
 
   const std::vector<std::string> lines = lines_of(run.out);
   ASSERT_EQ(lines.size(), 5u) << run.out << run.err;
-  EXPECT_EQ(lines[0], "# folder\tbest symbol\tscore\trunner-up\tscore\texit status");
+  EXPECT_EQ(lines[0], "# folder\tbest symbol\tscore\trunner-up\tscore\texit status\tlead\tspace groups");
   expect_ranked_line(lines[1], "a_answers_from_options");
   expect_failed_line(lines[2], "b_no_reflection_list");
   expect_ranked_line(lines[3], "c_answers_from_file");
@@ -153,6 +160,33 @@ TEST_P(BatchRuns, OneLinePerFolderAndFailuresDoNotStopTheOthers) {
             std::string::npos);
   for (const char* folder : {"a_answers_from_options", "b_no_reflection_list", "d_table_unwritable"})
     EXPECT_TRUE(fs::exists(patterns / folder / "console.txt")) << folder;
+}
+
+// --json: one array, an object per folder in name order, holding the folder's
+// result.json when its run succeeded and null when it failed, with and without GNU
+// parallel alike.
+TEST_P(BatchRuns, JsonGathersTheResultsOfEveryFolderIntoOneArray) {
+  if (GetParam().with_parallel && !gnu_parallel_installed()) GTEST_SKIP() << "GNU parallel is not installed";
+  // A name that JSON must escape: a quote and a backslash.
+  fs::rename(patterns / "c_answers_from_file", patterns / "c \"quoted\" \\ name");
+  const ProcessResult run = run_batch({"--laue", "o", "--json"}, GetParam().with_parallel);
+  EXPECT_EQ(run.exit_status, 1) << run.err;
+  const nlohmann::json all = nlohmann::json::parse(run.out);
+  ASSERT_TRUE(all.is_array());
+  ASSERT_EQ(all.size(), 4u) << run.out;
+  const char* const folders[] = {"a_answers_from_options", "b_no_reflection_list", "c \"quoted\" \\ name",
+                                 "d_table_unwritable"};
+  const bool succeeded[] = {true, false, true, false};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(all[i]["folder"], folders[i]);
+    EXPECT_EQ(all[i]["exit_status"] == 0, succeeded[i]) << all[i]["exit_status"];
+    if (!succeeded[i]) {
+      EXPECT_TRUE(all[i]["result"].is_null()) << folders[i];
+      continue;
+    }
+    EXPECT_TRUE(all[i]["result"] == nlohmann::json::parse(read_file(patterns / folders[i] / "result.json"))) << folders[i];
+    EXPECT_EQ(all[i]["result"]["symbols"][0]["symbol"], "P b c a");
+  }
 }
 
 TEST_F(BatchFolders, ATaskRunsOneFolderAsAJobArrayDoes) {

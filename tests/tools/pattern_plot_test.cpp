@@ -97,35 +97,40 @@ TEST_F(PatternPlotOfARun, TheEstimatedBackgroundIsTheSimulatedOneAndTheFitSitsOn
   ASSERT_EQ(data.points.size(), calculated.size());
   ASSERT_GT(data.points.size(), 1000u);
 
-  // The simulator's background under the bundled pattern: 300 counts at the first
-  // point, falling as 0.7 + 0.3 exp(-(t - t0) / (0.4 span)); on the plot's scale the
-  // largest observed count (20184 here) is 100.
+  // The simulator's background under the bundled pattern, in counts as the plot draws
+  // them: 300 at the first point, falling as 0.7 + 0.3 exp(-(t - t0) / (0.4 span)).
+  // The front end's calculated pattern is on its scale of a largest observed count
+  // (20184 here) of 100, which the plot undoes.
   const double t0 = data.points.front().x, span = data.points.back().x - t0;
-  const double scale = 100.0 / 20184.0;
+  double top = 0;
+  for (const CurvePoint& p : data.points) top = std::max(top, p.observed);
+  ASSERT_EQ(top, 20184.0);
+  const double counts_per_unit = top / 100.0;
   double worst_background = 0, worst_lift = 0, worst_difference = 0;
   std::vector<double> differences;
   for (size_t i = 0; i < data.points.size(); ++i) {
     const CurvePoint& p = data.points[i];
-    const double simulated = 300.0 * (0.7 + 0.3 * std::exp(-(p.x - t0) / (0.4 * span))) * scale;
+    const double simulated = 300.0 * (0.7 + 0.3 * std::exp(-(p.x - t0) / (0.4 * span)));
     worst_background = std::max(worst_background, std::abs(p.background - simulated) / simulated);
     // The curve drawn is the front end's calculated pattern plus the background, and
     // the difference is what the two leave of the observed counts.
-    worst_lift = std::max(worst_lift, std::abs(p.calculated_with_background - p.background - calculated[i].second));
+    worst_lift = std::max(worst_lift,
+                          std::abs(p.calculated_with_background - p.background - calculated[i].second * counts_per_unit));
     worst_difference =
         std::max(worst_difference, std::abs(p.difference - (p.observed - p.calculated_with_background)));
     differences.push_back(p.difference);
   }
-  // About one standard deviation of the noise (0.085 on this scale) at the worst point.
+  // About one standard deviation of the noise (17 counts) at the worst point.
   EXPECT_LT(worst_background, 0.10);
-  EXPECT_LT(worst_lift, 1e-6);
-  EXPECT_LT(worst_difference, 1e-6);
+  EXPECT_LT(worst_lift, 1e-6 * top);
+  EXPECT_LT(worst_difference, 1e-6 * top);
   // Between the peaks the fit lies on the observed baseline: the typical difference is
-  // zero to well within the noise, where without the background it would be about 1.3.
-  EXPECT_LT(std::abs(median(differences)), 0.03);
+  // zero to well within the noise, where without the background it would be about 260.
+  EXPECT_LT(std::abs(median(differences)), 6.0);
 }
 
 TEST_F(PatternPlotOfARun, TheAbscissaIsLabelledInTheUnitTheFrontEndWrote) {
-  const std::string tof = "# abscissa (time of flight in µs)", two_theta = "# abscissa (2θ in degrees)",
+  const std::string tof = "# abscissa (time of flight in ms)", two_theta = "# abscissa (2θ in degrees)",
                     as_held = "# abscissa (as held by the front end)";
   struct Case {
     const char* name;
@@ -135,9 +140,9 @@ TEST_F(PatternPlotOfARun, TheAbscissaIsLabelledInTheUnitTheFrontEndWrote) {
     double x_factor;
   };
   const Case cases[] = {
-      {"time of flight", " microseconds", {}, tof, 1.0},
+      {"time of flight", " microseconds", {}, tof, 0.001},
       {"constant wavelength", " millidegrees", {}, two_theta, 0.001},
-      {"option over the file", " millidegrees", {"--units", "tof"}, tof, 1.0},
+      {"option over the file", " millidegrees", {"--units", "tof"}, tof, 0.001},
       {"a run of an earlier version, no unit", "", {}, as_held, 1.0},
       {"no unit, option", "", {"--units", "2theta"}, two_theta, 0.001},
   };
@@ -158,10 +163,39 @@ TEST_F(PatternPlotOfARun, TheAbscissaIsLabelledInTheUnitTheFrontEndWrote) {
   }
 }
 
+// --range draws a part of the abscissa: a picture of its own, the table of the curves
+// unchanged; a range that holds no point is a mistake.
+TEST_F(PatternPlotOfARun, ARangeZoomsIntoPartOfTheAbscissa) {
+  ASSERT_EQ(plot({}).exit_status, 0);
+  const std::string whole_picture = read_file(copy.path / "picture.png");
+  const std::string whole_table = read_file(copy.path / "curves.txt");
+  const ProcessResult zoomed = plot({"--range", "10:14"});
+  ASSERT_EQ(zoomed.exit_status, 0) << zoomed.err;
+  EXPECT_FALSE(read_file(copy.path / "picture.png").empty());
+  EXPECT_NE(read_file(copy.path / "picture.png"), whole_picture);
+  EXPECT_EQ(read_file(copy.path / "curves.txt"), whole_table);
+  const ProcessResult outside = plot({"--range", "100:200"});
+  EXPECT_EQ(outside.exit_status, 2);
+  EXPECT_NE(outside.err.find("--range 100:200 holds no point of the pattern, which runs from "), std::string::npos)
+      << outside.err;
+}
+
+TEST(PatternPlotOptions, HelpPrintsTheUsage) {
+  for (const char* option : {"--help", "-h"}) {
+    const ProcessResult r = run_process({.program = "/bin/bash", .arguments = {plot_script, option}});
+    EXPECT_EQ(r.exit_status, 0) << option;
+    EXPECT_NE(r.out.find("vantrel-plot [--units tof|2theta] [--range LOW:HIGH] [--data FILE]"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("--range LOW:HIGH"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
 TEST(PatternPlotOptions, UnknownUnitsAndOptionsEndWithStatusTwo) {
   TemporaryDirectory folder;
   for (const std::vector<std::string>& options :
-       {std::vector<std::string>{"--units", "furlongs"}, {"--units"}, {"--data"}, {"--colour", "red"}}) {
+       {std::vector<std::string>{"--units", "furlongs"}, {"--units"}, {"--data"}, {"--colour", "red"}, {"--range"},
+        {"--range", "5"}, {"--range", "5:3"}, {"--range", "a:b"}}) {
     std::vector<std::string> arguments = {plot_script};
     arguments.insert(arguments.end(), options.begin(), options.end());
     const ProcessResult r = run_process({.program = "/bin/bash", .arguments = arguments, .working_directory = folder.path});

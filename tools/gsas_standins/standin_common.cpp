@@ -40,8 +40,12 @@ std::string log_call(const char* program, int argc, char** argv) {
 int run_listing_standin(const ListingQuestions& questions, int argc, char** argv) {
   const std::string experiment = log_call(questions.program, argc, argv);
   std::string answers[3];
+  // The answers as they came, for the tests: the front end's own response file is
+  // gone once its run has ended.
+  std::ofstream heard("standin_answers.txt");
   for (std::string& answer : answers) {
     if (!std::getline(std::cin, answer)) return write_failure_listing(experiment, "missing answers");
+    heard << answer << "\n";
     answer = trimmed(answer);
   }
   const int letter_line = questions.number_line == 1 ? 2 : 1;

@@ -97,6 +97,14 @@ TEST(AnalysisRun, NoUsableBlockScoresEverySymbolZeroInTableOrder) {
   }
 }
 
+// A complete run whose diagnosis has these lines, in which no block took part: every
+// symbol scores 0.
+void expect_nothing_scored(const ProcessResult& run, const std::filesystem::path& dir, const std::string& diagnosis) {
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find(diagnosis), std::string::npos) << run.out;
+  for (const TableRow& row : parse_table(read_file(dir / "table.asc"))) EXPECT_EQ(row.listed_score, 0.0);
+}
+
 TEST(AnalysisRun, BlocksBeyondToleranceAreIgnoredAndScoreNothing) {
   // Only blocks of two, and a tolerance no sampler reaches in ten iterations.
   TemporaryDirectory dir;
@@ -105,13 +113,39 @@ TEST(AnalysisRun, BlocksBeyondToleranceAreIgnoredAndScoreNothing) {
   Settings s;
   s.max_iterations = 10;
   write_parameter_files(dir.path, "data.hkl", 'o', s);
-  const ProcessResult run = run_process({.program = vantrel, .working_directory = dir.path});
-  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("calculated was = 2,\nwhere 2 of these have a relative error bigger than 2 percent\n"
-                         "and these 2 integrals are ignored.\n"),
-            std::string::npos)
-      << run.out;
-  for (const TableRow& row : parse_table(read_file(dir.path / "table.asc"))) EXPECT_EQ(row.listed_score, 0.0);
+  const ProcessResult run =
+      run_process({.program = vantrel, .arguments = {"--integration=sampling"}, .working_directory = dir.path});
+  expect_nothing_scored(run, dir.path,
+                        "calculated was = 2,\nwhere 2 of these have a relative error bigger than 2 percent\n"
+                        "and these 2 integrals are ignored.\n");
+}
+
+TEST(AnalysisRun, AnIntegralUnderASymbolThatMissesItsAccuracyTakesItsBlockOutOfEveryScore) {
+  // Three groups far above zero: their orthant integral is exact (every weight the
+  // same). Under the symbols that make 1 0 0 absent, the other two are conditioned on
+  // its intensity being 0, which puts them some 40 standard deviations below zero, and
+  // with a TOL of 1e-10 percent and 1000 points that integral misses its accuracy. It is
+  // counted on the line of ignored integrals and its block scores for no symbol.
+  TemporaryDirectory dir;
+  write_file(dir.path / "data.hkl",
+             hkl_text({{1, 2, 3, 50, 5, {60}}, {1, 0, 0, 400, 5, {60}}, {2, 3, 1, 60, 5, {0}}}, 1));
+  Settings s;
+  s.max_iterations = 1000;
+  s.tol_percent = 1e-10;
+  write_parameter_files(dir.path, "data.hkl", 'o', s);
+  expect_nothing_scored(run_process({.program = vantrel, .working_directory = dir.path}), dir.path,
+                        "calculated was = 1,\nwhere 1 of these have a relative error bigger than 1e-10 percent\n"
+                        "and these 1 integrals are ignored.\n");
+
+  // At the usual TOL the block takes part, and the strong 1 0 0 refutes P 21 - -.
+  write_parameter_files(dir.path, "data.hkl", 'o');
+  const ProcessResult usual = run_process({.program = vantrel, .working_directory = dir.path});
+  ASSERT_EQ(usual.exit_status, 0) << usual.out << usual.err;
+  EXPECT_NE(usual.out.find("where 0 of these"), std::string::npos) << usual.out;
+  bool refuted = false;
+  for (const TableRow& row : parse_table(read_file(dir.path / "table.asc")))
+    if (row.listed_text == "P 21 -  -  ") refuted = row.listed_score < -1000.0;
+  EXPECT_TRUE(refuted);
 }
 
 TEST(AnalysisRun, InvalidLaueClassStopsAfterReadingTheDataAndKeepsTheOldTable) {

@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 const std::string vantrel = VANTREL_PROGRAM;
 const fs::path weight_example = fs::path(VANTREL_SOURCE_DIR) / "examples" / "pbca_weight";
 const std::string earlier_table = "the table.asc of an earlier run\n";
+const std::string usage_lines =
+    "Usage: vantrel [--integration=orthant | --integration=sampling]\n       vantrel --help | --version\n";
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -53,10 +55,12 @@ TEST(AnalysisCommandLine, HelpAndVersionAnswerWithoutARun) {
     const ProcessResult run = run_process({.program = vantrel, .arguments = arguments, .working_directory = dir.path});
     EXPECT_EQ(run.exit_status, 0) << arguments[0];
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind("Usage: vantrel [--help | --version]\n", 0), 0u) << run.out;
-    // What it reads and writes, every Laue letter with its table, where to read more.
+    EXPECT_EQ(run.out.rfind(usage_lines, 0), 0u) << run.out;
+    // What it reads and writes, every Laue letter with its table, both integration
+    // methods, where to read more.
     for (const char* part :
          {"parameter_input.asc", "advanced.asc", ".hkl_weight", "table.asc", "  o  orthorhombic", "111 symbols",
+          "  --integration=orthant\n", "(the default)", "  --integration=sampling\n", "importance sampling",
           "  b  monoclinic (unique axis b)", "  c  monoclinic (unique axis c)", "  a  monoclinic (unique axis a)",
           "  t  tetragonal", "  r  trigonal (hexagonal axis settings assumed)", "  h  hexagonal", "  d  cubic",
           "  x  trigonal and hexagonal together               10 symbols", "symbols.asc", "Exit status: 0", "README.md"})
@@ -78,10 +82,15 @@ TEST(AnalysisCommandLine, MistakesGiveTheUsageOnStandardErrorAndStatusTwo) {
   };
   const Case cases[] = {
       {{"--frobnicate"}, "vantrel: unknown option --frobnicate\n"},
-      {{"-x", "--help"}, "vantrel: unknown option -x\n"},
+      {{"-x", "table.asc"}, "vantrel: unknown option -x\n"},
       {{"-"}, "vantrel: unknown option -\n"},
       {{"table.asc"}, "vantrel: unexpected argument 'table.asc'"},
-      {{"--", "--help"}, "vantrel: unexpected argument '--help'"},
+      {{"--"}, "vantrel: unexpected argument '--'"},
+      {{"--integration=gibbs"}, "vantrel: unknown integration method 'gibbs': choose orthant or sampling\n"},
+      {{"--integration="}, "vantrel: unknown integration method '': choose orthant or sampling\n"},
+      {{"--integration"}, "vantrel: --integration needs a method: --integration=orthant or --integration=sampling\n"},
+      {{"--integration=orthant", "table.asc"}, "vantrel: unexpected argument 'table.asc'"},
+      {{"--integration=sampling", "--integrate=orthant"}, "vantrel: unknown option --integrate=orthant\n"},
   };
   TemporaryDirectory dir;
   prepare_example(dir.path);
@@ -92,9 +101,81 @@ TEST(AnalysisCommandLine, MistakesGiveTheUsageOnStandardErrorAndStatusTwo) {
     EXPECT_EQ(run.exit_status, 2) << c.message;
     EXPECT_EQ(run.out, "") << c.message;
     EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
-    EXPECT_TRUE(contains(run.err, "\nUsage: vantrel [--help | --version]\n")) << run.err;
+    EXPECT_TRUE(contains(run.err, "\n" + usage_lines)) << run.err;
   }
   EXPECT_EQ(folder_contents(dir.path), before) << "no run was started";
+}
+
+// Each message keeps its words and its stream; one line on standard error below it
+// names the file, the line, the text found there and what is expected, or what to do.
+TEST(AnalysisInputFailures, SayWhereAndWhatIsExpected) {
+  struct Case {
+    const char* what;
+    void (*spoil)(const fs::path& folder);
+    const char* out;  // a part of standard output
+    const char* err;  // all of standard error
+  };
+  const Case cases[] = {
+      {"an empty folder", [](const fs::path& folder) { fs::remove_all(folder), fs::create_directory(folder); }, "",
+       "Couldn't open file \"parameter_input.asc\" in mode \"r\".\n"
+       "vantrel: parameter_input.asc: No such file or directory. Start vantrel in the folder that holds "
+       "parameter_input.asc, advanced.asc and the data file named on line 6 of parameter_input.asc (vantrel_gsas "
+       "writes all three)\n"},
+      {"an upper-case letter",
+       [](const fs::path& folder) {
+         std::string text = read_file(folder / "parameter_input.asc");
+         text.replace(text.find("LAUE CLASS:\no"), 13, "LAUE CLASS:\nO");
+         write_file(folder / "parameter_input.asc", text);
+       },
+       "laue_class_symbol not valid\n",
+       "vantrel: parameter_input.asc, line 9: found \"O\"; expected one lower-case letter of a Laue class at the start "
+       "of the line: o, b, c, a, t, r, h, x, d (vantrel --help says what each means)\n"},
+      {"a tolerance in words",
+       [](const fs::path& folder) {
+         std::string text = read_file(folder / "advanced.asc");
+         text.replace(text.find("2               (tolerance"), 1, "two");
+         write_file(folder / "advanced.asc", text);
+       },
+       "",
+       "Couldn't read TOL.\n"
+       "vantrel: advanced.asc, line 15: found \"two               (tolerance, for explanation see **)\"; expected a "
+       "number at the start of the line, the tolerance in percent (vantrel_gsas writes 2)\n"},
+  };
+  for (const Case& c : cases) {
+    TemporaryDirectory dir;
+    prepare_example(dir.path);
+    c.spoil(dir.path);
+    const ProcessResult run = run_process({.program = vantrel, .working_directory = dir.path});
+    EXPECT_EQ(run.exit_status, 1) << c.what;
+    EXPECT_TRUE(contains(run.out, c.out)) << c.what << "\n" << run.out;
+    EXPECT_EQ(run.err, c.err) << c.what;
+    EXPECT_EQ(read_file(dir.path / "table.asc"), c.what == cases[0].what ? "" : earlier_table) << c.what;
+  }
+}
+
+TEST(AnalysisCommandLine, TheIntegrationMethodIsChosenOnTheCommandLineOrthantByDefault) {
+  // The last method named counts; --integration=orthant is the run without the option.
+  struct Run {
+    std::vector<std::string> arguments;
+    ProcessResult result;
+    std::string table;
+  };
+  std::vector<Run> runs = {{{}, {}, ""},
+                           {{"--integration=orthant"}, {}, ""},
+                           {{"--integration=orthant", "--integration=sampling"}, {}, ""},
+                           {{"--integration=sampling"}, {}, ""}};
+  for (Run& r : runs) {
+    TemporaryDirectory dir;
+    prepare_example(dir.path);
+    r.result = run_process({.program = vantrel, .arguments = r.arguments, .working_directory = dir.path});
+    ASSERT_EQ(r.result.exit_status, 0) << r.result.out << r.result.err;
+    r.table = read_file(dir.path / "table.asc");
+  }
+  EXPECT_EQ(runs[1].result.out, runs[0].result.out);
+  EXPECT_EQ(runs[1].table, runs[0].table);
+  EXPECT_EQ(runs[3].result.out, runs[2].result.out);
+  EXPECT_EQ(runs[3].table, runs[2].table);
+  EXPECT_NE(runs[3].table, runs[0].table) << "the two methods give scores that differ in their last digits";
 }
 
 TEST(AnalysisCommandLine, AnAnswerThatCannotBeWrittenIsAFailure) {
@@ -105,14 +186,16 @@ TEST(AnalysisCommandLine, AnAnswerThatCannotBeWrittenIsAFailure) {
   }
 }
 
-// The bundled example runs for a few seconds: long enough for several drawings of the
-// progress line. Its run through pipes is the reference every terminal run must keep.
+// By importance sampling the bundled example runs for about a second: long enough for
+// several drawings of the progress line (the orthant integrals take a tenth of that).
+// Its run through pipes is the reference every terminal run must keep.
 class AnalysisProgress : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     reference_ = new Reference;
     prepare_example(reference_->dir.path);
-    const ProcessResult run = run_process({.program = vantrel, .working_directory = reference_->dir.path});
+    const ProcessResult run = run_process(
+        {.program = vantrel, .arguments = {"--integration=sampling"}, .working_directory = reference_->dir.path});
     reference_->status = run.exit_status;
     reference_->out = run.out;
     reference_->err = run.err;
@@ -129,8 +212,10 @@ class AnalysisProgress : public testing::Test {
   }
 
   TerminalResult run_at_terminal(bool output_on_terminal) {
-    return run_on_terminal(
-        {.program = vantrel, .working_directory = dir_.path, .output_on_terminal = output_on_terminal});
+    return run_on_terminal({.program = vantrel,
+                            .arguments = {"--integration=sampling"},
+                            .working_directory = dir_.path,
+                            .output_on_terminal = output_on_terminal});
   }
 
   struct Reference {

@@ -2,9 +2,13 @@
 # Golden runs of the analysis: each case folder holds input/ (the files the analysis
 # reads) and expected/ (stdout.txt, stderr.txt, exit_status.txt and, where the run gets
 # that far, table.asc). The input is copied into a fresh temporary folder, the analysis
-# runs there with no standard input, and its standard output, standard error, exit
-# status and table.asc must equal the expected ones byte for byte; where no table.asc
-# is expected, none may be written. symbols.asc must be written exactly where table.asc is.
+# runs there with no standard input and --integration=sampling (the expected outputs
+# are those of the importance sampling, to its last digit), and its standard output,
+# standard error, exit status and table.asc must equal the expected ones byte for byte;
+# where no table.asc is expected, none may be written. symbols.asc must be written
+# exactly where table.asc is. An expected stderr.txt without the detail lines
+# "vantrel: ..." of input errors is compared with the run's standard error less those
+# lines.
 #
 #   run_golden.sh [--if-present] VANTREL FOLDER...
 #
@@ -57,7 +61,14 @@ for case in "${cases[@]}"; do
   name=$(basename "$case")
   run=$(mktemp -d "${TMPDIR:-/tmp}/golden_${name}.XXXXXX")
   cp "$case"/input/* "$run"/
-  (cd "$run" && "$program" </dev/null >stdout.txt 2>stderr.txt; echo $? >exit_status.txt)
+  (cd "$run" && "$program" --integration=sampling </dev/null >stdout.txt 2>stderr.txt; echo $? >exit_status.txt)
+  # The line "vantrel: ..." that a report about an input adds on standard error is
+  # newer than some collections: where the expected stderr.txt has none, the run's are
+  # set aside before the comparison, and every other byte must still agree.
+  if [ -f "$case/expected/stderr.txt" ] && ! grep -q '^vantrel: ' "$case/expected/stderr.txt"; then
+    grep -v '^vantrel: ' "$run/stderr.txt" >"$run/stderr.compared" || true
+    mv "$run/stderr.compared" "$run/stderr.txt"
+  fi
   wrong=()
   for file in stdout.txt stderr.txt exit_status.txt table.asc; do
     if [ -f "$case/expected/$file" ]; then

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "block_fixture.h"
@@ -24,13 +25,20 @@ constexpr double m = 20.0;
 const char* const p21_code = "____h___";     // P 21 - - : h00 with h odd absent
 const char* const p21_21_code = "____h_l_";  // P 21 - 21: also 00l with l odd
 
-EngineRun engine() {
+EngineRun engine(IntegrationMethod method = IntegrationMethod::sampling) {
   EngineRun run;
   run.mean_prior = m;
   run.tol = 0.02;
   run.max_monte_iteration = 500000;
+  run.integration = method;
   return run;
 }
+
+constexpr IntegrationMethod both_methods[] = {IntegrationMethod::sampling, IntegrationMethod::orthant};
+
+// Within four of the integral's reported errors of the brute-force value, and the
+// rounding of the quadrature where an orthant integral reports an error of 0.
+double allowed_deviation(double relative_error_percent) { return 4.0 * relative_error_percent / 100.0 + 1e-9; }
 
 bool same_stream_position(const NormalGenerator& a, const NormalGenerator& b) {
   return a.uniform.ix1 == b.uniform.ix1 && a.uniform.ix2 == b.uniform.ix2 && a.uniform.ix3 == b.uniform.ix3 &&
@@ -51,15 +59,6 @@ TEST(ReducedIntegral, ConditionsOnTheAbsentGroup) {
   // value must be ln ∫_{I1,I2 >= 0} p(I1)·p(I2)·N(b; (I1, I2, 0), C) + normalisation.
   const std::vector<double> C = {16, 5, -3, 5, 9, 2, -3, 2, 4};
   const std::vector<double> b = {45, 12, 3};
-  BlockRecords records;
-  append_block(records, C, b, {{2, 0, 0, {}}, {0, 1, 1, {}}, {1, 0, 0, {}}});
-  EngineRun run = engine();
-  evaluate_base_integral(run, records, 1);
-  evaluate_symbol_integral(run, records, 1, p21_code);
-  const SymbolIntegral& s = records.symbol[1];
-  ASSERT_EQ(s.any_absent, 1);
-  ASSERT_EQ(s.n_present, 2);
-
   long double lo[2] = {0, 0}, hi[2] = {90, 40};
   auto log_f = [&](const long double* x) {
     const long double point[3] = {x[0], x[1], 0.0L};
@@ -68,7 +67,17 @@ TEST(ReducedIntegral, ConditionsOnTheAbsentGroup) {
     return log_normal_density(3, point, obs, C) - x[0] / m - x[1] / m - 2 * std::log((long double)m);
   };
   const long double expected = log_integral_box(log_f, 2, lo, hi, 600) + normalisation(3, C);
-  EXPECT_NEAR(s.log_evidence, expected, 4.0 * s.relative_error / 100.0);
+  for (IntegrationMethod method : both_methods) {
+    BlockRecords records;
+    append_block(records, C, b, {{2, 0, 0, {}}, {0, 1, 1, {}}, {1, 0, 0, {}}});
+    EngineRun run = engine(method);
+    evaluate_base_integral(run, records, 1);
+    evaluate_symbol_integral(run, records, 1, p21_code);
+    const SymbolIntegral& s = records.symbol[1];
+    ASSERT_EQ(s.any_absent, 1);
+    ASSERT_EQ(s.n_present, 2);
+    EXPECT_NEAR(s.log_evidence, expected, allowed_deviation(s.relative_error)) << s.method;
+  }
 }
 
 TEST(ReducedIntegral, EveryGroupAbsentGivesTheGaussianTermAlone) {
@@ -114,7 +123,46 @@ TEST_F(OverlapPairUnderP21, PartlyAbsentGroupLosesAMemberOfItsPrior) {
     return log_normal_density(2, x, b, C) - x[0] / m - x[1] / m - 2 * std::log((long double)m);
   };
   const long double expected = log_integral_box(log_f, 2, lo, hi, 600) + normalisation(2, C);
-  EXPECT_NEAR(s.log_evidence, expected, 4.0 * s.relative_error / 100.0);
+  EXPECT_NEAR(s.log_evidence, expected, allowed_deviation(s.relative_error));
+  // The same through the orthant integral.
+  BlockRecords orthant_records;
+  append_block(orthant_records, C, b, {{3, 0, 0, {{0, 3, 0}}}, {1, 1, 1, {}}});
+  EngineRun orthant = engine(IntegrationMethod::orthant);
+  evaluate_base_integral(orthant, orthant_records, 1);
+  evaluate_symbol_integral(orthant, orthant_records, 1, p21_code);
+  const SymbolIntegral& o = orthant_records.symbol[1];
+  EXPECT_EQ(std::string(o.method), "orthant");
+  EXPECT_NEAR(o.log_evidence, expected, allowed_deviation(o.relative_error));
+}
+
+TEST(SymbolIntegral, OrthantIntegralThatMissesItsAccuracyIsCountedAndTakesTheBlockOut) {
+  // Three groups far above zero: the base integral is exact. Under P 21 - - the two
+  // left are conditioned on 1 0 0 being 0 and fall some 40 deviations below zero; with
+  // a goal of 1e-13 and 1000 points that integral misses.
+  const std::vector<double> C = {25, 15, 0, 15, 25, 15, 0, 15, 25};
+  const std::vector<double> b = {50, 400, 60};
+  for (IntegrationMethod method : both_methods) {
+    BlockRecords records;
+    append_block(records, C, b, {{1, 2, 3, {}}, {1, 0, 0, {}}, {2, 3, 1, {}}});
+    EngineRun run = engine(method);
+    run.tol = 1e-12;
+    run.max_monte_iteration = 1000;
+    records.base[1].relative_error = 0.0;  // as the exact orthant integral reports
+    evaluate_symbol_integral(run, records, 1, p21_code);
+    ASSERT_EQ(records.symbol[1].n_present, 2);
+    if (method == IntegrationMethod::orthant) {
+      EXPECT_GT(records.symbol[1].relative_error, 1e-10);
+      EXPECT_EQ(records.base[1].inaccurate_symbol_integrals, 1);
+      EXPECT_FALSE(block_takes_part(records.base[1], required_accuracy(run)));
+      // The same pattern again comes from the cache and is not counted twice.
+      evaluate_symbol_integral(run, records, 1, p21_code);
+      EXPECT_EQ(records.base[1].inaccurate_symbol_integrals, 1);
+    } else {
+      // The sampler's integrals under a symbol are not judged.
+      EXPECT_EQ(records.base[1].inaccurate_symbol_integrals, 0);
+      EXPECT_TRUE(block_takes_part(records.base[1], required_accuracy(run)));
+    }
+  }
 }
 
 TEST_F(OverlapPairUnderP21, SecondSymbolWithTheSameAbsencesDrawsNoSamples) {

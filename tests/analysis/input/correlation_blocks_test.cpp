@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "console_capture.h"
 #include "data_file_fixture.h"
+#include "input/reflection_list.h"
 #include "numeric/program_stop.h"
 
 namespace {
@@ -159,6 +163,89 @@ TEST_F(CorrelationBlocks, ABlockOfMoreThanAThousandGroupsStops) {
                      "  correlations above the correlation cutoff into one block of more\n"
                      "  than 1000 groups, too many to integrate. Please raise correlation_cutoff.\n\n"
                      "***********************************************************\n\n");
+}
+
+// A chain of n groups, each correlated with the next by the given value (in percent).
+std::string chain_of(int32_t groups, double (*correlation_after)(int32_t group)) {
+  std::string text;
+  for (int32_t g = 1; g <= groups; ++g) {
+    char c[32];
+    std::snprintf(c, sizeof c, "%.17g", g < groups ? correlation_after(g) : 0.0);
+    text += "1 0 0 5 1 " + std::to_string(g) + " " + c + "\n";
+  }
+  return text;
+}
+
+// 50 percent between neighbours, except 45 after group 1000 and 44 after group 2000:
+// at 44 a block of 2000 groups remains, at 45 the blocks are 1000, 1000 and 500.
+double two_weak_links(int32_t g) { return g == 1000 ? 45.0 : g == 2000 ? 44.0 : 50.0; }
+
+TEST_F(CorrelationBlocks, TheStopNamesTheSmallestCutoffThatKeepsEveryBlockWithinTheLimit) {
+  write_file("data.hkl", chain_of(2500, two_weak_links));
+  const std::string box =
+      "\n\n***********************************************************\n\n"
+      "ERROR IN INPUT FILE:\n"
+      "  Reflection groups 1 to 1001 of the input file are linked by\n"
+      "  correlations above the correlation cutoff into one block of more\n"
+      "  than 1000 groups, too many to integrate. Please raise correlation_cutoff.\n\n"
+      "***********************************************************\n\n";
+  const std::string detail =
+      "vantrel: advanced.asc, line 13: correlation_cutoff 44.5 makes a block of more than 1000 groups; the smallest "
+      "correlation_cutoff that keeps every block within 1000 groups is 45: write it, or a larger value, at the start "
+      "of line 13 and run vantrel again\n";
+  // The box keeps its stream and its words; the advice is the line below it.
+  EXPECT_STDOUT_STOP(get_data(params("data.hkl", 1.0, 44.5), records), box);
+  EXPECT_STDERR_STOP(get_data(params("data.hkl", 1.0, 44.5), records), detail);
+  // At the value advised every block fits; just below it one of 2000 groups remains.
+  const ReflectionList list = read_reflection_list("data.hkl", scan_data_file("data.hkl"), params("data.hkl"));
+  EXPECT_EQ(largest_block(list, 45.0, 2500), 1000);
+  EXPECT_EQ(largest_block(list, std::nextafter(45.0, 0.0), 2500), 2000);
+}
+
+// The search over the correlations of the file against a walk through all of them
+// from the smallest up, on files whose blocks change at many values.
+TEST_F(CorrelationBlocks, TheCutoffFoundIsTheFirstCorrelationAtWhichEveryBlockFits) {
+  const auto walk = [](const ReflectionList& list, int32_t limit) {
+    std::vector<double> values;
+    for (const double c : list.correlations) values.push_back(std::fabs(c));
+    std::sort(values.begin(), values.end());
+    for (const double v : values)
+      if (largest_block(list, v, limit) <= limit) return v;
+    return 0.0;
+  };
+  struct Case {
+    const char* text;
+    int32_t limit;
+    double expected;
+  };
+  const Case cases[] = {
+      // Links of 10, 30, 20 in a chain of four: blocks of at most 2 keep only the 30.
+      {"1 0 0 5 1 1 10\n0 1 0 5 1 2 30\n0 0 1 5 1 3 20\n0 0 2 5 1 4 0\n", 2, 20.0},
+      {"1 0 0 5 1 1 10\n0 1 0 5 1 2 30\n0 0 1 5 1 3 20\n0 0 2 5 1 4 0\n", 1, 30.0},
+      {"1 0 0 5 1 1 10\n0 1 0 5 1 2 30\n0 0 1 5 1 3 20\n0 0 2 5 1 4 0\n", 4, 0.0},
+      // A link that skips a group (c2 = -60, from group 1 to 3) holds group 3 in the
+      // block of 1 and 2 while 1 and 2 are linked: the weak 2-3 link does not decide.
+      {"1 0 0 5 1 1 50 -60\n0 1 0 5 1 2 10 0\n0 0 1 5 1 3 0 0\n", 2, 50.0},
+      // ... and it extends nothing once group 2 starts a block of its own.
+      {"1 0 0 5 1 1 15 -60\n0 1 0 5 1 2 25 0\n0 0 1 5 1 3 5 0\n0 0 2 5 1 4 0 0\n", 2, 15.0},
+      {"1 0 0 5 1 1 15 -60\n0 1 0 5 1 2 25 0\n0 0 1 5 1 3 5 0\n0 0 2 5 1 4 0 0\n", 3, 5.0},
+  };
+  for (const Case& c : cases) {
+    write_file("data.hkl", c.text);
+    const RunParameters p = params("data.hkl");
+    const ReflectionList list = read_reflection_list("data.hkl", scan_data_file("data.hkl"), p);
+    EXPECT_EQ(smallest_sufficient_cutoff(list, c.limit), c.expected) << c.text << c.limit;
+    EXPECT_EQ(smallest_sufficient_cutoff(list, c.limit), walk(list, c.limit)) << c.text << c.limit;
+  }
+  // Many distinct values, for the bisection: a chain whose link after group g is g
+  // percent modulo 97, with blocks limited to 5.
+  write_file("data.hkl", chain_of(400, [](int32_t g) { return static_cast<double>((g * 37) % 97) + 0.25; }));
+  const ReflectionList list = read_reflection_list("data.hkl", scan_data_file("data.hkl"), params("data.hkl"));
+  for (const int32_t limit : {1, 2, 5, 17, 400}) {
+    const double found = smallest_sufficient_cutoff(list, limit);
+    EXPECT_EQ(found, walk(list, limit)) << limit;
+    EXPECT_LE(largest_block(list, found, limit), limit) << limit;
+  }
 }
 
 TEST_F(CorrelationBlocks, AStandardDeviationWhoseSquareOverflowsStops) {

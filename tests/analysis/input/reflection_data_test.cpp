@@ -170,7 +170,11 @@ TEST_F(ReflectionData, ASingleGroupCannotKeepANegativeIntensity) {
 
 TEST_F(ReflectionData, AMissingFileIsReportedOnStandardError) {
   const RunParameters p = params("nothere.hkl");
-  EXPECT_STDERR_STOP(get_data(p, records), "Couldn't open file \"nothere.hkl\" in mode \"r\".\n");
+  EXPECT_STDERR_STOP(get_data(p, records),
+                     "Couldn't open file \"nothere.hkl\" in mode \"r\".\n"
+                     "vantrel: nothere.hkl: No such file or directory. Start vantrel in the folder that holds "
+                     "parameter_input.asc, advanced.asc and the data file named on line 6 of parameter_input.asc "
+                     "(vantrel_gsas writes all three)\n");
 }
 
 TEST_F(ReflectionData, AnEmptyFileHasNoFirstLine) {

@@ -27,6 +27,26 @@ const std::string extension_box =
     "  .hkl or .hkl_weight.\n"
     "***********************************************************\n\n";
 
+// The message with the line "vantrel: " + detail below it: a regular expression for a
+// death test, the message and the literal parts of the detail matched exactly.
+std::string message_and_detail(const std::string& message, const std::string& detail_pattern) {
+  const std::string literal = exactly(message);
+  return literal.substr(0, literal.size() - 1) + "vantrel: " + detail_pattern + "\n$";
+}
+
+std::string literal(const std::string& text) {
+  const std::string pattern = exactly(text);
+  return pattern.substr(1, pattern.size() - 2);
+}
+
+#define EXPECT_STOP_WITH_DETAIL(statement, message, detail_pattern)              \
+  EXPECT_EXIT(                                                                  \
+      {                                                                         \
+        show_only_stderr_to_death_test();                                       \
+        std::exit(exit_status_of([&] { statement; }));                          \
+      },                                                                        \
+      testing::ExitedWithCode(1), message_and_detail(message, detail_pattern))
+
 class RunParameterFiles : public ScratchDirectory {
  protected:
   void write_parameter_input(const std::string& name_line, const std::string& letter_line = "o") {
@@ -152,7 +172,8 @@ TEST_F(RunParameterFiles, AValueIsTheNumberAtTheStartOfItsLine) {
         EXPECT_EQ(p.tol, 2.0 * 0.01) << c.text;
       }
     } else {
-      EXPECT_STDERR_STOP(read_run_parameters(), c.message) << c.text;
+      EXPECT_STOP_WITH_DETAIL(read_run_parameters(), c.message, "advanced\\.asc, line [0-9]+: found .*; expected .*")
+          << c.text;
     }
   }
 }
@@ -233,17 +254,65 @@ TEST_F(RunParameterFiles, AnEmptyParameterFileHasNoName) {
 TEST_F(RunParameterFiles, AFileEndingAfterTheNameHasNoLaueClass) {
   write_file("parameter_input.asc", "\n\n\n\nINPUT DATA FILE:\ndata.hkl\n");
   write_advanced();
-  EXPECT_STDERR_STOP(read_run_parameters(), "Couldn't read laue_class.\n");
+  EXPECT_STOP_WITH_DETAIL(read_run_parameters(), "Couldn't read laue_class.\n",
+                          literal("parameter_input.asc: the file ends at line 7; expected the letter of the Laue class "
+                                  "at the start of line 9"));
 }
 
+// The message names the file; the line below it says why and where vantrel must run.
 TEST_F(RunParameterFiles, MissingFilesAreReportedInOrder) {
-  EXPECT_STDERR_STOP(read_run_parameters(), "Couldn't open file \"parameter_input.asc\" in mode \"r\".\n");
+  const std::string hint = literal(
+      ". Start vantrel in the folder that holds parameter_input.asc, advanced.asc and the data file named on line 6 "
+      "of parameter_input.asc (vantrel_gsas writes all three)");
+  const std::string parameter_message = "Couldn't open file \"parameter_input.asc\" in mode \"r\".\n";
+  EXPECT_STOP_WITH_DETAIL(read_run_parameters(), parameter_message, "parameter_input\\.asc: No such file or directory" + hint);
   write_advanced();
-  EXPECT_STDERR_STOP(read_run_parameters(), "Couldn't open file \"parameter_input.asc\" in mode \"r\".\n");
+  EXPECT_STOP_WITH_DETAIL(read_run_parameters(), parameter_message, "parameter_input\\.asc: No such file or directory" + hint);
   std::filesystem::remove(directory / "advanced.asc");
   // Both files are opened before either is read: a bad name is not reached.
   write_parameter_input("data.txt");
-  EXPECT_STDERR_STOP(read_run_parameters(), "Couldn't open file \"advanced.asc\" in mode \"r\".\n");
+  EXPECT_STOP_WITH_DETAIL(read_run_parameters(), "Couldn't open file \"advanced.asc\" in mode \"r\".\n",
+                          "advanced\\.asc: No such file or directory" + hint);
+  // A folder of the name is no file to read.
+  std::filesystem::create_directory(directory / "advanced.asc");
+  EXPECT_STOP_WITH_DETAIL(read_run_parameters(), "Couldn't open file \"advanced.asc\" in mode \"r\".\n",
+                          "advanced\\.asc: a folder, not a file" + hint);
+}
+
+// The line below the message names the file, the line on which the value was sought,
+// the text found there and what must stand there.
+TEST_F(RunParameterFiles, TheDetailNamesTheFileTheLineTheTextAndWhatIsExpected) {
+  write_parameter_input("data.hkl");
+  struct Case {
+    std::string a, b, c, d;  // lines 8, 13, 14, 15
+    const char* message;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {line8, line13, line14, "two percent", "Couldn't read TOL.\n",
+       "advanced.asc, line 15: found \"two percent\"; expected a number at the start of the line, the tolerance in "
+       "percent (vantrel_gsas writes 2)"},
+      {"\t5,0", line13, line14, line15, "Couldn't read sigma_multiply.\n",
+       "advanced.asc, line 8: found \"5,0\"; expected a number at the start of the line, the factor on every "
+       "standard deviation (vantrel_gsas writes 5)"},
+      {line8, "", "", "x40", "Couldn't read correlation_cutoff.\n",
+       "advanced.asc, line 15: found \"x40\"; expected a number at the start of the line, the cutoff in percent "
+       "(vantrel_gsas writes 40), on line 13 (empty lines before it are passed over)"},
+      {line8, line13, "0", line15, "Couldn't read max_monte_iteration: it must be at least 1.\n",
+       "advanced.asc, line 14: found \"0\"; expected a whole number of at least 1 at the start of the line "
+       "(vantrel_gsas writes 500000)"},
+      {line8, "1e999", line14, line15, "Couldn't read correlation_cutoff: the number is out of range.\n",
+       "advanced.asc, line 13: found \"1e999\"; expected a number at the start of the line, the cutoff in percent "
+       "(vantrel_gsas writes 40)"},
+  };
+  for (const Case& c : cases) {
+    write_advanced(c.a, c.b, c.c, c.d);
+    EXPECT_STOP_WITH_DETAIL(read_run_parameters(), c.message, literal(c.detail)) << c.detail;
+  }
+  // A text of control characters and more than 60 characters is shown escaped and cut.
+  write_advanced(line8, line13, line14, std::string("\x01") + std::string(70, 'y'));
+  EXPECT_STOP_WITH_DETAIL(read_run_parameters(), "Couldn't read TOL.\n",
+                          literal("advanced.asc, line 15: found \"\\x01" + std::string(59, 'y') + "...\"; expected") + ".*");
 }
 
 TEST_F(RunParameterFiles, AnAdvancedFileEndingEarlyLacksItsValue) {
@@ -261,10 +330,13 @@ TEST_F(RunParameterFiles, AnAdvancedFileEndingEarlyLacksItsValue) {
   };
   for (const Case& c : cases) {
     write_file("advanced.asc", full.substr(0, full.find(c.cut_before)));
-    EXPECT_STDERR_STOP(read_run_parameters(), c.message) << c.cut_before;
+    EXPECT_STOP_WITH_DETAIL(read_run_parameters(), c.message,
+                            "advanced\\.asc: the file ends at line [0-9]+, before the value; expected .*")
+        << c.cut_before;
   }
   write_file("advanced.asc", "");
-  EXPECT_STDERR_STOP(read_run_parameters(), "Couldn't read sigma_multiply.\n");
+  EXPECT_STOP_WITH_DETAIL(read_run_parameters(), "Couldn't read sigma_multiply.\n",
+                          "advanced\\.asc: the file ends at line 1, before the value; expected .*, on line 8 .*");
 }
 
 TEST_F(RunParameterFiles, AnIterationLimitBelowOneIsRefused) {
@@ -273,7 +345,9 @@ TEST_F(RunParameterFiles, AnIterationLimitBelowOneIsRefused) {
   write_parameter_input("data.hkl");
   for (const char* limit : {"0", "-7", "-2147483648"}) {
     write_advanced(line8, line13, limit, line15);
-    EXPECT_STDERR_STOP(read_run_parameters(), "Couldn't read max_monte_iteration: it must be at least 1.\n") << limit;
+    EXPECT_STOP_WITH_DETAIL(read_run_parameters(), "Couldn't read max_monte_iteration: it must be at least 1.\n",
+                            "advanced\\.asc, line 14: found .*")
+        << limit;
   }
   write_advanced(line8, line13, "1", line15);
   EXPECT_EQ(read_run_parameters().max_monte_iteration, 1);

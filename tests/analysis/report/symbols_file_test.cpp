@@ -185,8 +185,8 @@ TEST(SymbolsFile, WeightFormShowsTheDeviationOfTheInverseWeightMatrix) {
 }
 
 TEST(SymbolsFile, OnlyTheBlocksThatTakePartInTheScoresCount) {
-  // Ten sampling iterations: the correlated pair misses the tolerance and is ignored,
-  // the lone 3 0 0 counts.
+  // Ten sampling iterations: the correlated pair misses the tolerance of the sampler
+  // and is ignored, the lone 3 0 0 counts.
   TemporaryDirectory dir;
   std::vector<Line> lines = correlated_pair_data(20.0, 60.0);
   lines.push_back({3, 0, 0, 70.0, 20.0, {}});
@@ -194,7 +194,8 @@ TEST(SymbolsFile, OnlyTheBlocksThatTakePartInTheScoresCount) {
   Settings settings;
   settings.max_iterations = 10;
   write_parameter_files(dir.path, "data.hkl", 'o', settings);
-  const ProcessResult run = run_process({.program = vantrel, .working_directory = dir.path});
+  const ProcessResult run =
+      run_process({.program = vantrel, .arguments = {"--integration=sampling"}, .working_directory = dir.path});
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   ASSERT_NE(run.out.find("where 1 of these have a relative error bigger"), std::string::npos) << run.out;
   const SymbolsFile file = parse_symbols_file(read_file(dir.path / "symbols.asc"));
@@ -220,14 +221,17 @@ TEST(SymbolsFile, RunThatStopsLeavesTheEarlierFile) {
     write_file(dir.path / "data.hkl", c.data);
     write_parameter_files(dir.path, "data.hkl", c.letter);
     write_file(dir.path / "symbols.asc", "an earlier file\n");
+    write_file(dir.path / "result.json", "an earlier result\n");
     const ProcessResult run = run_process({.program = vantrel, .working_directory = dir.path});
     EXPECT_EQ(run.exit_status, 1) << c.why;
     EXPECT_EQ(read_file(dir.path / "symbols.asc"), "an earlier file\n") << c.why;
+    EXPECT_EQ(read_file(dir.path / "result.json"), "an earlier result\n") << c.why;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "result.json.part")) << c.why;
     EXPECT_FALSE(std::filesystem::exists(dir.path / "symbols.asc.part")) << c.why;
   }
 }
 
-// table.asc and symbols.asc are replaced together or not at all: whichever of them
+// table.asc, symbols.asc and result.json are replaced together or not at all: whichever of them
 // cannot be written (a full device, an unopenable temporary, a folder in the place of
 // a file, a folder that takes no file), both earlier files stay as they were, no
 // temporary is left behind, and the run ends with the one line of the failure and
@@ -246,6 +250,16 @@ TEST(OutputFiles, AFileThatCannotBeWrittenLeavesBothEarlierFiles) {
       {"the symbols' temporary on a full device, after the table's was written",
        [](const std::filesystem::path& d) { std::filesystem::create_symlink("/dev/full", d / "symbols.asc.part"); },
        "Couldn't write file \"symbols.asc.part\".\n"},
+      {"the result's temporary on a full device, after the other two were written",
+       [](const std::filesystem::path& d) { std::filesystem::create_symlink("/dev/full", d / "result.json.part"); },
+       "Couldn't write file \"result.json.part\".\n"},
+      {"a folder where result.json would go",
+       [](const std::filesystem::path& d) {
+         std::filesystem::remove(d / "result.json");
+         std::filesystem::create_directory(d / "result.json");
+         write_file(d / "result.json" / "kept", "kept\n");
+       },
+       "Couldn't replace file \"result.json\" by \"result.json.part\".\n"},
       {"the symbols' temporary cannot be opened",
        [](const std::filesystem::path& d) {
          std::filesystem::create_directory(d / "symbols.asc.part");
@@ -268,12 +282,13 @@ TEST(OutputFiles, AFileThatCannotBeWrittenLeavesBothEarlierFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (!full_device && std::string(c.message).find("write file") != std::string::npos) continue;
-    if (geteuid() == 0 && c.prepare == cases[4].prepare) continue;  // the superuser writes into any folder
+    if (geteuid() == 0 && c.prepare == cases[6].prepare) continue;  // the superuser writes into any folder
     TemporaryDirectory dir;
     write_file(dir.path / "data.hkl", hkl_text(orthorhombic_data(), 1));
     write_parameter_files(dir.path, "data.hkl", 'o');
     write_file(dir.path / "table.asc", "an earlier table\n");
     write_file(dir.path / "symbols.asc", "an earlier file\n");
+    write_file(dir.path / "result.json", "an earlier result\n");
     c.prepare(dir.path);
     const ProcessResult run = run_process({.program = vantrel, .working_directory = dir.path});
     std::filesystem::permissions(dir.path, std::filesystem::perms::owner_all);
@@ -286,8 +301,14 @@ TEST(OutputFiles, AFileThatCannotBeWrittenLeavesBothEarlierFiles) {
     } else {
       EXPECT_EQ(read_file(dir.path / "symbols.asc"), "an earlier file\n");
     }
+    if (std::filesystem::is_directory(dir.path / "result.json")) {
+      EXPECT_EQ(read_file(dir.path / "result.json" / "kept"), "kept\n");
+    } else {
+      EXPECT_EQ(read_file(dir.path / "result.json"), "an earlier result\n");
+    }
     EXPECT_FALSE(std::filesystem::is_regular_file(dir.path / "table.asc.part")) << "the temporary is removed";
     EXPECT_FALSE(std::filesystem::is_regular_file(dir.path / "symbols.asc.part")) << "the temporary is removed";
+    EXPECT_FALSE(std::filesystem::is_regular_file(dir.path / "result.json.part")) << "the temporary is removed";
   }
 }
 

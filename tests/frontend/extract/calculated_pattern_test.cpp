@@ -119,9 +119,10 @@ TEST_F(CalculatedPattern, StopsWhenNoScaleCanBeFitted) {
   const std::vector<PeakSpec> between = {{50.0f, 1.0f}, {150.0f, 1.0f}};
   using Case = std::pair<const std::vector<PeakSpec>*, const DataContainer*>;
   for (const auto& [peaks, d] : {Case{&silent, &data}, Case{&between, &sparse}}) {
-    const std::string console =
-        console_of_stop([&] { cal_pattern(profiled(*peaks, *d), *d, "calculated_pattern.txt"); });
-    EXPECT_EQ(console,
+    const ChildStreams stop =
+        streams_of_stop([&] { cal_pattern(profiled(*peaks, *d), *d, "calculated_pattern.txt"); });
+    EXPECT_EQ(stop.out, "");
+    EXPECT_EQ(stop.err,
               " ERROR in subroutine cal_pattern\n"
               " calculated pattern is zero at every point, so no scale can be fitted\n");
   }

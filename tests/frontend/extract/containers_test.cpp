@@ -134,8 +134,8 @@ TEST(DataContainer, PointsWithoutWeightAreCountedOnOneLine) {
   EXPECT_EQ(negative.intensity[1], -25.0f);
 }
 
-std::string console_of_bad_histogram(const HistogramPoints& points, PointVariance model) {
-  return console_of_stop([&] { make_data_container(points, model); });
+ChildStreams streams_of_bad_histogram(const HistogramPoints& points, PointVariance model) {
+  return streams_of_stop([&] { make_data_container(points, model); });
 }
 
 TEST(DataContainerDeathTest, RejectsUnusableObservations) {
@@ -156,21 +156,35 @@ TEST(DataContainerDeathTest, RejectsUnusableObservations) {
       {dump_points({1, 2, 3}, {5, 6, 7}, {0, -1, nan}), PointVariance::listed_sigma, "no point carries weight"},
   };
   for (const Case& c : cases) {
-    const std::string console = console_of_bad_histogram(c.points, c.model);
-    EXPECT_NE(console.find(std::string(" ERROR in function make_data_container\n ") + c.cause + "\n"),
+    const std::string errors = streams_of_bad_histogram(c.points, c.model).err;
+    EXPECT_NE(errors.find(std::string(" ERROR in function make_data_container\n ") + c.cause + "\n"),
               std::string::npos)
-        << console;
+        << errors;
   }
 }
 
+// The scale line stays on the console; why the run stops goes to standard error.
 TEST(DataContainerDeathTest, StopMessagesFollowTheScaleLine) {
-  EXPECT_EQ(console_of_bad_histogram(dump_points({1, 2, 3}, {4, -2, 2}), PointVariance::scaled_count),
-            " scale = 25.0\n ERROR in function make_data_container\n negative or zero variance\n");
-  EXPECT_EQ(console_of_bad_histogram(dump_points({1, 2, 3}, {0, 0, 0}), PointVariance::scaled_count),
-            " scale = Infinity\n ERROR in function make_data_container\n largest observed value is zero or negative\n");
-  EXPECT_EQ(console_of_bad_histogram(dump_points({1, 2}, {4, 2}, {0, 0}), PointVariance::listed_sigma),
-            " scale = 25.0\n No point of histogram 1 of TEST carries weight: every listed standard deviation is zero, "
-            "negative or not a number\n ERROR in function make_data_container\n no point carries weight\n");
+  struct Case {
+    HistogramPoints points;
+    PointVariance model;
+    const char* console;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {dump_points({1, 2, 3}, {4, -2, 2}), PointVariance::scaled_count, " scale = 25.0\n",
+       " ERROR in function make_data_container\n negative or zero variance\n"},
+      {dump_points({1, 2, 3}, {0, 0, 0}), PointVariance::scaled_count, " scale = Infinity\n",
+       " ERROR in function make_data_container\n largest observed value is zero or negative\n"},
+      {dump_points({1, 2}, {4, 2}, {0, 0}), PointVariance::listed_sigma, " scale = 25.0\n",
+       " No point of histogram 1 of TEST carries weight: every listed standard deviation is zero, "
+       "negative or not a number\n ERROR in function make_data_container\n no point carries weight\n"},
+  };
+  for (const Case& c : cases) {
+    const ChildStreams stop = streams_of_bad_histogram(c.points, c.model);
+    EXPECT_EQ(stop.out, c.console);
+    EXPECT_EQ(stop.err, c.errors);
+  }
 }
 
 TEST(ReflectionContainer, KeepsPositionsStrictlyInsideTheRangeInAscendingOrder) {
@@ -243,9 +257,8 @@ TEST(ReflectionContainerDeathTest, NoKeptReflectionStopsWithItsCause) {
   const ReflectionContainer r =
       make_reflection_container(reflection_table({{0, 0}, {0, 0}}), 1000, 5000, 1000, 1);
   EXPECT_EQ(r.kept_count, 0);
-  const std::string console = console_of_stop([&] { require_kept_reflections(r); });
-  EXPECT_NE(console.find(" ERROR in function make_reflection_container\n"), std::string::npos);
-  EXPECT_NE(console.find("no reflection lies inside the data range"), std::string::npos);
+  const ChildStreams stop = streams_of_stop([&] { require_kept_reflections(r); });
+  EXPECT_EQ(stop.err, " ERROR in function make_reflection_container\n no reflection lies inside the data range\n");
 }
 
 }  // namespace

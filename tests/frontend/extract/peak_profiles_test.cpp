@@ -159,11 +159,11 @@ TEST(GaussianProfilesDeathTest, StopsOnWindowsOutsideTheDataAndOnUnusableWidths)
        "whole data range, 0.0 to 20.0; check the profile coefficients of the histogram"},
   };
   for (const Case& c : cases) {
-    const std::string console = console_of_stop([&] {
+    const ChildStreams stop = streams_of_stop([&] {
       ReflectionContainer r = kept_reflections({{5, 1}, {c.position, c.fwhm}}, 1);
       cal_gaussian_profiles(r, unit_grid());
     });
-    EXPECT_EQ(console, std::string(" ERROR in subroutine cal_gaussian_profiles\n ") + c.cause + "\n")
+    EXPECT_EQ(stop.err, std::string(" ERROR in subroutine cal_gaussian_profiles\n ") + c.cause + "\n")
         << c.position << " " << c.fwhm;
   }
 }

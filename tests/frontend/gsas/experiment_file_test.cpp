@@ -24,7 +24,7 @@ void expect_stop_reading(const std::vector<std::string>& cards, const std::funct
   write_text_file(name + ".EXP", joined_lines(cards));
   EXPECT_EXIT(
       {
-        show_only_stdout_to_death_test();
+        show_only_stderr_to_death_test();
         std::exit(exit_status_of([&] { then(read_experiment_file(name)); }));
       },
       testing::ExitedWithCode(1), message)
@@ -333,14 +333,14 @@ TEST(ExperimentFileErrors, MissingFileIsNamed) {
   TemporaryDirectory directory;
   EXPECT_EXIT(
       {
-        show_only_stdout_to_death_test();
+        show_only_stderr_to_death_test();
         std::exit(exit_status_of([&] { read_experiment_file("  " + directory.file("absent") + "  "); }));
       },
       testing::ExitedWithCode(1), "Cannot open file .*/absent.EXP for reading");
   ASSERT_EQ(mkdir(directory.file("folder.EXP").c_str(), 0755), 0);
   EXPECT_EXIT(
       {
-        show_only_stdout_to_death_test();
+        show_only_stderr_to_death_test();
         std::exit(exit_status_of([&] { read_experiment_file(directory.file("folder")); }));
       },
       testing::ExitedWithCode(1), "Cannot read file .*/folder.EXP after record 0");
@@ -350,7 +350,7 @@ TEST(ExperimentFileErrors, AStopReturnsToTheCallerWithItsStatus) {
   // The stop unwinds to the caller instead of ending the process, so that main, the
   // tests and the fuzz targets all see it as an exit status.
   TemporaryDirectory directory;
-  StdoutCapture capture;
+  StdoutCapture capture(STDERR_FILENO);
   const int status = exit_status_of([&] { read_experiment_file(directory.file("absent")); });
   const std::string console = capture.text();
   EXPECT_EQ(status, 1);

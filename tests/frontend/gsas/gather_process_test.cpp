@@ -15,6 +15,7 @@
 #include "peaks/back_to_back_exponential.h"
 #include "support/fortran_output.h"
 #include "gsas_test_support.h"
+#include "process_runner.h"
 
 namespace {
 
@@ -41,6 +42,14 @@ std::vector<std::string> tof_cards(int peak_shape = 2) {
       "HST  2BNKPAR    1.2495   90.000      25.0",
       "HST  2HSCALE     1.0116        Y    0",
   };
+}
+
+// The same cards with another histogram count, the types of the histograms past the
+// second taken from the first.
+std::vector<std::string> with_histogram_count(std::vector<std::string> cards, int count) {
+  for (std::string& card : cards)
+    if (card.rfind(" EXPR  NHST", 0) == 0) card = " EXPR  NHST    " + std::to_string(count);
+  return cards;
 }
 
 const std::vector<DumpPoint> tof_points = {{1, 4.999, 40.0}, {2, 5.0, 20.0}, {3, 12.0, 30.0}, {4, 30.0, 5.0}};
@@ -144,11 +153,10 @@ TEST_F(GatherRun, TimeOfFlightPeakShapeTwo) {
   // The histogram file was missing, so powpref and genles ran first.
   EXPECT_EQ(file("standin_calls.log"), "powpref tofrun\ngenles tofrun\nhstdmp tofrun\nreflist tofrun\n");
   EXPECT_TRUE(exists("tofrun.P02"));
-  // The scratch files: the last answers, both listings, nothing left waiting.
-  EXPECT_EQ(file("get_bragg_tempy.temp"), " 2\nM\n 0\n");
-  EXPECT_EQ(file("get_bragg_tempy.hst"), histogram_dump_listing(tof_points));
-  EXPECT_EQ(file("get_bragg_tempy.ref"), reflection_list_listing(tof_reflections));
-  EXPECT_FALSE(exists("get_bragg_tempy.keep"));
+  // The last answers reached reflist; no scratch file is left behind.
+  EXPECT_EQ(file("standin_answers.txt"), " 2\nM\n 0\n");
+  for (const char* scratch : {"get_bragg_tempy.temp", "get_bragg_tempy.hst", "get_bragg_tempy.ref", "get_bragg_tempy.keep"})
+    EXPECT_FALSE(exists(scratch)) << scratch;
   EXPECT_FALSE(exists("tofrun.LST"));
   EXPECT_FALSE(exists("tofrun.xray"));
   EXPECT_FALSE(exists("tofrun.inst"));
@@ -192,7 +200,7 @@ TEST_F(GatherRun, ExistingHistogramFileAndListingAreKept) {
   EXPECT_EQ(file("standin_calls.log"), "hstdmp tofrun\nreflist tofrun\n");
   EXPECT_EQ(file("tofrun.LST"), "the user's own listing\n");
   EXPECT_FALSE(exists("get_bragg_tempy.keep"));
-  EXPECT_EQ(file("get_bragg_tempy.hst"), histogram_dump_listing(tof_points));
+  EXPECT_FALSE(exists("get_bragg_tempy.hst"));
 }
 
 TEST_F(GatherRun, NoReflectionsStillEndsTheSubroutine) {
@@ -358,6 +366,26 @@ TEST_F(GatherRun, XrayDoubletWritesFormFactorsAndInstrumentFile) {
   EXPECT_EQ(result.output.find("End of vantrel subroutine"), std::string::npos);
 }
 
+// Without a form-factor card for any atom type there is nothing to list: no heading
+// on the console, no .xray file, and an earlier one does not stay to pass for this run's.
+TEST_F(GatherRun, XrayWithoutFormFactorsWritesNoFormFactorFile) {
+  std::vector<std::string> cards;
+  for (const std::string& card : xray_experiment_cards())
+    if (card.rfind(" AFAC", 0) != 0) cards.push_back(card);
+  prepare_listings("xrun", 1, {{1, 10.0, 1.0}, {2, 20.0, 2.0}}, tof_reflections);
+  write_experiment("xrun", cards);
+  write_text_file(directory.file("xrun.xray"), "form factors of an earlier run\n");
+  const ConsoleRun result = run("xrun\n1\n");
+  ASSERT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_NE(result.output.find(" 2 atom types found\n No x-ray form factor card of xrun.EXP belongs to an atom type: "
+                               "xrun.xray is not written\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(result.output.find("The xray form factor coefficients are:"), std::string::npos);
+  EXPECT_FALSE(exists("xrun.xray"));
+  EXPECT_TRUE(exists("xrun.inst"));
+}
+
 TEST_F(GatherRun, XraySingleWavelengthTypeThree) {
   prepare_listings("xrun", 2, {{1, 5.0, 1.0}, {2, 150.0, 2.0}}, tof_reflections);
   write_experiment("xrun", xray_experiment_cards(3, 3));
@@ -500,19 +528,21 @@ TEST_F(GatherRun, HistogramReplies) {
   for (const Case& c : cases) {
     TemporaryDirectory own;
     directory.path.swap(own.path);
-    write_experiment("tofrun", tof_cards());
+    write_experiment("tofrun", with_histogram_count(tof_cards(), 12));
     const ConsoleRun result = run(c.answers);
-    // No listing is prepared: both programs fail and the reading stops.
+    // No listing is prepared: both programs fail and the reading stops, removing the
+    // scratch files on the way.
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(split_lines(file("standin_calls.log")).back().substr(0, 7), "reflist");
-    EXPECT_EQ(file("get_bragg_tempy.temp"), c.response_file) << c.answers;
+    EXPECT_EQ(file("standin_answers.txt"), c.response_file) << c.answers;
+    EXPECT_FALSE(exists("get_bragg_tempy.temp")) << c.answers;
     directory.path.swap(own.path);
   }
 }
 
 TEST_F(GatherRun, HistogramTwelveLooksForItsTwoDigitFile) {
   write_text_file(directory.file("tofrun.P12"), "histogram file\n");
-  write_experiment("tofrun", tof_cards());
+  write_experiment("tofrun", with_histogram_count(tof_cards(), 12));
   run("tofrun\n12\n");
   EXPECT_EQ(file("standin_calls.log"), "hstdmp tofrun\nreflist tofrun\n");
 }
@@ -550,15 +580,84 @@ TEST_F(GatherRun, GsasDirectoryFromTheArgument) {
   EXPECT_EQ(split_lines(padded.output).at(0), " The gsas directory is " + standin_directory + "/");
 }
 
-TEST_F(GatherRun, ProgramsThatCannotStartAreNamed) {
+// A GSAS directory that cannot serve is refused before the first question, with what
+// to do, on standard error; the dialogue never starts and no program runs.
+TEST_F(GatherRun, AGsasDirectoryWithoutItsProgramsStopsBeforeTheFirstQuestion) {
+  const std::string folder = directory.file("gsas");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  ASSERT_EQ(symlink((standin_directory + "/hstdmp").c_str(), (folder + "/hstdmp").c_str()), 0);
+  write_text_file(folder + "/reflist", "not a program\n");  // there, but not executable
+  write_text_file(directory.file("not_a_folder"), "a file\n");
+  struct Case {
+    std::string argument;
+    std::string message;
+  };
+  const std::string hint = " name the folder of the GSAS programs on the command line: vantrel_gsas GSAS_DIRECTORY\n";
+  const Case cases[] = {
+      {directory.file("no_gsas_here"), " The GSAS directory " + directory.file("no_gsas_here") +
+                                           "/ does not exist or is no folder;\n" + hint},
+      {directory.file("not_a_folder"),
+       " The GSAS directory " + directory.file("not_a_folder") + "/ does not exist or is no folder;\n" + hint},
+      {folder, " The GSAS directory " + folder + "/ holds no program reflist that can be run;\n" + hint},
+      {directory.path.string(),
+       " The GSAS directory " + directory.path.string() + "/ holds no program hstdmp and reflist that can be run;\n" + hint},
+  };
   write_experiment("tofrun", tof_cards());
-  const ConsoleRun result = run("tofrun\n2\n", {directory.file("no_gsas_here")});
-  EXPECT_EQ(result.exit_status, 1);
-  const std::string base = directory.file("no_gsas_here") + "/";
-  for (const char* program : {"powpref", "genles", "hstdmp"})
-    EXPECT_NE(result.output.find(" Could not run " + base + program + "\n"), std::string::npos) << program;
-  EXPECT_NE(result.output.find(" End of file get_bragg_tempy.hst after record 0: no line starting \" RecNo\""),
-            std::string::npos);
+  for (const Case& c : cases) {
+    const ProcessResult result = run_process(
+        {.program = driver, .arguments = {c.argument}, .working_directory = directory.path, .standard_input = "tofrun\n2\n"});
+    EXPECT_EQ(result.exit_status, 1) << c.argument;
+    EXPECT_EQ(result.out, " The gsas directory is " + c.argument + "/\n");
+    EXPECT_EQ(result.err, c.message);
+    EXPECT_FALSE(exists("standin_calls.log")) << c.argument;
+  }
+}
+
+// powpref and genles are needed only when the histogram file is missing: a directory
+// without them serves, and a program that cannot be started is named.
+TEST_F(GatherRun, ProgramsThatCannotStartAreNamed) {
+  const std::string folder = directory.file("gsas");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  for (const char* program : {"hstdmp", "reflist"})
+    ASSERT_EQ(symlink((standin_directory + "/" + program).c_str(), (folder + "/" + program).c_str()), 0);
+  prepare_listings("tofrun", 2, tof_points, tof_reflections);
+  write_experiment("tofrun", tof_cards());
+  const ConsoleRun result = run("tofrun\n2\n", {folder});
+  EXPECT_EQ(result.exit_status, 0) << result.output;
+  for (const char* program : {"powpref", "genles"})
+    EXPECT_NE(result.output.find(" Could not run " + folder + "/" + program + "\n"), std::string::npos) << program;
+  EXPECT_EQ(file("standin_calls.log"), "hstdmp tofrun\nreflist tofrun\n");
+}
+
+// A histogram the experiment file does not have is refused before any GSAS program
+// runs, saying which numbers it has.
+TEST_F(GatherRun, AHistogramTheExperimentFileLacksStopsBeforeGsasRuns) {
+  struct Case {
+    const char* reply;
+    int count;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"3", 2, " Histogram 3 is not in tofrun.EXP, which has 2 histograms\n"
+               " run again and answer the histogram question with 1 to 2\n"},
+      {"-3", 1, " Histogram -3 is not in tofrun.EXP, which has 1 histograms\n"
+                " run again and answer the histogram question with 1\n"},
+      {"0", 2, " Histogram 0 is not in tofrun.EXP, which has 2 histograms\n"
+               " run again and answer the histogram question with 1 to 2\n"},
+  };
+  for (const Case& c : cases) {
+    TemporaryDirectory own;
+    directory.path.swap(own.path);
+    write_experiment("tofrun", with_histogram_count(tof_cards(), c.count));
+    const ProcessResult result =
+        run_process({.program = driver, .arguments = {standin_directory}, .working_directory = directory.path,
+                     .standard_input = std::string("tofrun\n") + c.reply + "\n"});
+    EXPECT_EQ(result.exit_status, 1) << c.reply;
+    EXPECT_EQ(result.err, c.message);
+    EXPECT_FALSE(exists("standin_calls.log")) << "no GSAS program may run";
+    EXPECT_FALSE(exists("get_bragg_tempy.temp"));
+    directory.path.swap(own.path);
+  }
 }
 
 TEST_F(GatherRun, ExperimentNameNeverReachesAShell) {
@@ -597,8 +696,8 @@ TEST_F(GatherRun, GsasAndFileStops) {
        " End of file get_bragg_tempy.ref after record 3: no line starting \"  Iref\""},
       {"no experiment file", true, true, false, {}, " no experiment file tofrun.EXP in this folder\n"},
       {"no histograms", true, true, true, {" EXPR  HTYP1  PNT"}, " Sorry I cannot find any histograms\n"},
-      {"bad record", true, true, true, {" EXPR  NHST     1", "HST  1 TRNGE  5000.0"},
-       " Read error in file tofrun.EXP, record 2: cannot read the data range from\n HST  1 TRNGE  5000.0\n"},
+      {"bad record", true, true, true, {" EXPR  NHST     2", " EXPR  HTYP1  PNT  PNT", "HST  2 TRNGE  5000.0"},
+       " Read error in file tofrun.EXP, record 3: cannot read the data range from\n HST  2 TRNGE  5000.0\n"},
   };
   for (const Case& c : cases) {
     TemporaryDirectory own;
@@ -613,6 +712,8 @@ TEST_F(GatherRun, GsasAndFileStops) {
     EXPECT_NE(result.output.find(c.message), std::string::npos) << c.what << "\n" << result.output;
     EXPECT_FALSE(exists("tofrun.bragg")) << c.what;
     EXPECT_EQ(file("tofrun.LST"), "kept\n") << c.what;  // the user's listing is back in place
+    for (const char* scratch : {"get_bragg_tempy.temp", "get_bragg_tempy.hst", "get_bragg_tempy.ref", "get_bragg_tempy.keep"})
+      EXPECT_FALSE(exists(scratch)) << c.what << " " << scratch;
     directory.path.swap(own.path);
   }
 }

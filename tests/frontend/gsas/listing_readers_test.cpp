@@ -40,7 +40,7 @@ struct ListingFixture : testing::Test {
     write_text_file(path, text);
     EXPECT_EXIT(
         {
-          show_only_stdout_to_death_test();
+          show_only_stderr_to_death_test();
           std::exit(exit_status_of([&] {
             if (reflection_list)
               read_reflection_list(path, room, dataset.reflections, refl_d, limit > 0 ? limit : reflection_limit);
@@ -200,7 +200,7 @@ TEST_F(ListingFixture, MissingListingIsCreatedEmptyAndReported) {
   const std::string absent = directory.file("get_bragg_tempy.ref");
   EXPECT_EXIT(
       {
-        show_only_stdout_to_death_test();
+        show_only_stderr_to_death_test();
         std::exit(exit_status_of([&] { read_reflection_list(absent, 4, dataset.reflections, refl_d); }));
       },
       testing::ExitedWithCode(1), "End of file .*get_bragg_tempy.ref after record 0: no line starting \"  Iref\"");

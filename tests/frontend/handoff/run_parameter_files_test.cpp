@@ -35,8 +35,15 @@ const std::string menu = "\n Please enter the code letters for the Laue class sy
 
 const char* const retry = " Unrecognised codeword - please retype\n";
 
+ChildStreams dialogue_streams(const std::string& answers, int expected_status) {
+  return streams_of_child(answers, expected_status, [] { std::printf("letter %c\n", read_laue_class_letter()); });
+}
+
+// The console of a dialogue that ends with a letter, and nothing on standard error.
 std::string dialogue(const std::string& answers, int expected_status) {
-  return console_of_child(answers, expected_status, [] { std::printf("letter %c\n", read_laue_class_letter()); });
+  const ChildStreams streams = dialogue_streams(answers, expected_status);
+  EXPECT_EQ(streams.err, "");
+  return streams.out;
 }
 
 TEST(LaueClassDialogue, RetriesWrongAnswersWithoutRepeatingTheMenu) {
@@ -55,10 +62,10 @@ TEST(LaueClassDialogue, AcceptsEveryListedLetter) {
 
 TEST(LaueClassDialogue, EndOfInputStopsInsteadOfAskingForever) {
   for (const char* answers : {"", "q\nz\n"}) {
-    const std::string console = dialogue(answers, 1);
-    EXPECT_EQ(console.rfind(menu, 0), 0u);
-    EXPECT_NE(console.find(" End of input before a Laue class letter was given\n"), std::string::npos) << console;
-    EXPECT_EQ(console.find("\nletter "), std::string::npos);
+    const ChildStreams stop = dialogue_streams(answers, 1);
+    EXPECT_EQ(stop.out.rfind(menu, 0), 0u);
+    EXPECT_EQ(stop.err, " End of input before a Laue class letter was given\n");
+    EXPECT_EQ(stop.out.find("\nletter "), std::string::npos);
   }
 }
 
