@@ -1,5 +1,5 @@
 # What `cmake --install` (and so the Debian package) puts where, below the prefix:
-#   bin/                                  vantrel, vantrel_gsas, and the batch and plot
+#   bin/                                  vantrel, vantrel_gsas, vantrel_pawley, and the batch and plot
 #                                         scripts as vantrel-batch and vantrel-plot
 #   share/man/man1/                       their manual pages, compressed
 #   share/doc/vantrel/                    README.md and the pictures it shows,
@@ -12,10 +12,10 @@
 #   libexec/vantrel/gsas_standins/        the programs that play GSAS for the bundled
 #                                         simulated refinement (off the PATH: they carry
 #                                         the names of the GSAS programs)
-# The front end finds the analysis beside its own executable, so both go into one folder.
+# The front ends find the analysis beside their own executables, so all go into one folder.
 include(GNUInstallDirs)
 
-install(TARGETS vantrel vantrel_gsas RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vantrel vantrel_gsas vantrel_pawley RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS tools/run_batch.sh DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME vantrel-batch)
 install(PROGRAMS tools/plot_pattern.sh DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME vantrel-plot)
 
@@ -28,7 +28,7 @@ set(VANTREL_MAINTAINER "vantrel developers <maintainers@vantrel.invalid>")
 # from CHANGELOG.md and LICENSE, compressed as Debian wants them (gzip -9, no name or
 # time stamp inside, so that the bytes depend on the text alone).
 set(package_docs ${CMAKE_BINARY_DIR}/package_docs)
-set(man_pages vantrel vantrel_gsas vantrel-batch vantrel-plot)
+set(man_pages vantrel vantrel_gsas vantrel_pawley vantrel-batch vantrel-plot)
 set(package_doc_files)
 foreach(page ${man_pages})
   add_custom_command(OUTPUT ${package_docs}/${page}.1.gz
@@ -55,7 +55,7 @@ add_custom_target(package_docs ALL DEPENDS ${package_doc_files})
 # LICENSE is the copyright file's text; it is not shipped a second time.
 install(FILES README.md CHANGELOG.md ${package_docs}/changelog.gz ${package_docs}/copyright
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES docs/demo_pattern.png docs/pbso4_pattern.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES docs/demo_pattern.png docs/pbso4_pattern.png docs/pbso4_pawley_pattern.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 # The examples as a user runs them: the attributes that keep their line ends in the
 # repository are no part of them.

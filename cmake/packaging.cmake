@@ -1,5 +1,5 @@
 # Packages of the installed tree: `cpack -G DEB` in a build folder makes
-# vantrel_<version>_<architecture>.deb, which puts both programs into /usr/bin.
+# vantrel_<version>_<architecture>.deb, which puts the three programs into /usr/bin.
 # tools/check_package.sh builds it and checks what it installs.
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -10,14 +10,15 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "vantrel reads the integrated intensities of a powder refinement with their\n"
   "correlations and ranks every extinction symbol of a Laue class by the\n"
   "log-evidence ratio that the reflections it declares absent are absent.\n"
-  "vantrel_gsas prepares its input from a GSAS refinement and starts it;\n"
+  "vantrel_gsas prepares its input from a GSAS refinement and starts it,\n"
+  "vantrel_pawley from a measured pattern by a whole-pattern fit;\n"
   "vantrel-batch runs it on many patterns and vantrel-plot draws the fit.\n"
   "The README and the bundled examples are in /usr/share/doc/vantrel and\n"
   "/usr/share/vantrel.")
 set(CPACK_PACKAGE_CONTACT "${VANTREL_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VANTREL_MAINTAINER}")
 # The plots are drawn by gnuplot, and the batch runs go in parallel with GNU parallel;
-# both programs work without them.
+# the programs work without them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox, parallel")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY ${PROJECT_NAME})
 set(CPACK_STRIP_FILES ON)

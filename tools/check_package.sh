@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a build folder and checks it as a user would meet it:
-# its name, version, architecture and dependencies, that it holds the two programs and
+# its name, version, architecture and dependencies, that it holds the three programs and
 # the two scripts in /usr/bin and nothing else there, the README, the examples and the GSAS stand-ins, and
 # that the programs it installs run: unpacked into a scratch root whose usr/bin is put
 # first on the PATH, `vantrel --version` and `vantrel_gsas --help` answer without a run,
 # `vantrel` ranks P b c a first on the bundled weight-form example,
 # and `vantrel_gsas`, with the packaged stand-ins for GSAS, does the same on the bundled
-# simulated time-of-flight refinement, and so does the installed vantrel-batch; that
+# simulated time-of-flight refinement, and so does the installed vantrel-batch;
+# `vantrel_pawley` ranks P n - a first on the packaged lead sulphate pattern; that
 # it carries its maintainer, Recommends, copyright, changelog and manual pages; and,
 # where lintian is installed, that lintian finds no error in it.
 #
@@ -70,17 +71,19 @@ fi
 expect "Maintainer" "$(dpkg-deb -f "$deb" Maintainer)" "vantrel developers <maintainers@vantrel.invalid>"
 expect "Recommends" "$(dpkg-deb -f "$deb" Recommends)" "gnuplot-nox, parallel"
 
-# What it holds: both programs and the two scripts and nothing else on the PATH, each
+# What it holds: the three programs and the two scripts and nothing else on the PATH, each
 # with its manual page, and the documentation, examples and stand-ins where the
 # README says.
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$scratch/contents"
 expect "programs in /usr/bin" "$(grep -E '^/usr/bin/.' "$scratch/contents" | sort | tr '\n' ' ')" \
-  "/usr/bin/vantrel /usr/bin/vantrel-batch /usr/bin/vantrel-plot /usr/bin/vantrel_gsas "
+  "/usr/bin/vantrel /usr/bin/vantrel-batch /usr/bin/vantrel-plot /usr/bin/vantrel_gsas /usr/bin/vantrel_pawley "
 for file in /usr/share/doc/vantrel/README.md \
   /usr/share/doc/vantrel/copyright \
   /usr/share/doc/vantrel/changelog.gz \
   /usr/share/man/man1/vantrel.1.gz \
   /usr/share/man/man1/vantrel_gsas.1.gz \
+  /usr/share/man/man1/vantrel_pawley.1.gz \
+  /usr/share/vantrel/examples/pbso4_xray/INST_XRY.PRM \
   /usr/share/man/man1/vantrel-batch.1.gz \
   /usr/share/man/man1/vantrel-plot.1.gz \
   /usr/share/vantrel/examples/pbca_weight/pbca.hkl_weight \
@@ -141,6 +144,14 @@ cp -r "$root/usr/share/vantrel/examples/tof_orthorhombic" "$front"
 expect "exit status of the installed vantrel_gsas" "$status" 0
 expect "best symbol of the installed vantrel_gsas with the packaged stand-ins" "$(best_symbol "$front")" "P b  c  a"
 
+pawley=$scratch/pawley
+mkdir -p "$pawley"
+examples=$root/usr/share/vantrel/examples
+(cd "$pawley" && vantrel_pawley "$examples/pbso4_xray/PBSO4.XRA" "$examples/pbso4_xray/INST_XRY.PRM" \
+  --cell 8.482 5.400 6.962 90 90 90 --laue o </dev/null >console.txt 2>&1) && status=0 || status=$?
+expect "exit status of the installed vantrel_pawley" "$status" 0
+expect "best symbol of the installed vantrel_pawley on the packaged lead sulphate pattern" "$(best_symbol "$pawley")" "P n  -  a"
+
 batch=$scratch/patterns
 mkdir -p "$batch"
 cp -r "$root/usr/share/vantrel/examples/tof_orthorhombic" "$batch/pbca"
@@ -148,7 +159,7 @@ line=$(vantrel-batch --gsas "$root/usr/libexec/vantrel/gsas_standins" --laue o "
 expect "folder, best symbol, status and space groups from the installed vantrel-batch" \
   "$(printf '%s' "$line" | cut -f1,2,6,8)" "$(printf 'pbca\tP b  c  a\t0\tP b c a (61)')"
 expect "the installed vantrel-plot --help" "$(vantrel-plot --help | grep -c '^  vantrel-plot \[--units')" 1
-for page in vantrel vantrel_gsas vantrel-batch vantrel-plot; do
+for page in vantrel vantrel_gsas vantrel_pawley vantrel-batch vantrel-plot; do
   # The NAME section's line, its roff hyphens read as hyphens.
   name_line=$(zcat "$root/usr/share/man/man1/$page.1.gz" | sed -n '/^\.SH NAME/{n;p;q}' | sed 's/\\-/-/g')
   expect "manual page of $page names it" "${name_line%% - *}" "$page"

@@ -5,18 +5,21 @@
 # in out/demo/; the top of the ranked table is shown, and the pattern is drawn into
 # out/demo/pattern.png when gnuplot is installed. Then the same on real data: the
 # measured lab X-ray pattern of lead sulphate (P n m a, Cu Kα1/Kα2) with the intensities
-# of its fit (examples/pbso4_xray), in out/demo_pbso4/. It needs only CMake, a C++
-# compiler and gemmi's headers (installed below when missing): a build folder it
+# of its fit (examples/pbso4_xray), in out/demo_pbso4/; and the same pattern with its
+# instrument file alone, without GSAS, through the Pawley fit of vantrel_pawley, in
+# out/demo_pawley/. It needs only CMake, a C++ compiler and three header-only
+# libraries (installed below when missing): a build folder it
 # configures itself is made without the tests (GoogleTest and Google Benchmark are not
 # needed); one that tools/run_tests.sh configured keeps its tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${VANTREL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-# Two header-only libraries from Debian, installed here when missing, as root or
+# Three header-only libraries from Debian, installed here when missing, as root or
 # through sudo, on a Debian or Ubuntu machine: gemmi's symmetry tables (gemmi-dev),
-# from which the analysis derives the space groups of every extinction symbol, and
-# nlohmann's JSON library (nlohmann-json3-dev), for result.json.
+# from which the analysis derives the space groups of every extinction symbol,
+# nlohmann's JSON library (nlohmann-json3-dev), for result.json, and Eigen
+# (libeigen3-dev), for the least squares of the Pawley fit.
 install_package() {
   if command -v apt-get >/dev/null; then
     if [ "$(id -u)" = 0 ]; then
@@ -43,13 +46,22 @@ if ! [ -f /usr/include/nlohmann/json.hpp ]; then
   fi
 fi
 
+if ! [ -f /usr/include/eigen3/Eigen/Dense ]; then
+  install_package libeigen3-dev
+  if ! [ -f /usr/include/eigen3/Eigen/Dense ]; then
+    echo "run_demo: the Pawley fit needs Eigen: install the package libeigen3-dev" \
+         "(apt-get install libeigen3-dev)" >&2
+    exit 1
+  fi
+fi
+
 if [ -f build/release/CMakeCache.txt ]; then
   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
 else
   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     ${GEMMI_INCLUDE_DIR:+-DGEMMI_INCLUDE_DIR="$GEMMI_INCLUDE_DIR"} >/dev/null
 fi
-cmake --build build/release -j "$jobs" --target vantrel vantrel_gsas gsas_standin_powpref gsas_standin_genles gsas_standin_hstdmp gsas_standin_reflist >/dev/null
+cmake --build build/release -j "$jobs" --target vantrel vantrel_gsas vantrel_pawley gsas_standin_powpref gsas_standin_genles gsas_standin_hstdmp gsas_standin_reflist >/dev/null
 
 work=out/demo
 rm -rf "$work"
@@ -89,3 +101,18 @@ echo
 echo "The analysis alone on examples/pbca_weight: the five best symbols and their space groups"
 echo "(rank, symbol, score and the last column of $alone/symbols.asc):"
 sed -n '3,7p' "$alone/symbols.asc" | awk -F' [|] ' '{ printf "%s %s %s   %s\n", $1, $2, $3, $NF }'
+
+# Without GSAS: the measured lead sulphate pattern and the instrument file of its
+# diffractometer, with the cell from indexing and the Laue class, through the Pawley fit.
+pawley=out/demo_pawley
+rm -rf "$pawley"
+mkdir -p "$pawley"
+(cd "$pawley" && "$bin/vantrel_pawley" ../../examples/pbso4_xray/PBSO4.XRA ../../examples/pbso4_xray/INST_XRY.PRM \
+  --cell 8.482 5.400 6.962 90 90 90 --laue o >console.txt)
+echo
+echo "The same pattern without GSAS (vantrel_pawley on PBSO4.XRA with INST_XRY.PRM):"
+sed -n '1,6p' "$pawley/console.txt"
+grep 'Best-supported symbol' "$pawley/console.txt" || true
+echo "The five best symbols of $pawley/table.asc:"
+sed -n '4,8p' "$pawley/table.asc" | cut -c28-
+tools/plot_pattern.sh "$pawley" "$pawley/pattern.png" || true

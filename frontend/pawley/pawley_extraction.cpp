@@ -239,7 +239,7 @@ void require_peaks_explained(const PawleyExtraction& e, const powder::FitSetting
                      " %), where the cell of a pattern leaves less than " + shown(100.0 * most_unexplained) +
                      " %: check the cell, the lattice centring and the instrument file's " +
                      (is_time_of_flight(e.instrument) ? "DIFC" : "wavelength") +
-                     " (peaks of a second phase, or a range that holds peaks no reflection accounts for, do the same)");
+                     " (peaks of a second phase, a range that holds peaks no reflection accounts for, or too few background terms do the same)");
 }
 
 }  // namespace

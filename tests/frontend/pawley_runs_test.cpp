@@ -129,12 +129,12 @@ TEST_F(PawleyRun, LeadSulphateNeutronPatternRanksPnmaFirst) {
   expect_covariance_form(static_cast<size_t>(fit_figure("groups")));
 }
 
-// The calcium fluoride calibration (F m -3 m) from 2500 µs, where its reflections are
-// resolved; every reflection of the primitive lattice is fitted, so that the analysis
-// sees the centring's absences.
+// The calcium fluoride calibration (F m -3 m) over the range of the instrument file's
+// incident spectrum, 1 to 24 ms; every reflection of the primitive lattice is fitted,
+// so that the analysis sees the centring's absences.
 TEST_F(PawleyRun, CalciumFluorideTimeOfFlightPatternRanksFFirst) {
   const ProcessResult r = run({data_dir + "6719.dat", data_dir + "I22jan99.prm", "--cell", "5.463", "5.463", "5.463",
-                               "90", "90", "90", "--laue", "d", "--range", "2500", "23990"});
+                               "90", "90", "90", "--laue", "d", "--range", "1000", "24000"});
   ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_LT(fit_figure("Rwp"), 3.0);
   const std::vector<RankedSymbol> ranking = ranked_symbols(read_file("table.asc"));
