@@ -9,8 +9,10 @@
 // η = 1.36603 q − 0.47719 q² + 0.11116 q³ with q = γ/Γ. Its Gaussian part convolved
 // with the exponentials is the function of Von Dreele, Jorgensen & Windsor (J. Appl.
 // Cryst. 15, 581, 1982); its Lorentzian part is written with the exponential integral
-// (peaks/erfc_and_exponential_integral.h). With γ = 0 the peak is that of GSAS time-of-flight
+// (powder/erfc_and_exponential_integral.h). With γ = 0 the peak is that of GSAS time-of-flight
 // type 1; with γ > 0 that of types 3 to 5.
+
+namespace powder {
 
 struct BackToBackPeak {
   double alpha = 0.0;   // rise rate, > 0
@@ -32,3 +34,5 @@ double back_to_back_fwhm(const BackToBackPeak& peak);
 // widths of the two exponentials. It is 5 to 6 % above the true width of real
 // time-of-flight peaks; kept to compare with, not used by the models.
 double back_to_back_fwhm_estimate(const BackToBackPeak& peak);
+
+}  // namespace powder

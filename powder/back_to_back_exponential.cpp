@@ -1,10 +1,12 @@
-#include "peaks/back_to_back_exponential.h"
+#include "powder/back_to_back_exponential.h"
 
 #include <cmath>
 #include <complex>
 
-#include "peaks/pseudo_voigt.h"
-#include "peaks/erfc_and_exponential_integral.h"
+#include "powder/erfc_and_exponential_integral.h"
+#include "powder/pseudo_voigt.h"
+
+namespace powder {
 
 namespace {
 
@@ -123,3 +125,5 @@ double back_to_back_fwhm(const BackToBackPeak& peak) {
   }
   return edges[1] - edges[0];
 }
+
+}  // namespace powder

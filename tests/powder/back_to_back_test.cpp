@@ -8,11 +8,13 @@
 #include <complex>
 #include <functional>
 
-#include "peaks/back_to_back_exponential.h"
-#include "peaks/erfc_and_exponential_integral.h"
-#include "peaks/tof_peak_shape.h"
+#include "powder/back_to_back_exponential.h"
+#include "powder/erfc_and_exponential_integral.h"
+#include "powder/tof_peak_shape.h"
 
 namespace {
+
+using namespace powder;
 
 constexpr double pi = 3.14159265358979323846;
 
@@ -183,11 +185,10 @@ TEST(TofExponentialPeak, AluminaPeaksOfARealTypeOneRefinement) {
     EXPECT_NEAR(std::sqrt(p.sigma2), c.sigma, 0.01) << c.d;
     EXPECT_EQ(p.gamma, 0.0);
     EXPECT_NEAR(back_to_back_fwhm_estimate(p), c.estimate, 0.05) << c.d;
-    const ReflectionPeak peak = tof_exponential_peak(model, static_cast<float>(c.d));
+    const TofPeak peak = tof_exponential_peak(model, static_cast<float>(c.d));
     EXPECT_NEAR(peak.position, c.t, 0.1) << c.d;
     EXPECT_NEAR(peak.fwhm, c.fwhm, 0.05) << c.d;
     EXPECT_NEAR(peak.lorentz, c.lorentz, 0.001 * c.lorentz) << c.d;
-    EXPECT_EQ(peak.second_ratio, 0.0f);
   }
 }
 

@@ -1,6 +1,8 @@
-#include "peaks/erfc_and_exponential_integral.h"
+#include "powder/erfc_and_exponential_integral.h"
 
 #include <cmath>
+
+namespace powder {
 
 namespace {
 
@@ -54,3 +56,5 @@ std::complex<double> scaled_exponential_integral(std::complex<double> z) {
   }
   return h;
 }
+
+}  // namespace powder

@@ -1,12 +1,14 @@
 #pragma once
-// Time-of-flight peaks: where the peak of a reflection of d-spacing d lies, how wide
-// it is and its Lorentz factor, in single precision on the front end's abscissa (µs).
-// GSAS type 2 keeps the established model (the pseudo-Voigt width of its σ² and γ
-// terms); types 1, 3, 4 and 5 are back-to-back exponentials convolved with a
-// Gaussian or a pseudo-Voigt, whose full width is found numerically.
+// Time-of-flight peaks of GSAS profile types 1 to 5: where the peak of a reflection of
+// d-spacing d lies, how wide it is and its Lorentz factor, in microseconds. Type 2
+// keeps the established model, computed in single precision as it always has been
+// (the pseudo-Voigt width of its σ² and γ terms); types 1, 3, 4 and 5 are back-to-back
+// exponentials convolved with a Gaussian or a pseudo-Voigt (powder/back_to_back_exponential.h),
+// whose full width is found numerically in double precision.
 
-#include "peaks/back_to_back_exponential.h"
-#include "peaks/reflection_peak.h"
+#include "powder/back_to_back_exponential.h"
+
+namespace powder {
 
 // Time of flight of a reflection at d-spacing d: c2·d² + c1·d + c3 (c1 = DIFC,
 // c2 = DIFA, c3 = ZERO of the instrument constants).
@@ -21,8 +23,23 @@ float tch_fwhm(float d, float g0, float g1, float g2, float l0, float l1, float 
 // than the sampling of the time channels makes sensible.
 constexpr float smallest_tof_variance = 0.1f;
 
-// What the peaks of one histogram depend on: its instrument constants, the profile
-// coefficients of peak shape 2 and its bank angle.
+// sin θ of a detector bank at 2θ degrees: |sin(2θ·0.017453292·0.5)|, since GSAS gives
+// the banks on the two sides of the beam the angles +2θ and −2θ.
+float bank_sin_theta(float two_theta_degrees);
+
+// The Lorentz factor d⁴·sin θ: at a fixed bank angle the integrated intensity of a
+// time-of-flight reflection grows as d⁴.
+float tof_lorentz_factor(float d, float sin_theta);
+
+// One reflection's peak: its position and full width in µs and its Lorentz factor.
+struct TofPeak {
+  float position = 0.0f;
+  float fwhm = 0.0f;
+  float lorentz = 0.0f;
+};
+
+// What the peaks of one histogram of type 2 depend on: its instrument constants, the
+// profile coefficients and its bank angle.
 struct TofPeakModel {
   float c1 = 0.0f, c2 = 0.0f, c3 = 0.0f;  // DIFC, DIFA, ZERO
   float g0 = 0.0f, g1 = 0.0f, g2 = 0.0f;  // Gaussian variance (GSAS P5, P6, P7)
@@ -30,13 +47,8 @@ struct TofPeakModel {
   float sin_theta = 0.0f;                 // sine of the Bragg angle θ of the bank
 };
 
-// sin θ of a detector bank at 2θ degrees: |sin(2θ·0.017453292·0.5)|, since GSAS gives
-// the banks on the two sides of the beam the angles +2θ and −2θ.
-float bank_sin_theta(float two_theta_degrees);
-
-// The peak of a reflection at d-spacing d. Its Lorentz factor is d⁴·sin θ: at a fixed
-// bank angle the integrated intensity of a time-of-flight reflection grows as d⁴.
-ReflectionPeak tof_peak(const TofPeakModel& model, float d);
+// The peak of a reflection at d-spacing d.
+TofPeak tof_peak(const TofPeakModel& model, float d);
 
 // The isotropic terms of types 1, 3, 4 and 5 by their meaning, whatever their place
 // in the type's list (a type without a term leaves it 0):
@@ -57,4 +69,6 @@ BackToBackPeak tof_exponential_widths(const TofExponentialModel& model, double d
 
 // The peak of a reflection at d-spacing d, its width that of the whole profile. Where
 // α or β is not a positive number the width is not a number either.
-ReflectionPeak tof_exponential_peak(const TofExponentialModel& model, float d);
+TofPeak tof_exponential_peak(const TofExponentialModel& model, float d);
+
+}  // namespace powder

@@ -1,22 +1,11 @@
-#include "peaks/tof_peak_shape.h"
+#include "powder/tof_peak_shape.h"
 
 #include <cmath>
 #include <limits>
 
-#include "support/abscissa_units.h"
-#include "peaks/pseudo_voigt.h"
+#include "powder/pseudo_voigt.h"
 
-namespace {
-
-float tof_lorentz(float d, float sin_theta) {
-  const float d2 = d * d;
-  return (d2 * d2) * sin_theta;
-}
-
-// µs on the abscissa (a factor of 1, which leaves every float as it is).
-float on_abscissa(float microseconds) { return static_cast<float>(microseconds * abscissa_per_microsecond); }
-
-}  // namespace
+namespace powder {
 
 float tof_position(float d, float c1, float c2, float c3) { return d * (c2 * d + c1) + c3; }
 
@@ -35,11 +24,16 @@ float bank_sin_theta(float two_theta_degrees) {
   return std::fabs(std::sin(two_theta_degrees * 0.017453292f * 0.5f));
 }
 
-ReflectionPeak tof_peak(const TofPeakModel& m, float d) {
-  ReflectionPeak peak;
-  peak.position = on_abscissa(tof_position(d, m.c1, m.c2, m.c3));
-  peak.fwhm = on_abscissa(tch_fwhm(d, m.g0, m.g1, m.g2, m.l0, m.l1, m.l2));
-  peak.lorentz = tof_lorentz(d, m.sin_theta);
+float tof_lorentz_factor(float d, float sin_theta) {
+  const float d2 = d * d;
+  return (d2 * d2) * sin_theta;
+}
+
+TofPeak tof_peak(const TofPeakModel& m, float d) {
+  TofPeak peak;
+  peak.position = tof_position(d, m.c1, m.c2, m.c3);
+  peak.fwhm = tch_fwhm(d, m.g0, m.g1, m.g2, m.l0, m.l1, m.l2);
+  peak.lorentz = tof_lorentz_factor(d, m.sin_theta);
   return peak;
 }
 
@@ -55,14 +49,15 @@ BackToBackPeak tof_exponential_widths(const TofExponentialModel& m, double d) {
   return p;
 }
 
-ReflectionPeak tof_exponential_peak(const TofExponentialModel& m, float d) {
-  ReflectionPeak peak;
-  peak.position = on_abscissa(tof_position(d, m.c1, m.c2, m.c3));
+TofPeak tof_exponential_peak(const TofExponentialModel& m, float d) {
+  TofPeak peak;
+  peak.position = tof_position(d, m.c1, m.c2, m.c3);
   const BackToBackPeak p = tof_exponential_widths(m, static_cast<double>(d));
   const bool defined = p.alpha > 0.0 && p.beta > 0.0 && std::isfinite(p.alpha) && std::isfinite(p.beta) &&
                        std::isfinite(p.sigma2) && std::isfinite(p.gamma);
-  peak.fwhm = defined ? static_cast<float>(back_to_back_fwhm(p) * abscissa_per_microsecond)
-                      : std::numeric_limits<float>::quiet_NaN();
-  peak.lorentz = tof_lorentz(d, m.sin_theta);
+  peak.fwhm = defined ? static_cast<float>(back_to_back_fwhm(p)) : std::numeric_limits<float>::quiet_NaN();
+  peak.lorentz = tof_lorentz_factor(d, m.sin_theta);
   return peak;
 }
+
+}  // namespace powder

@@ -6,10 +6,16 @@
 
 #include <cmath>
 
-#include "support/abscissa_units.h"
-#include "peaks/cw_peak_shape.h"
+#include "powder/cw_peak_shape.h"
 
 namespace {
+
+using powder::ConstantWavelengthSetup;
+using powder::CwPeak;
+using powder::CwProfile;
+using powder::Radiation;
+using powder::cw_peak;
+using powder::cw_two_theta;
 
 constexpr double pi = 3.14159265358979323846;
 
@@ -21,16 +27,17 @@ double orthorhombic_d(int h, int k, int l, double a, double b, double c) {
 // PbSO4, P n m a, the cell and the refined profile of the lab X-ray refinement.
 constexpr double pbso4_a = 8.482371, pbso4_b = 5.400051, pbso4_c = 6.961979;
 
-CwInstrument copper_tube() {
-  CwInstrument in;
-  in.radiation = CwRadiation::xray;
+ConstantWavelengthSetup copper_tube() {
+  ConstantWavelengthSetup in;
   in.lambda1 = 1.5405;
   in.lambda2 = 1.5443;
-  in.kratio = 0.5;
-  in.pola = 0.5;
-  in.ipola = 0;
+  in.lambda2_ratio = 0.5;
+  in.polarisation = 0.5;
+  in.polarisation_form = 0;
   return in;
 }
+
+constexpr Radiation xray = Radiation::cw_xray;
 
 CwProfile pbso4_xray_profile() {
   CwProfile p;
@@ -57,7 +64,7 @@ TEST(CwPeak, LeadSulphateXrayPeaksAsWorkedOut) {
   for (const Case& c : cases) {
     const double d = orthorhombic_d(c.h, c.k, c.l, pbso4_a, pbso4_b, pbso4_c);
     EXPECT_NEAR(d, c.d, 1e-5);
-    const CwPeak peak = cw_peak(copper_tube(), pbso4_xray_profile(), d);
+    const CwPeak peak = cw_peak(xray, copper_tube(), pbso4_xray_profile(), d);
     EXPECT_NEAR(peak.two_theta1, c.two_theta1, 1e-4) << c.h << c.k << c.l;
     EXPECT_NEAR(peak.two_theta2, c.two_theta2, 1e-4) << c.h << c.k << c.l;
     EXPECT_NEAR(peak.fwhm_gauss / 100.0, c.gauss, 1e-4) << c.h << c.k << c.l;
@@ -75,8 +82,8 @@ TEST(CwPeak, SampleShiftMovesPeaksDownByShftTimesCosTheta) {
   shifted.shft = 0.666618;
   for (const auto& [h, k, l, shift] : {std::tuple{1, 0, 1, -0.0066}, std::tuple{4, 0, 4, -0.0055}}) {
     const double d = orthorhombic_d(h, k, l, pbso4_a, pbso4_b, pbso4_c);
-    const CwPeak plain = cw_peak(copper_tube(), pbso4_xray_profile(), d);
-    const CwPeak moved = cw_peak(copper_tube(), shifted, d);
+    const CwPeak plain = cw_peak(xray, copper_tube(), pbso4_xray_profile(), d);
+    const CwPeak moved = cw_peak(xray, copper_tube(), shifted, d);
     EXPECT_NEAR(moved.two_theta1 - plain.two_theta1, shift, 1e-4) << h << k << l;
     EXPECT_NEAR(moved.two_theta2 - plain.two_theta2, shift, 1e-4) << h << k << l;
     // The Kα2 line moves by the amount of the Kα1 line, as the simulator moves it.
@@ -101,13 +108,13 @@ TEST(CwPeak, ZeroTransparencyAndShiftEachHaveTheirTerm) {
 
 TEST(CwPeak, NoSecondLineWhereItsWavelengthHasNoBraggAngle) {
   // 2d between λ1 and λ2: the Kα1 line stands near 175°, Kα2 would be beyond 180°.
-  const CwPeak peak = cw_peak(copper_tube(), pbso4_xray_profile(), 0.7712);
+  const CwPeak peak = cw_peak(xray, copper_tube(), pbso4_xray_profile(), 0.7712);
   EXPECT_GT(peak.two_theta1, 170.0);
   EXPECT_EQ(peak.two_theta2, 0.0);
   EXPECT_EQ(peak.ratio2, 0.0);
-  CwInstrument single = copper_tube();
+  ConstantWavelengthSetup single = copper_tube();
   single.lambda2 = 0.0;
-  EXPECT_EQ(cw_peak(single, pbso4_xray_profile(), 3.0).ratio2, 0.0);
+  EXPECT_EQ(cw_peak(xray, single, pbso4_xray_profile(), 3.0).ratio2, 0.0);
 }
 
 TEST(CwPeak, LeadSulphateNeutronPeaksArePurelyGaussian) {
@@ -115,8 +122,7 @@ TEST(CwPeak, LeadSulphateNeutronPeaksArePurelyGaussian) {
   // only GU, GV, GW): full widths 0.597°, 0.577° and 0.566° for 101, 111 and 210. Its
   // own cell is not at hand, so the widths are taken at the angles of the X-ray cell,
   // which differ by a few hundredths of a degree.
-  CwInstrument in;
-  in.radiation = CwRadiation::neutron;
+  ConstantWavelengthSetup in;
   in.lambda1 = 1.909;
   in.zero = -2.04189;
   CwProfile p;
@@ -129,7 +135,7 @@ TEST(CwPeak, LeadSulphateNeutronPeaksArePurelyGaussian) {
   };
   for (const Case& c : {Case{1, 0, 1, 0.597}, Case{1, 1, 1, 0.577}, Case{2, 1, 0, 0.566}}) {
     const double d = orthorhombic_d(c.h, c.k, c.l, pbso4_a, pbso4_b, pbso4_c);
-    const CwPeak peak = cw_peak(in, p, d);
+    const CwPeak peak = cw_peak(Radiation::cw_neutron, in, p, d);
     EXPECT_NEAR(peak.two_theta1, 2 * std::asin(1.909 / (2 * d)) * 180 / pi - 0.0204189, 1e-12);
     EXPECT_NEAR(peak.fwhm / 100, c.fwhm, 2e-3) << c.h << c.k << c.l;
     EXPECT_EQ(peak.fwhm_lorentz, 0.0);
@@ -141,16 +147,16 @@ TEST(CwPeak, LeadSulphateNeutronPeaksArePurelyGaussian) {
 
 TEST(CwPeak, JadariteSynchrotronPeak) {
   // 0 2 0 of P 21/c with b = 13.803014 Å at 0.413529 Å, type 3 isotropic terms.
-  CwInstrument in;
+  ConstantWavelengthSetup in;
   in.lambda1 = 0.413529;
-  in.pola = 0.99;
+  in.polarisation = 0.99;
   CwProfile p;
   p.gu = 1.163;
   p.gv = -0.126;
   p.gw = 0.063;
   p.lx = 0.0599917;
   p.ly = 6.56576;
-  const CwPeak peak = cw_peak(in, p, 13.803014 / 2);
+  const CwPeak peak = cw_peak(xray, in, p, 13.803014 / 2);
   EXPECT_NEAR(peak.two_theta1, 3.4336, 1e-4);
   EXPECT_NEAR(peak.fwhm_gauss / 100, 0.0058, 1e-4);
   EXPECT_NEAR(peak.fwhm_lorentz / 100, 0.0026, 1e-4);
@@ -161,20 +167,29 @@ TEST(CwPeak, NegativeVarianceAndWidthCountAsZero) {
   CwProfile p;
   p.gw = -4.0;
   p.lx = -1.0;
-  const CwPeak none = cw_peak(copper_tube(), p, 2.0);
+  const CwPeak none = cw_peak(xray, copper_tube(), p, 2.0);
   EXPECT_EQ(none.fwhm_gauss, 0.0);
   EXPECT_EQ(none.fwhm_lorentz, 0.0);
   EXPECT_EQ(none.fwhm, 0.0f);
   p.gw = 9.0;
-  EXPECT_NEAR(cw_peak(copper_tube(), p, 2.0).fwhm, std::sqrt(8 * std::log(2.0) * 9.0), 1e-5);
+  EXPECT_NEAR(cw_peak(xray, copper_tube(), p, 2.0).fwhm, std::sqrt(8 * std::log(2.0) * 9.0), 1e-5);
 }
 
-double lp(int ipola, double pola, double two_theta, CwRadiation radiation = CwRadiation::xray) {
-  CwInstrument in;
-  in.radiation = radiation;
-  in.ipola = ipola;
-  in.pola = pola;
-  return lorentz_polarisation(in, two_theta / 2 * pi / 180);
+TEST(CwPeak, TheConstantLorentzianTermAddsToTheWidthAtEveryAngle) {
+  // LZ (the .instprm "Z") adds to γ whatever θ: LX/cos θ + LY·tan θ + LZ.
+  CwProfile p = pbso4_xray_profile();
+  p.lz = 2.5;
+  for (const double d : {4.0, 1.5}) {
+    const CwPeak plain = cw_peak(xray, copper_tube(), pbso4_xray_profile(), d);
+    EXPECT_NEAR(cw_peak(xray, copper_tube(), p, d).fwhm_lorentz, plain.fwhm_lorentz + 2.5, 1e-12) << d;
+  }
+}
+
+double lp(int ipola, double pola, double two_theta, Radiation radiation = xray) {
+  ConstantWavelengthSetup in;
+  in.polarisation_form = ipola;
+  in.polarisation = pola;
+  return powder::lorentz_polarisation(radiation, in, two_theta / 2 * pi / 180);
 }
 
 TEST(LorentzPolarisation, EachFormByItsCode) {
@@ -185,8 +200,8 @@ TEST(LorentzPolarisation, EachFormByItsCode) {
     EXPECT_NEAR(lp(0, 0.99, two_theta), lorentz * (0.99 + 0.01 * c2 * c2), 1e-12 * lorentz);
     EXPECT_NEAR(lp(1, 0.8, two_theta), lorentz * (1 + 0.8 * c2 * c2) / 1.8, 1e-12 * lorentz);
     EXPECT_EQ(lp(2, 0.5, two_theta), 1.0);
-    EXPECT_NEAR(lp(0, 0.5, two_theta, CwRadiation::neutron), lorentz, 1e-12 * lorentz);
-    EXPECT_NEAR(lp(1, 0.8, two_theta, CwRadiation::neutron), lorentz, 1e-12 * lorentz);
+    EXPECT_NEAR(lp(0, 0.5, two_theta, Radiation::cw_neutron), lorentz, 1e-12 * lorentz);
+    EXPECT_NEAR(lp(1, 0.8, two_theta, Radiation::cw_neutron), lorentz, 1e-12 * lorentz);
   }
 }
 
@@ -196,25 +211,6 @@ TEST(LorentzPolarisation, CodesZeroAndOneDifferByAScaleOnly) {
   const double ratio = lp(0, pola0, 20.0) / lp(1, pola1, 20.0);
   for (const double two_theta : {35.0, 70.0, 110.0, 160.0})
     EXPECT_NEAR(lp(0, pola0, two_theta) / lp(1, pola1, two_theta), ratio, 1e-12 * ratio) << two_theta;
-}
-
-TEST(CwReflectionPeak, PositionsAndWidthsOnTheAbscissa) {
-  const double d = orthorhombic_d(1, 0, 1, pbso4_a, pbso4_b, pbso4_c);
-  const CwPeak cw = cw_peak(copper_tube(), pbso4_xray_profile(), d);
-  const ReflectionPeak peak = cw_reflection_peak(copper_tube(), pbso4_xray_profile(), static_cast<float>(d));
-  EXPECT_NEAR(peak.position, cw.two_theta1 * abscissa_per_degree, 1e-3);
-  EXPECT_NEAR(peak.second_position, cw.two_theta2 * abscissa_per_degree, 1e-3);
-  EXPECT_NEAR(peak.position, 16458.0, 0.1);  // millidegrees
-  EXPECT_NEAR(peak.fwhm, 72.0, 0.1);
-  EXPECT_NEAR(peak.fwhm, cw.fwhm * abscissa_per_centidegree, 1e-4);
-  EXPECT_EQ(peak.second_ratio, 0.5f);
-  EXPECT_NEAR(peak.lorentz, 47.34, 0.01);
-  CwInstrument single = copper_tube();
-  single.lambda2 = 0;
-  const ReflectionPeak one = cw_reflection_peak(single, pbso4_xray_profile(), static_cast<float>(d));
-  EXPECT_EQ(one.second_ratio, 0.0f);
-  EXPECT_EQ(one.second_position, 0.0f);
-  EXPECT_EQ(one.position, peak.position);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-#include "peaks/pseudo_voigt.h"
+#include "powder/pseudo_voigt.h"
 
 #include <cmath>
+
+namespace powder {
 
 namespace {
 
@@ -28,3 +30,5 @@ double pseudo_voigt_eta(double l, double fwhm) {
   const double q = l / fwhm;
   return 1.36603 * q - 0.47719 * q * q + 0.11116 * q * q * q;
 }
+
+}  // namespace powder

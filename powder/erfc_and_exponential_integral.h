@@ -3,6 +3,8 @@
 
 #include <complex>
 
+namespace powder {
+
 // e^(x²)·erfc(x), the scaled complementary error function, for real x. Relative error
 // below 1e-12 for every x where the result is finite (it overflows for x below about
 // −26.6).
@@ -14,3 +16,5 @@ double scaled_erfc(double x);
 // continued fraction of DLMF 6.9.1 in its even form elsewhere. Relative error below
 // 1e-12 over the plane it is used on (|z| up to 10⁴).
 std::complex<double> scaled_exponential_integral(std::complex<double> z);
+
+}  // namespace powder

@@ -4,10 +4,14 @@
 
 #include <cmath>
 
-#include "peaks/tof_peak_shape.h"
-#include "gsas_test_support.h"
+#include "powder/tof_peak_shape.h"
+#include "powder_test_support.h"
 
 namespace {
+
+using powder::bank_sin_theta;
+using powder::tch_fwhm;
+using powder::tof_position;
 
 TEST(TchFwhm, GaussianAndLorentzianLimits) {
   EXPECT_NEAR(tch_fwhm(1.0f, 1.0f, 0, 0, 0, 0, 0), 2.35482, 2e-5);  // √(8 ln 2)
@@ -53,7 +57,7 @@ TEST(TofPosition, QuadraticInD) {
 
 TEST(TofPeak, EachConstantAndCoefficientHasItsPlace) {
   // Distinct values everywhere, so that two constants or coefficients swapped show.
-  TofPeakModel model;
+  powder::TofPeakModel model;
   model.c1 = 10000.0f;
   model.c2 = -5.0f;
   model.c3 = 3.0f;
@@ -68,7 +72,7 @@ TEST(TofPeak, EachConstantAndCoefficientHasItsPlace) {
     const double sin_theta = std::sin(two_theta / 2.0 * M_PI / 180.0);
     EXPECT_NEAR(model.sin_theta, sin_theta, 1e-7);
     for (const double d : {0.5, 1.25, 3.0}) {
-      const ReflectionPeak peak = tof_peak(model, static_cast<float>(d));
+      const powder::TofPeak peak = powder::tof_peak(model, static_cast<float>(d));
       const double position = -5.0 * d * d + 10000.0 * d + 3.0;
       const double fwhm = reference_fwhm(d, 4.0, 72.0, 0.5, 1.0, 2.0, 0.25);
       const double lorentz = std::pow(d, 4) * sin_theta;

@@ -1,10 +1,11 @@
-#include "peaks/cw_peak_shape.h"
+#include "powder/cw_peak_shape.h"
 
 #include <cmath>
 #include <limits>
 
-#include "support/abscissa_units.h"
-#include "peaks/pseudo_voigt.h"
+#include "powder/pseudo_voigt.h"
+
+namespace powder {
 
 namespace {
 
@@ -31,13 +32,13 @@ double cw_two_theta(double lambda, double d, double zero, double shft, double tr
   return 2.0 * bragg * radian + sample_terms(bragg, zero, shft, trns);
 }
 
-double lorentz_polarisation(const CwInstrument& instrument, double theta) {
+double lorentz_polarisation(Radiation radiation, const ConstantWavelengthSetup& setup, double theta) {
   const double s = std::sin(theta), c = std::cos(theta);
   const double lorentz = 1.0 / (s * s * c);
-  if (instrument.radiation == CwRadiation::neutron) return lorentz;
+  if (radiation != Radiation::cw_xray) return lorentz;
   const double cos2 = std::cos(2.0 * theta);
-  const double p = instrument.pola;
-  switch (instrument.ipola) {
+  const double p = setup.polarisation;
+  switch (setup.polarisation_form) {
     case 0:
       return lorentz * (p + (1.0 - p) * cos2 * cos2);
     case 1:
@@ -47,40 +48,29 @@ double lorentz_polarisation(const CwInstrument& instrument, double theta) {
   }
 }
 
-CwPeak cw_peak(const CwInstrument& instrument, const CwProfile& profile, double d) {
+CwPeak cw_peak(Radiation radiation, const ConstantWavelengthSetup& setup, const CwProfile& profile, double d) {
   CwPeak peak;
-  const double bragg1 = bragg_angle(instrument.lambda1, d);
-  const double shift = sample_terms(bragg1, instrument.zero, profile.shft, profile.trns);
+  const double bragg1 = bragg_angle(setup.lambda1, d);
+  const double shift = sample_terms(bragg1, setup.zero, profile.shft, profile.trns);
   peak.two_theta1 = 2.0 * bragg1 * radian + shift;
-  if (instrument.lambda2 > 0.0) {
-    const double bragg2 = bragg_angle(instrument.lambda2, d);
+  if (setup.lambda2 > 0.0) {
+    const double bragg2 = bragg_angle(setup.lambda2, d);
     if (std::isfinite(bragg2) && std::isfinite(peak.two_theta1)) {
       peak.two_theta2 = 2.0 * bragg2 * radian + shift;
-      peak.ratio2 = instrument.kratio;
+      peak.ratio2 = setup.lambda2_ratio;
     }
   }
   const double theta = 0.5 * peak.two_theta1 / radian;
   const double t = std::tan(theta), c = std::cos(theta);
   double variance = profile.gu * t * t + profile.gv * t + profile.gw + profile.gp / (c * c);
   if (variance < 0.0) variance = 0.0;
-  double gamma = profile.lx / c + profile.ly * t;
+  double gamma = profile.lx / c + profile.ly * t + profile.lz;
   if (gamma < 0.0) gamma = 0.0;
   peak.fwhm_gauss = std::sqrt(8.0 * std::log(2.0) * variance);
   peak.fwhm_lorentz = gamma;
   peak.fwhm = pseudo_voigt_fwhm(peak.fwhm_gauss, peak.fwhm_lorentz);
-  peak.lorentz = lorentz_polarisation(instrument, theta);
+  peak.lorentz = lorentz_polarisation(radiation, setup, theta);
   return peak;
 }
 
-ReflectionPeak cw_reflection_peak(const CwInstrument& instrument, const CwProfile& profile, float d) {
-  const CwPeak cw = cw_peak(instrument, profile, static_cast<double>(d));
-  ReflectionPeak peak;
-  peak.position = static_cast<float>(cw.two_theta1 * abscissa_per_degree);
-  peak.fwhm = static_cast<float>(cw.fwhm * abscissa_per_centidegree);
-  peak.lorentz = static_cast<float>(cw.lorentz);
-  if (cw.ratio2 > 0.0) {
-    peak.second_position = static_cast<float>(cw.two_theta2 * abscissa_per_degree);
-    peak.second_ratio = static_cast<float>(cw.ratio2);
-  }
-  return peak;
-}
+}  // namespace powder

@@ -4,6 +4,8 @@
 // (1987) 79-83: the fifth root of a polynomial in the two widths, and the Lorentzian
 // fraction η of the pseudo-Voigt of that width.
 
+namespace powder {
+
 // Full width at half maximum of the pseudo-Voigt of a Gaussian of full width g and a
 // Lorentzian of full width l, both at least 0: g when l is 0 and l when g is 0, up to
 // the rounding of the fifth power and its root. In single precision (the constants
@@ -15,3 +17,5 @@ double pseudo_voigt_fwhm(double g, double l);
 // η = 1.36603 q − 0.47719 q² + 0.11116 q³ with q = l/fwhm, the Lorentzian fraction of
 // the pseudo-Voigt of full width fwhm = pseudo_voigt_fwhm(g, l); 0 for fwhm 0.
 double pseudo_voigt_eta(double l, double fwhm);
+
+}  // namespace powder
