@@ -47,7 +47,7 @@ void require_powder_histogram(const ExperimentInfo& info, int32_t histogram) {
 }
 
 void require_modelled_profile_type(const ExperimentInfo& info, int32_t histogram, int32_t type) {
-  if (type >= first_modelled_profile_type && type <= last_modelled_profile_type) return;
+  if (type >= powder::first_gsas_profile_type && type <= powder::last_gsas_profile_type) return;
   // The first line is the one scripts have always looked for.
   std::printf(" Sorry this gsas peakshape is not supported yet\n");
   refuse(histogram_name(info, histogram) + " has GSAS profile type " + std::to_string(type) +
@@ -72,7 +72,7 @@ powder::TofPeakModel pseudo_voigt_model(const HistogramSettings& h, const OneBas
 
 powder::TofExponentialModel back_to_back_model(const HistogramSettings& h, const OneBased<float>& p, int32_t type,
                                        int32_t count) {
-  auto term = [&](const char* name) { return profile_term(ProfileMethod::time_of_flight, type, p, count, name); };
+  auto term = [&](const char* name) { return profile_term(powder::ProfileMethod::time_of_flight, type, p, count, name); };
   powder::TofExponentialModel m;
   m.c1 = h.instrument[1];
   m.c2 = h.instrument[2];
@@ -119,7 +119,7 @@ powder::ConstantWavelengthSetup wavelength_instrument(const ExperimentInfo& info
 
 powder::CwProfile wavelength_profile(const OneBased<float>& p, int32_t type, int32_t count) {
   auto term = [&](const char* name) {
-    return profile_term(ProfileMethod::constant_wavelength, type, p, count, name);
+    return profile_term(powder::ProfileMethod::constant_wavelength, type, p, count, name);
   };
   powder::CwProfile profile;
   profile.gu = term("GU");
@@ -145,7 +145,8 @@ HistogramPeakModel histogram_peak_model(const ExperimentInfo& info, int32_t hist
   HistogramPeakModel model;
   model.profile_type = type;
   const bool cw = is_constant_wavelength(h);
-  const ProfileMethod method = cw ? ProfileMethod::constant_wavelength : ProfileMethod::time_of_flight;
+  const powder::ProfileMethod method =
+      cw ? powder::ProfileMethod::constant_wavelength : powder::ProfileMethod::time_of_flight;
   model.unmodelled = unmodelled_terms(method, type, terms, h.term_count);
   if (cw) {
     model.family = PeakFamily::constant_wavelength;

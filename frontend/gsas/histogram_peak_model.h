@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "gsas/experiment_file.h"
+#include "gsas/modelled_terms.h"
 #include "gsas/reflection_peak.h"
-#include "peaks/profile_terms.h"
 #include "powder/cw_peak_shape.h"
 #include "powder/tof_peak_shape.h"
 

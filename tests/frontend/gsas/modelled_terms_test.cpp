@@ -1,14 +1,16 @@
-// The term lists of the GSAS profile types: where each model finds its terms, and which
-// terms it names as left out.
+// The terms of the GSAS profile types as the front end's models take them: where each
+// model finds its terms, and which terms it names as left out.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "peaks/profile_terms.h"
+#include "gsas/modelled_terms.h"
 
 namespace {
+
+using powder::ProfileMethod;
 
 // Terms 1 to n with the values 1, 2, ..., n: a term's value is its number.
 OneBased<float> numbered_terms(int32_t n) {
