@@ -1,4 +1,4 @@
-#include "symbols/reflection_listing.h"
+#include "common/reflection_listing.h"
 
 #include <algorithm>
 #include <tuple>
