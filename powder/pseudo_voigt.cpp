@@ -6,6 +6,9 @@ namespace powder {
 
 namespace {
 
+constexpr double pi = 3.14159265358979323846;
+const double ln2 = std::log(2.0);
+
 // The polynomial G⁵ + 2.69269 G⁴L + 2.42843 G³L² + 4.47163 G²L³ + 0.07842 GL⁴ + L⁵ and
 // its fifth root, with the coefficients and the exponent 0.2 in the given precision.
 template <class Real>
@@ -29,6 +32,15 @@ double pseudo_voigt_eta(double l, double fwhm) {
   if (!(fwhm > 0.0)) return 0.0;
   const double q = l / fwhm;
   return 1.36603 * q - 0.47719 * q * q + 0.11116 * q * q * q;
+}
+
+double pseudo_voigt(double offset, double fwhm, double eta) {
+  const double u = 2.0 * offset / fwhm;
+  // Beyond 31.6 half widths the Gaussian is below 10⁻³⁰⁰ of its height: taken as 0
+  // rather than left to the slow underflow of exp.
+  const double gauss = u * u < 1000.0 ? 2.0 * std::sqrt(ln2 / pi) / fwhm * std::exp(-ln2 * u * u) : 0.0;
+  const double lorentz = 2.0 / (pi * fwhm) / (1.0 + u * u);
+  return eta * lorentz + (1.0 - eta) * gauss;
 }
 
 }  // namespace powder

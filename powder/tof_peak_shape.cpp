@@ -9,6 +9,10 @@ namespace powder {
 
 float tof_position(float d, float c1, float c2, float c3) { return d * (c2 * d + c1) + c3; }
 
+double tof_position(const TimeOfFlightSetup& setup, double d) {
+  return setup.difc * d + setup.difa * d * d + setup.difb / d + setup.zero;
+}
+
 float tch_fwhm(float d, float g0, float g1, float g2, float l0, float l1, float l2) {
   const float d2 = d * d;
   float variance = g0 + g1 * d2 + g2 * (d2 * d2);
@@ -24,10 +28,19 @@ float bank_sin_theta(float two_theta_degrees) {
   return std::fabs(std::sin(two_theta_degrees * 0.017453292f * 0.5f));
 }
 
-float tof_lorentz_factor(float d, float sin_theta) {
-  const float d2 = d * d;
+namespace {
+
+template <class Real>
+Real lorentz_of(Real d, Real sin_theta) {
+  const Real d2 = d * d;
   return (d2 * d2) * sin_theta;
 }
+
+}  // namespace
+
+float tof_lorentz_factor(float d, float sin_theta) { return lorentz_of(d, sin_theta); }
+
+double tof_lorentz_factor(double d, double sin_theta) { return lorentz_of(d, sin_theta); }
 
 TofPeak tof_peak(const TofPeakModel& m, float d) {
   TofPeak peak;

@@ -7,12 +7,17 @@
 // whose full width is found numerically in double precision.
 
 #include "powder/back_to_back_exponential.h"
+#include "powder/instrument_file.h"
 
 namespace powder {
 
 // Time of flight of a reflection at d-spacing d: c2·d² + c1·d + c3 (c1 = DIFC,
-// c2 = DIFA, c3 = ZERO of the instrument constants).
+// c2 = DIFA, c3 = ZERO of the instrument constants), in single precision.
 float tof_position(float d, float c1, float c2, float c3);
+
+// The same in double precision with the terms of the instrument record:
+// DIFC·d + DIFA·d² + DIFB/d + ZERO µs, for d > 0.
+double tof_position(const TimeOfFlightSetup& setup, double d);
 
 // Full width at half maximum of the pseudo-Voigt peak made of a Gaussian of variance
 // g0 + g1·d² + g2·d⁴ (at least 0.1) and a Lorentzian of width l0 + l1·d + l2·d²
@@ -28,8 +33,9 @@ constexpr float smallest_tof_variance = 0.1f;
 float bank_sin_theta(float two_theta_degrees);
 
 // The Lorentz factor d⁴·sin θ: at a fixed bank angle the integrated intensity of a
-// time-of-flight reflection grows as d⁴.
+// time-of-flight reflection grows as d⁴. In single and in double precision.
 float tof_lorentz_factor(float d, float sin_theta);
+double tof_lorentz_factor(double d, double sin_theta);
 
 // One reflection's peak: its position and full width in µs and its Lorentz factor.
 struct TofPeak {
