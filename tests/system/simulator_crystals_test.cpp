@@ -1,15 +1,15 @@
-// The simulator's space groups against the standard tables: the order of each group,
-// and its systematic absences over a grid of reflections against the reflection
-// conditions of the tables, written out below as plain predicates.
+// The simulator's crystals against the standard tables: the order of each group in
+// the setting gemmi's tables give it, and the systematic absences of its structure
+// factors over a grid of reflections against the reflection conditions of the tables,
+// written out below as plain predicates.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
+#include "crystals.h"
 #include "reflections.h"
-#include "space_groups.h"
-#include "symmetry.h"
 
 namespace {
 bool even(int n) { return n % 2 == 0; }
@@ -76,38 +76,39 @@ const std::vector<Conditions> reflection_conditions = {
      }},
 };
 
-TEST(SpaceGroupCatalogue, EachGroupClosesToItsOrderAndHoldsTheIdentityOnce) {
-  for (const SpaceGroupEntry& entry : space_group_catalogue()) {
-    std::vector<SymmetryOperator> group = expand_space_group(entry);
-    EXPECT_EQ(static_cast<int>(group.size()), entry.order) << entry.name;
-    int identities = 0;
-    for (const SymmetryOperator& op : group) identities += op == identity_operator();
-    EXPECT_EQ(identities, 1) << entry.name;
+// The number of operations of each group in its conventional cell, centring included.
+struct Order {
+  const char* group;
+  int operations;
+};
+const Order orders[] = {{"P 21/c", 4},     {"C 2/c", 8},       {"P 21 21 21", 4}, {"P b c a", 8},  {"P n m a", 8},
+                        {"C m c m", 16},   {"I 41/a", 16},     {"P 4/m b m", 16}, {"P 63/m", 12},  {"P 63/m m c", 24},
+                        {"R -3 c", 36},    {"I a -3", 48},     {"F d -3 m", 192}};
+
+TEST(SimulatedCrystals, EachGroupHasItsOrderInItsSetting) {
+  ASSERT_EQ(std::size(orders), simulated_crystals().size());
+  for (const Order& o : orders) {
+    const SimulatedCrystal* crystal = find_crystal(o.group);
+    ASSERT_NE(crystal, nullptr) << o.group;
+    EXPECT_EQ(space_group_of(*crystal).operations().order(), o.operations) << o.group;
   }
 }
 
-TEST(SpaceGroupCatalogue, EveryGeneratorParses) {
-  for (const SpaceGroupEntry& entry : space_group_catalogue())
-    for (const char* triplet : entry.generators) {
-      SymmetryOperator op;
-      EXPECT_TRUE(parse_triplet(triplet, op)) << entry.name << ": " << triplet;
-    }
-}
-
-TEST(SpaceGroupCatalogue, AbsencesOverAGridMatchTheTables) {
+TEST(SimulatedCrystals, AbsencesOverAGridMatchTheTables) {
   // Two atoms at unrelated general positions: no accidental zero of |F|² on the grid.
   const std::vector<Atom> atoms = {{{0.1137, 0.2741, 0.3519}, 5.0, 0.0}, {{0.4162, 0.0873, 0.1931}, 7.0, 0.0}};
   for (const Conditions& conditions : reflection_conditions) {
-    const SpaceGroupEntry* entry = find_space_group(conditions.group);
-    ASSERT_NE(entry, nullptr) << conditions.group;
-    std::vector<SymmetryOperator> group = expand_space_group(*entry);
-    const double full = std::pow(12.0 * static_cast<double>(group.size()), 2);  // |F|² scale
+    const SimulatedCrystal* crystal = find_crystal(conditions.group);
+    ASSERT_NE(crystal, nullptr) << conditions.group;
+    const gemmi::SpaceGroup& group = space_group_of(*crystal);
+    const std::vector<gemmi::Op> operations = group.operations().all_ops_sorted();
+    const double full = std::pow(12.0 * static_cast<double>(operations.size()), 2);  // |F|² scale
     int absent = 0, allowed = 0;
     for (int h = -6; h <= 6; ++h)
       for (int k = -6; k <= 6; ++k)
         for (int l = -6; l <= 6; ++l) {
           if (h == 0 && k == 0 && l == 0) continue;
-          double f2 = structure_factor_squared({h, k, l}, group, atoms, 2.0);
+          double f2 = structure_factor_squared({h, k, l}, operations, atoms, 2.0);
           if (conditions.allowed(h, k, l)) {
             ++allowed;
             EXPECT_GT(f2, 1e-9 * full) << conditions.group << ": " << h << " " << k << " " << l << " should be allowed";
@@ -118,34 +119,21 @@ TEST(SpaceGroupCatalogue, AbsencesOverAGridMatchTheTables) {
         }
     EXPECT_GT(absent, 0) << conditions.group;
     EXPECT_GT(allowed, 0) << conditions.group;
+    // The listing gives an absent reflection |F|² = 0 exactly, and every other its sum.
+    for (const Reflection& r : list_reflections(crystal->cell, group, atoms, 1.0, 3.0))
+      if (!conditions.allowed(r.hkl[0], r.hkl[1], r.hkl[2])) {
+        EXPECT_EQ(r.f_squared, 0.0) << conditions.group << ": " << r.hkl[0] << " " << r.hkl[1] << " " << r.hkl[2];
+      } else {
+        EXPECT_EQ(r.f_squared, structure_factor_squared(r.hkl, operations, atoms, r.d)) << conditions.group;
+      }
   }
 }
 
-TEST(SpaceGroupCatalogue, EveryGroupHasItsTableOfConditionsAndIsFoundWithoutBlanks) {
-  EXPECT_EQ(reflection_conditions.size(), space_group_catalogue().size());
-  ASSERT_NE(find_space_group("pbca"), nullptr);
-  EXPECT_STREQ(find_space_group("pbca")->name, "P b c a");
-  EXPECT_STREQ(find_space_group("Fd-3m")->name, "F d -3 m");
-  EXPECT_EQ(find_space_group("P 1"), nullptr);
-}
-
-TEST(TripletParser, ReadsShiftsModuloOneAndRejectsJunk) {
-  SymmetryOperator op;
-  ASSERT_TRUE(parse_triplet("-y+3/4, x+1/4, z-1/4", op));
-  EXPECT_EQ(op.rotation[0], (std::array<int, 3>{0, -1, 0}));
-  EXPECT_EQ(op.rotation[1], (std::array<int, 3>{1, 0, 0}));
-  EXPECT_EQ(op.translation, (std::array<int, 3>{9, 3, 9}));  // twelfths; -1/4 wraps to 3/4
-  ASSERT_TRUE(parse_triplet("x-y,x,z+1/6", op));
-  EXPECT_EQ(op.rotation[0], (std::array<int, 3>{1, -1, 0}));
-  EXPECT_EQ(op.translation[2], 2);
-  for (const char* junk : {"x,y", "x,y,z,x", "x,y,q", "x,y,z+1/5", "x,y,z+1/0", "x y,z,y", "x,,z", ""})
-    EXPECT_FALSE(parse_triplet(junk, op)) << junk;
-}
-
-TEST(TripletParser, CompositionOfAFourFoldScrewGivesTheTwoFoldScrew) {
-  SymmetryOperator four, two;
-  ASSERT_TRUE(parse_triplet("-y+3/4,x+1/4,z+1/4", four));
-  ASSERT_TRUE(parse_triplet("-x+1/2,-y,z+1/2", two));
-  EXPECT_TRUE(compose(four, four) == two);
+TEST(SimulatedCrystals, EveryCrystalHasItsTableOfConditionsAndIsFoundWithoutBlanks) {
+  EXPECT_EQ(reflection_conditions.size(), simulated_crystals().size());
+  ASSERT_NE(find_crystal("pbca"), nullptr);
+  EXPECT_STREQ(find_crystal("pbca")->name, "P b c a");
+  EXPECT_STREQ(find_crystal("Fd-3m")->name, "F d -3 m");
+  EXPECT_EQ(find_crystal("P 1"), nullptr);
 }
 }  // namespace
