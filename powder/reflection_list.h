@@ -2,9 +2,10 @@
 // The reflections of a cell in a range of d-spacings for a space group, one of each set
 // of equivalent reflections, from gemmi's symmetry tables (Debian package gemmi-dev):
 // the group's operations give the Laue class (the rotations with their negatives),
-// whose images of h k l are its equivalents and whose count over the stabiliser of
-// h k l is its multiplicity, and the systematic absences (a centring vector, or an
-// operation that leaves h k l in place, shifting its phase).
+// whose images of h k l are its equivalents, their number (the order of the class over
+// that of the rotations that leave h k l in place) its multiplicity, and the
+// systematic absences (a centring vector, or an operation that leaves h k l in place,
+// shifting its phase).
 //
 // The member of each set is the one a listing gives (common/reflection_listing.h),
 // so that the analysis's conditions read it as they read a refinement's list. A set
@@ -38,7 +39,8 @@ struct ListedReflection {
 };
 
 // The largest search the listing makes: (2n + 1)³ index triples with n the longest
-// edge over d_min, about a second. A cell edge of 100 Å down to d = 0.43 Å.
+// edge over d_min, rounded up, plus 1; 0.7 s here, for a cell edge of 100 Å down to
+// d = 0.44 Å.
 constexpr double most_index_triples = 1.0e8;
 
 // Every set of reflections equivalent in the group's Laue class with a member of
