@@ -5,8 +5,9 @@
 #
 #   analysis:  driver -> report -> input -> engine -> symbols -> numeric -> common
 #   front end: the program (main.cpp, command_line) -> handoff, extract, gsas (siblings)
-#              gsas -> peaks -> support -> common;  handoff, extract -> support
-#   powder:    -> common                (the powder library, below both front ends)
+#              gsas -> support -> common;  handoff, extract -> support
+#   powder:    -> common                (the powder library, below the front ends and the
+#                                        simulator; support, gsas and extract use it)
 #   common:    nothing but itself
 #
 # Prints every include that breaks this and fails when there is one.
@@ -28,11 +29,10 @@ allowed() {
     analysis/report)   echo "input engine symbols numeric common" ;;
     analysis/driver)   echo "report input engine symbols numeric common" ;;
     frontend/support)  echo "powder common" ;;
-    frontend/peaks)    echo "support powder common" ;;
-    frontend/gsas)     echo "peaks support powder common" ;;
+    frontend/gsas)     echo "support powder common" ;;
     frontend/extract)  echo "support powder common" ;;
     frontend/handoff)  echo "support common" ;;
-    frontend)          echo "handoff extract gsas peaks support powder common" ;;
+    frontend)          echo "handoff extract gsas support powder common" ;;
     *)                 echo "?" ;;
   esac
 }
