@@ -1,42 +1,38 @@
 #include "powder/gsas_profile_terms.h"
 
-#include <initializer_list>
-
 namespace powder {
 
 namespace {
 
-using Names = std::initializer_list<std::string_view>;
+using Name = std::string_view;
 
-const Names cw_type1 = {"GU", "GV", "GW", "asym", "F1", "F2"};
-const Names cw_type2 = {"GU",   "GV",   "GW",   "LX",  "LY",  "trns", "asym", "shft", "GP",
-                        "stec", "ptec", "sfec", "L11", "L22", "L33",  "L12",  "L13",  "L23"};
-const Names cw_type3 = {"GU",   "GV",   "GW",   "GP",  "LX",  "LY",  "S/L", "H/L", "trns", "shft",
-                        "stec", "ptec", "sfec", "L11", "L22", "L33", "L12", "L13", "L23"};
-const Names cw_type4 = {"GU", "GV", "GW", "GP", "LX", "ptec", "trns", "shft", "sfec", "S/L", "H/L", "eta"};
-const Names tof_type1 = {"alp-0", "alp-1", "bet-0", "bet-1", "sig-0", "sig-1",
-                         "sig-2", "rstr",  "rsta",  "rsca",  "s1ec",  "s2ec"};
-const Names tof_type2 = {"alp-0", "alp-1", "beta", "switch", "sig-0", "sig-1", "sig-2", "gam-0",
-                         "gam-1", "gam-2", "ptec", "stec",   "difc",  "difa",  "zero"};
-const Names tof_type3 = {"alp",  "bet-0", "bet-1", "sig-0", "sig-1", "sig-2", "gam-0", "gam-1", "gam-2", "gsf", "g1ec",
-                         "g2ec", "rstr",  "rsta",  "rsca",  "L11",   "L22",   "L33",   "L12",   "L13",   "L23"};
-const Names tof_type4 = {"alp",  "bet-0", "bet-1", "sig-1", "sig-2", "gam-2",
-                         "g2ec", "gsf",   "rstr",  "rsta",  "rsca",  "eta"};
+// Constant wavelength. Types 2, 3 and 5 share their isotropic terms, in two orders.
+constexpr Name cw_type1[] = {"GU", "GV", "GW", "asym", "F1", "F2"};
+constexpr Name cw_type2[] = {"GU",   "GV",   "GW",   "LX",  "LY",  "trns", "asym", "shft", "GP",
+                             "stec", "ptec", "sfec", "L11", "L22", "L33",  "L12",  "L13",  "L23"};
+constexpr Name cw_type3[] = {"GU",   "GV",   "GW",   "GP",  "LX",  "LY",  "S/L", "H/L", "trns", "shft",
+                             "stec", "ptec", "sfec", "L11", "L22", "L33", "L12", "L13", "L23"};
+constexpr Name cw_type4[] = {"GU", "GV", "GW", "GP", "LX", "ptec", "trns", "shft", "sfec", "S/L", "H/L", "eta"};
+// Type 5 is type 3 up to sfec (term 13), then the Dij.
+constexpr std::span<const Name> cw_type5(cw_type3, 13);
 
-// Types 5 are types 3 up to the term named last here, then their Dij terms.
-std::vector<std::string_view> up_to(const Names& names, std::string_view last) {
-  std::vector<std::string_view> kept;
-  for (std::string_view n : names) {
-    kept.push_back(n);
-    if (n == last) break;
-  }
-  return kept;
-}
+// Time of flight.
+constexpr Name tof_type1[] = {"alp-0", "alp-1", "bet-0", "bet-1", "sig-0", "sig-1",
+                              "sig-2", "rstr",  "rsta",  "rsca",  "s1ec",  "s2ec"};
+constexpr Name tof_type2[] = {"alp-0", "alp-1", "beta", "switch", "sig-0", "sig-1", "sig-2", "gam-0",
+                              "gam-1", "gam-2", "ptec", "stec",   "difc",  "difa",  "zero"};
+constexpr Name tof_type3[] = {"alp",  "bet-0", "bet-1", "sig-0", "sig-1", "sig-2", "gam-0",
+                              "gam-1", "gam-2", "gsf",   "g1ec",  "g2ec",  "rstr",  "rsta",
+                              "rsca", "L11",   "L22",   "L33",   "L12",   "L13",   "L23"};
+constexpr Name tof_type4[] = {"alp",  "bet-0", "bet-1", "sig-1", "sig-2", "gam-2",
+                              "g2ec", "gsf",   "rstr",  "rsta",  "rsca",  "eta"};
+// Type 5 is type 3 up to rsca (term 15), then the Dij.
+constexpr std::span<const Name> tof_type5(tof_type3, 15);
 
 // A field of a profile record and the name of the GSAS term that sets it.
 template <class Profile>
 struct NamedField {
-  std::string_view name;
+  Name name;
   double Profile::*field;
 };
 
@@ -55,11 +51,14 @@ constexpr NamedField<TofProfile> tof_fields[] = {
 };
 
 // Sets the field to the named term of the set when the type has that term; 0 when the
-// set's count leaves it out. A field the type does not name keeps its value.
-void take_term(const GsasProfileSet& set, const std::vector<std::string_view>& names, std::string_view name,
-               double& field) {
-  for (size_t i = 0; i < names.size(); ++i)
-    if (names[i] == name) field = i < set.terms.size() ? set.terms[i] : 0.0;
+// set's count leaves it out. A field the type does not name keeps its value (alp-1 and
+// alp both set α1).
+template <class Profile>
+void take_term(const GsasProfileSet& set, ProfileMethod method, const NamedField<Profile>& f, Profile& profile) {
+  const int number = gsas_term_number(method, set.type, f.name);
+  if (number == 0) return;
+  const size_t index = static_cast<size_t>(number) - 1;
+  profile.*f.field = index < set.terms.size() ? set.terms[index] : 0.0;
 }
 
 ProfileFamily family_of(Radiation radiation, int type) {
@@ -75,40 +74,69 @@ ProfileFamily family_of(Radiation radiation, int type) {
 
 }  // namespace
 
-std::vector<std::string_view> gsas_profile_term_names(Radiation radiation, int type) {
-  const bool tof = radiation == Radiation::tof_neutron;
+ProfileMethod profile_method_of(Radiation radiation) {
+  return radiation == Radiation::tof_neutron ? ProfileMethod::time_of_flight : ProfileMethod::constant_wavelength;
+}
+
+GsasTermList gsas_profile_terms(ProfileMethod method, int type) {
+  const bool cw = method == ProfileMethod::constant_wavelength;
   switch (type) {
     case 1:
-      return tof ? tof_type1 : cw_type1;
+      return {cw ? std::span<const Name>(cw_type1) : std::span<const Name>(tof_type1)};
     case 2:
-      return tof ? tof_type2 : cw_type2;
+      return {cw ? std::span<const Name>(cw_type2) : std::span<const Name>(tof_type2)};
     case 3:
-      return tof ? tof_type3 : cw_type3;
+      return {cw ? std::span<const Name>(cw_type3) : std::span<const Name>(tof_type3)};
     case 4:
-      return tof ? tof_type4 : cw_type4;
+      return {cw ? std::span<const Name>(cw_type4) : std::span<const Name>(tof_type4), "Stephens"};
     case 5:
-      return tof ? up_to(tof_type3, "rsca") : up_to(cw_type3, "sfec");
+      return {cw ? cw_type5 : tof_type5, "Dij"};
     default:
       return {};
   }
 }
 
+int gsas_term_number(ProfileMethod method, int type, std::string_view name) {
+  const std::span<const Name> names = gsas_profile_terms(method, type).names;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+std::string gsas_term_name(ProfileMethod method, int type, int number) {
+  const GsasTermList list = gsas_profile_terms(method, type);
+  const int named = static_cast<int>(list.names.size());
+  if (number >= 1 && number <= named) return std::string(list.names[static_cast<size_t>(number) - 1]);
+  if (number > named && list.tail != nullptr) return std::string(list.tail) + " " + std::to_string(number - named);
+  return "term " + std::to_string(number);
+}
+
+CwProfile cw_profile_of(const GsasProfileSet& set) {
+  CwProfile profile;
+  for (const NamedField<CwProfile>& f : cw_fields) take_term(set, ProfileMethod::constant_wavelength, f, profile);
+  return profile;
+}
+
+TofProfile tof_profile_of(const GsasProfileSet& set) {
+  TofProfile profile;
+  // The Ikeda–Carpenter moderator terms of type 2 are no α and β of the exponentials.
+  const bool moderator = set.type == 2;
+  for (const NamedField<TofProfile>& f : tof_fields)
+    if (!moderator || f.name.substr(0, 3) == "sig" || f.name.substr(0, 3) == "gam")
+      take_term(set, ProfileMethod::time_of_flight, f, profile);
+  return profile;
+}
+
 bool convert_gsas_profile(const GsasProfileSet& set, InstrumentParameters& instrument) {
-  const std::vector<std::string_view> names = gsas_profile_term_names(instrument.radiation, set.type);
-  if (names.empty()) return false;
+  if (set.type < first_gsas_profile_type || set.type > last_gsas_profile_type) return false;
   instrument.family = family_of(instrument.radiation, set.type);
   instrument.profile_set = set.number;
   instrument.cw_profile = CwProfile();
   instrument.tof_profile = TofProfile();
-  if (instrument.radiation == Radiation::tof_neutron) {
-    // The Ikeda–Carpenter moderator terms of type 2 are no α and β of the exponentials.
-    const bool moderator = set.type == 2;
-    for (const NamedField<TofProfile>& f : tof_fields)
-      if (!moderator || f.name.substr(0, 3) == "sig" || f.name.substr(0, 3) == "gam")
-        take_term(set, names, f.name, instrument.tof_profile.*f.field);
-  } else {
-    for (const NamedField<CwProfile>& f : cw_fields) take_term(set, names, f.name, instrument.cw_profile.*f.field);
-  }
+  if (instrument.radiation == Radiation::tof_neutron)
+    instrument.tof_profile = tof_profile_of(set);
+  else
+    instrument.cw_profile = cw_profile_of(set);
   return true;
 }
 

@@ -5,10 +5,11 @@
 #
 #   analysis:  driver -> report -> input -> engine -> symbols -> numeric -> common
 #   front end: the program (main.cpp, command_line) -> handoff, extract, gsas (siblings)
-#              gsas -> peaks -> support -> common;  handoff, extract -> support
+#              gsas -> support -> common;  handoff, extract -> support
 #              the Pawley program (pawley_main.cpp, pawley_command_line) -> handoff, pawley
 #              pawley -> support, powder
-#   powder:    -> common                (the powder library, below both front ends)
+#   powder:    -> common                (the powder library, below the front ends and the
+#                                        simulator; support, gsas, extract and pawley use it)
 #   common:    nothing but itself
 #
 # Prints every include that breaks this and fails when there is one.
@@ -30,12 +31,11 @@ allowed() {
     analysis/report)   echo "input engine symbols numeric common" ;;
     analysis/driver)   echo "report input engine symbols numeric common" ;;
     frontend/support)  echo "powder common" ;;
-    frontend/peaks)    echo "support powder common" ;;
-    frontend/gsas)     echo "peaks support powder common" ;;
+    frontend/gsas)     echo "support powder common" ;;
     frontend/extract)  echo "support powder common" ;;
     frontend/handoff)  echo "support common" ;;
     frontend/pawley)   echo "support powder common" ;;
-    frontend)          echo "handoff extract gsas pawley peaks support powder common" ;;
+    frontend)          echo "handoff extract gsas pawley support powder common" ;;
     *)                 echo "?" ;;
   esac
 }

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "symbols/reflection_conditions.h"
-#include "symbols/reflection_listing.h"
+#include "common/reflection_listing.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // an operator with h R = h, or a centring vector, shifts its phase); they are compared
 // with the absences that each row's condition code declares, over the reflections a
 // refinement of that setting lists (one per set of reflections its Laue group makes
-// equivalent, reflection_listing.h) with |h|, |k|, |l| <= 12. A setting belongs to the
+// equivalent, common/reflection_listing.h) with |h|, |k|, |l| <= 12. A setting belongs to the
 // rows whose absences are the same as its own.
 //
 // Why 12 is enough: on each zone or row (the reflections an operator leaves fixed)

@@ -53,7 +53,7 @@ void require_powder_histogram(const ExperimentInfo& info, int32_t histogram) {
 namespace {
 
 void require_modelled_profile_type(const ExperimentInfo& info, int32_t histogram, int32_t type) {
-  if (type >= first_modelled_profile_type && type <= last_modelled_profile_type) return;
+  if (type >= powder::first_gsas_profile_type && type <= powder::last_gsas_profile_type) return;
   // The first line is the one scripts have always looked for.
   print_stop_line("Sorry this gsas peakshape is not supported yet");
   refuse(histogram_name(info, histogram) + " has GSAS profile type " + std::to_string(type) +
@@ -61,8 +61,8 @@ void require_modelled_profile_type(const ExperimentInfo& info, int32_t histogram
          nullptr);
 }
 
-TofPeakModel pseudo_voigt_model(const HistogramSettings& h, const OneBased<float>& p) {
-  TofPeakModel model;
+powder::TofPeakModel pseudo_voigt_model(const HistogramSettings& h, const OneBased<float>& p) {
+  powder::TofPeakModel model;
   model.c1 = h.instrument[1];
   model.c2 = h.instrument[2];
   model.c3 = h.instrument[3];
@@ -72,14 +72,14 @@ TofPeakModel pseudo_voigt_model(const HistogramSettings& h, const OneBased<float
   model.l0 = p[8];
   model.l1 = p[9];
   model.l2 = p[10];
-  model.sin_theta = bank_sin_theta(h.bank_angle);
+  model.sin_theta = powder::bank_sin_theta(h.bank_angle);
   return model;
 }
 
-TofExponentialModel back_to_back_model(const HistogramSettings& h, const OneBased<float>& p, int32_t type,
+powder::TofExponentialModel back_to_back_model(const HistogramSettings& h, const OneBased<float>& p, int32_t type,
                                        int32_t count) {
-  auto term = [&](const char* name) { return profile_term(ProfileMethod::time_of_flight, type, p, count, name); };
-  TofExponentialModel m;
+  auto term = [&](const char* name) { return profile_term(powder::ProfileMethod::time_of_flight, type, p, count, name); };
+  powder::TofExponentialModel m;
   m.c1 = h.instrument[1];
   m.c2 = h.instrument[2];
   m.c3 = h.instrument[3];
@@ -97,36 +97,37 @@ TofExponentialModel back_to_back_model(const HistogramSettings& h, const OneBase
   m.gam0 = term("gam-0");
   m.gam1 = term("gam-1");
   m.gam2 = term("gam-2");
-  m.sin_theta = bank_sin_theta(h.bank_angle);
+  m.sin_theta = powder::bank_sin_theta(h.bank_angle);
   return m;
 }
 
-CwInstrument wavelength_instrument(const ExperimentInfo& info, int32_t histogram, const HistogramSettings& h) {
+powder::ConstantWavelengthSetup wavelength_instrument(const ExperimentInfo& info, int32_t histogram,
+                                                      const HistogramSettings& h) {
   const WavelengthConstants& w = h.wavelengths;
   if (!(w.lambda1 > 0.0f))
     refuse(histogram_name(info, histogram) + " has the wavelength " + free_format_real(w.lambda1) +
                " A: no reflection has a position",
            nullptr);
-  CwInstrument in;
-  in.radiation = is_xray(h) ? CwRadiation::xray : CwRadiation::neutron;
+  powder::ConstantWavelengthSetup in;
   in.lambda1 = w.lambda1;
   in.lambda2 = w.lambda2 > 0.0f ? w.lambda2 : 0.0f;
-  in.kratio = used_kratio(w);
+  in.lambda2_ratio = used_kratio(w);
   in.zero = w.zero;
-  in.pola = w.pola;
-  in.ipola = w.ipola;
-  if (in.radiation == CwRadiation::xray && (in.ipola < 0 || in.ipola > 2))
-    refuse(histogram_name(info, histogram) + " has the polarisation form IPOLA " + std::to_string(in.ipola) +
+  in.polarisation = w.pola;
+  in.polarisation_form = w.ipola;
+  if (is_xray(h) && (in.polarisation_form < 0 || in.polarisation_form > 2))
+    refuse(histogram_name(info, histogram) + " has the polarisation form IPOLA " +
+               std::to_string(in.polarisation_form) +
                "; the front end models IPOLA 0, 1 and 2",
            nullptr);
   return in;
 }
 
-CwProfile wavelength_profile(const OneBased<float>& p, int32_t type, int32_t count) {
+powder::CwProfile wavelength_profile(const OneBased<float>& p, int32_t type, int32_t count) {
   auto term = [&](const char* name) {
-    return profile_term(ProfileMethod::constant_wavelength, type, p, count, name);
+    return profile_term(powder::ProfileMethod::constant_wavelength, type, p, count, name);
   };
-  CwProfile profile;
+  powder::CwProfile profile;
   profile.gu = term("GU");
   profile.gv = term("GV");
   profile.gw = term("GW");
@@ -150,10 +151,12 @@ HistogramPeakModel histogram_peak_model(const ExperimentInfo& info, int32_t hist
   HistogramPeakModel model;
   model.profile_type = type;
   const bool cw = is_constant_wavelength(h);
-  const ProfileMethod method = cw ? ProfileMethod::constant_wavelength : ProfileMethod::time_of_flight;
+  const powder::ProfileMethod method =
+      cw ? powder::ProfileMethod::constant_wavelength : powder::ProfileMethod::time_of_flight;
   model.unmodelled = unmodelled_terms(method, type, terms, h.term_count);
   if (cw) {
     model.family = PeakFamily::constant_wavelength;
+    model.radiation = is_xray(h) ? powder::Radiation::cw_xray : powder::Radiation::cw_neutron;
     model.instrument = wavelength_instrument(info, histogram, h);
     model.profile = wavelength_profile(terms, type, h.term_count);
   } else if (type == 2) {
@@ -169,13 +172,13 @@ HistogramPeakModel histogram_peak_model(const ExperimentInfo& info, int32_t hist
 ReflectionPeak model_peak(const HistogramPeakModel& model, float d) {
   switch (model.family) {
     case PeakFamily::tof_pseudo_voigt:
-      return tof_peak(model.tof, d);
+      return on_abscissa(powder::tof_peak(model.tof, d));
     case PeakFamily::tof_back_to_back:
-      return tof_exponential_peak(model.back_to_back, d);
+      return on_abscissa(powder::tof_exponential_peak(model.back_to_back, d));
     case PeakFamily::constant_wavelength:
       break;
   }
-  return cw_reflection_peak(model.instrument, model.profile, d);
+  return on_abscissa(powder::cw_peak(model.radiation, model.instrument, model.profile, static_cast<double>(d)));
 }
 
 std::string peak_model_description(const HistogramPeakModel& model, const HistogramSettings& settings) {
@@ -188,7 +191,7 @@ std::string peak_model_description(const HistogramPeakModel& model, const Histog
            free_format_real(settings.bank_angle) + " degrees";
   }
   const WavelengthConstants& w = settings.wavelengths;
-  const bool xray = model.instrument.radiation == CwRadiation::xray;
+  const bool xray = model.radiation == powder::Radiation::cw_xray;
   std::string line = std::string(xray ? "Constant-wavelength X-ray data" : "Constant-wavelength neutron data") + code +
                      type + ": ";
   if (model.instrument.lambda2 > 0.0)

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "gsas/experiment_file.h"
-#include "peaks/cw_peak_shape.h"
-#include "peaks/profile_terms.h"
-#include "peaks/reflection_peak.h"
-#include "peaks/tof_peak_shape.h"
+#include "gsas/modelled_terms.h"
+#include "gsas/reflection_peak.h"
+#include "powder/cw_peak_shape.h"
+#include "powder/tof_peak_shape.h"
 
 enum class PeakFamily {
   tof_pseudo_voigt,     // time of flight, type 2: the pseudo-Voigt width of its σ² and γ terms
@@ -27,10 +27,11 @@ void require_powder_histogram(const ExperimentInfo& info, int32_t histogram);
 struct HistogramPeakModel {
   PeakFamily family = PeakFamily::tof_pseudo_voigt;
   int32_t profile_type = 0;
-  TofPeakModel tof;
-  TofExponentialModel back_to_back;
-  CwInstrument instrument;
-  CwProfile profile;
+  powder::TofPeakModel tof;
+  powder::TofExponentialModel back_to_back;
+  powder::Radiation radiation = powder::Radiation::cw_xray;  // constant wavelength: X-ray or neutron
+  powder::ConstantWavelengthSetup instrument;
+  powder::CwProfile profile;
   // Terms of the profile that are not 0 and that the model leaves out (asymmetry,
   // anisotropic broadening, macro strain, ...), to be named on the console.
   std::vector<UnmodelledTerm> unmodelled;

@@ -4,14 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "powder/input_error.h"
 
 namespace {
-
-using powder::MillerIndex;
-using Rotation = std::array<std::array<int, 3>, 3>;
 
 struct ClassAxes {
   char letter;
@@ -70,54 +66,6 @@ const gemmi::SpaceGroup* extinction_free_group(char laue_class, char lattice) {
   return best;
 }
 
-// The rotations of the group's operators with their negatives, acting on a reflection
-// as a row vector: h' = h R.
-std::vector<Rotation> laue_rotations(const gemmi::GroupOps& ops) {
-  std::vector<Rotation> rotations;
-  for (const gemmi::Op& op : ops.sym_ops)
-    for (int sign : {1, -1}) {
-      Rotation r{};
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) r[i][j] = sign * op.rot[i][j] / gemmi::Op::DEN;
-      rotations.push_back(r);
-    }
-  std::sort(rotations.begin(), rotations.end());
-  rotations.erase(std::unique(rotations.begin(), rotations.end()), rotations.end());
-  return rotations;
-}
-
-MillerIndex rotated(const MillerIndex& h, const Rotation& r) {
-  MillerIndex out{};
-  for (int j = 0; j < 3; ++j) out[j] = h[0] * r[0][j] + h[1] * r[1][j] + h[2] * r[2][j];
-  return out;
-}
-
-// The member of a set of equivalents that the analysis's conditions read: h = k first,
-// then h = −k with h > 0, then no negative index, then the larger indices.
-auto listing_rank(const MillerIndex& m) {
-  const bool equal_pair = m[0] == m[1];
-  const bool opposite_pair = m[0] == -m[1] && m[0] > 0;
-  const bool no_negative = m[0] >= 0 && m[1] >= 0 && m[2] >= 0;
-  return std::make_tuple(equal_pair, opposite_pair, no_negative, m[0], m[1], m[2]);
-}
-
-// The listed member of h's set and the size of the set.
-std::pair<MillerIndex, int> listed_member(const MillerIndex& hkl, const std::vector<Rotation>& laue) {
-  MillerIndex best = hkl;
-  std::vector<MillerIndex> members;
-  for (const Rotation& r : laue) {
-    const MillerIndex m = rotated(hkl, r);
-    members.push_back(m);
-    if (listing_rank(m) > listing_rank(best)) best = m;
-  }
-  std::sort(members.begin(), members.end());
-  members.erase(std::unique(members.begin(), members.end()), members.end());
-  return {best, static_cast<int>(members.size())};
-}
-
-// The most index triples the search goes through before it refuses the range.
-constexpr double most_index_triples = 6e7;
-
 }  // namespace
 
 std::string offered_lattices(char laue_class) {
@@ -148,44 +96,15 @@ powder::CellMetric cell_metric_of(char laue_class) {
   }
 }
 
-std::vector<CellReflection> cell_reflections(char laue_class, char lattice, const std::array<double, 6>& cell,
-                                             double d_min, double d_max) {
+std::vector<CellReflection> cell_reflections(char laue_class, char lattice, const powder::UnitCell& cell, double d_min,
+                                             double d_max) {
   const gemmi::SpaceGroup* group = extinction_free_group(laue_class, lattice);
   if (group == nullptr)
     throw powder::InputError(std::string("the tables hold no lattice ") + lattice + " for the Laue class " + laue_class);
-  const gemmi::GroupOps ops = group->operations();
-  const std::vector<Rotation> laue = laue_rotations(ops);
-  // |h| = |s·a| ≤ a/d for the reciprocal vector s of length 1/d.
-  int limit[3];
-  double triples = 1.0;
-  for (int i = 0; i < 3; ++i) {
-    limit[i] = static_cast<int>(std::floor(cell[static_cast<size_t>(i)] / d_min));
-    triples *= 2.0 * limit[i] + 1.0;
-  }
-  if (!(triples <= most_index_triples))
-    throw powder::InputError("the cell " + powder::shown(cell[0]) + " " + powder::shown(cell[1]) + " " +
-                             powder::shown(cell[2]) + " down to d = " + powder::shown(d_min) +
-                             " A holds more reflections than a fit can take: check the cell and the range");
-  std::vector<CellReflection> listed;
-  for (int h = -limit[0]; h <= limit[0]; ++h)
-    for (int k = -limit[1]; k <= limit[1]; ++k)
-      for (int l = -limit[2]; l <= limit[2]; ++l) {
-        if (h == 0 && k == 0 && l == 0) continue;
-        const MillerIndex hkl{h, k, l};
-        const double inverse = powder::inverse_d_squared(cell, hkl);
-        if (!(inverse > 0.0)) continue;
-        const double d = 1.0 / std::sqrt(inverse);
-        if (d < d_min || d > d_max || ops.is_systematically_absent(hkl)) continue;
-        const auto [member, multiplicity] = listed_member(hkl, laue);
-        if (member != hkl) continue;  // each set once, at its listed member
-        listed.push_back({hkl, d, multiplicity});
-        if (listed.size() > most_cell_reflections)
-          throw powder::InputError("the cell puts more than " + std::to_string(most_cell_reflections) +
-                                   " reflections into the range: check the cell and the range");
-      }
-  std::sort(listed.begin(), listed.end(), [](const CellReflection& a, const CellReflection& b) {
-    if (a.d != b.d) return a.d > b.d;
-    return a.hkl < b.hkl;
-  });
+  std::vector<CellReflection> listed = powder::list_reflections(cell, *group, d_min, d_max);
+  std::erase_if(listed, [](const CellReflection& r) { return r.absent; });
+  if (listed.size() > most_cell_reflections)
+    throw powder::InputError("the cell puts " + std::to_string(listed.size()) + " reflections into the range, more than " +
+                             std::to_string(most_cell_reflections) + ": check the cell and the range");
   return listed;
 }

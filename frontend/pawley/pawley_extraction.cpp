@@ -28,6 +28,11 @@ constexpr double longest_group_span = 0.5;
 // The start of the axial divergence S/L = H/L where the file gives none.
 constexpr double axial_start = 0.005;
 
+powder::UnitCell cell_of(const PawleyRequest& request) {
+  const std::array<double, 6>& c = request.cell;
+  return {c[0], c[1], c[2], c[3], c[4], c[5]};
+}
+
 bool is_time_of_flight(const powder::InstrumentParameters& instrument) {
   return instrument.radiation == powder::Radiation::tof_neutron;
 }
@@ -92,7 +97,7 @@ StartingPeaks starting_peaks(const PawleyRequest& request, const PawleyExtractio
   for (const powder::ShapeParameter& p : parameters) theta.push_back(p.value);
   const double low = e.points.x.front(), high = e.points.x.back();
   const auto [d_min, d_max] = d_range(e.instrument, low, high);
-  const std::vector<CellReflection> listed = cell_reflections(request.laue_class, request.lattice, request.cell, d_min, d_max);
+  const std::vector<CellReflection> listed = cell_reflections(request.laue_class, request.lattice, cell_of(request), d_min, d_max);
   struct Placed {
     CellReflection reflection;
     powder::PeakShape peak;
@@ -160,8 +165,11 @@ std::vector<ShapeTerm> position_terms(const PawleyExtraction& e) {
 // The widths a fit starts with: those of the sample, which the instrument file cannot
 // know (the Lorentzian size and strain terms of a pseudo-Voigt profile), or for a
 // Gaussian profile its Gaussian terms; for time of flight the decay of the moderator's
-// pulse and the Gaussian width that grows with d.
+// pulse and the Gaussian width that grows with d, and of a pseudo-Voigt the Lorentzian
+// width that grows with d.
 std::vector<ShapeTerm> sample_width_terms(const PawleyExtraction& e) {
+  if (e.instrument.family == powder::ProfileFamily::tof_exponentials_pseudo_voigt)
+    return {ShapeTerm::beta0, ShapeTerm::beta1, ShapeTerm::sig1, ShapeTerm::gam1};
   if (is_time_of_flight(e.instrument)) return {ShapeTerm::beta0, ShapeTerm::beta1, ShapeTerm::sig1};
   if (e.instrument.family == powder::ProfileFamily::cw_gaussian) return {ShapeTerm::gu, ShapeTerm::gv, ShapeTerm::gw};
   return {ShapeTerm::lx, ShapeTerm::ly};
@@ -179,6 +187,8 @@ std::vector<ShapeTerm> asymmetry_terms(const PawleyExtraction& e) {
 // time-of-flight pulse is not refined: it is far shorter than the Gaussian width, which
 // hides it.
 std::vector<ShapeTerm> instrument_width_terms(const PawleyExtraction& e) {
+  if (e.instrument.family == powder::ProfileFamily::tof_exponentials_pseudo_voigt)
+    return {ShapeTerm::sig0, ShapeTerm::sig2, ShapeTerm::gam2};
   if (is_time_of_flight(e.instrument)) return {ShapeTerm::sig0, ShapeTerm::sig2};
   if (e.instrument.family == powder::ProfileFamily::cw_gaussian) return {};
   return {ShapeTerm::gu, ShapeTerm::gv, ShapeTerm::gw};
@@ -257,7 +267,7 @@ PawleyExtraction extract_intensities(const PawleyRequest& request) {
   if (!problem.empty()) throw InputError(request.instrument_file + ": " + problem);
   select_points(request, e);
 
-  std::vector<powder::ShapeParameter> parameters = powder::initial_shape_parameters(e.instrument, request.cell);
+  std::vector<powder::ShapeParameter> parameters = powder::initial_shape_parameters(e.instrument, cell_of(request));
   const StartingPeaks start = starting_peaks(request, e, parameters);
   const powder::ShapeModel shape = powder::pattern_shape_model(e.model, start.groups, e.points.x);
 

@@ -4,14 +4,15 @@
 // stages, each refining more of the peak shape with every intensity and the background:
 //
 //   1. widths: those of the sample, LX and LY of a pseudo-Voigt (GU, GV, GW of a
-//      Gaussian profile); beta0, beta1 and sig1 of time of flight;
+//      Gaussian profile); beta0, beta1 and sig1 of time of flight, and gam1 of its
+//      pseudo-Voigt types;
 //   2. positions: the cell's independent terms and the zero point (for laboratory X-ray
 //      data, with two wavelengths, the sample displacement shft as well);
 //   3. asymmetry (constant wavelength): the size of the axial divergence S/L, H/L
 //      following it at the file's ratio, from the file's value or, when it has none,
 //      from a small start (a zero asymmetry has no slope to leave it by);
 //   4. all widths: the Gaussian GU, GV, GW of a pseudo-Voigt; sig0 and sig2 of time of
-//      flight;
+//      flight (and gam2 of its pseudo-Voigt types);
 // each stage keeps the terms of the ones before free, so the last refines them all. The
 // intensities' covariance comes from the final profile.
 //

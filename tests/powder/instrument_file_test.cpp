@@ -247,8 +247,30 @@ TEST(GsasProfileTerms, TermsTheCountLeavesOutAreZeroAndUnknownTypesAreRefused) {
   set.type = -1;  // a time-of-flight table lookup
   p.radiation = Radiation::tof_neutron;
   EXPECT_FALSE(powder::convert_gsas_profile(set, p));
-  EXPECT_EQ(powder::gsas_profile_term_names(Radiation::tof_neutron, 5).back(), "rsca");
-  EXPECT_EQ(powder::gsas_profile_term_names(Radiation::cw_xray, 5).size(), 13u);
+}
+
+TEST(GsasProfileTerms, TermsAreNamedByPlaceWithTheTailsOfTypesFourAndFive) {
+  using powder::ProfileMethod;
+  const ProfileMethod cw = ProfileMethod::constant_wavelength, tof = ProfileMethod::time_of_flight;
+  struct Case {
+    ProfileMethod method;
+    int type, number;
+    const char* name;
+  };
+  const Case cases[] = {
+      {cw, 2, 7, "asym"},        {cw, 3, 8, "H/L"},   {cw, 4, 13, "Stephens 1"}, {cw, 5, 13, "sfec"},
+      {cw, 5, 14, "Dij 1"},      {cw, 3, 20, "term 20"}, {tof, 2, 4, "switch"},  {tof, 5, 15, "rsca"},
+      {tof, 5, 17, "Dij 2"},     {tof, 4, 12, "eta"},  {tof, 7, 1, "term 1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(powder::gsas_term_name(c.method, c.type, c.number), c.name) << c.type << " " << c.number;
+    const int number = powder::gsas_term_number(c.method, c.type, c.name);
+    EXPECT_EQ(number, std::string(c.name).find(' ') == std::string::npos ? c.number : 0) << c.name;
+  }
+  EXPECT_EQ(powder::gsas_profile_terms(cw, 5).names.size(), 13u);
+  EXPECT_EQ(powder::gsas_profile_terms(tof, 5).names.size(), 15u);
+  EXPECT_EQ(powder::gsas_profile_terms(cw, 3).tail, nullptr);
+  EXPECT_TRUE(powder::gsas_profile_terms(tof, 0).names.empty());
 }
 
 struct BadInstrument {

@@ -57,10 +57,10 @@ PatternModel tof_bank(double sig1) {
   return model;
 }
 
-const std::array<double, 6> lead_sulphate = {8.482371, 5.400051, 6.961979, 90.0, 90.0, 90.0};
+const UnitCell lead_sulphate = {8.482371, 5.400051, 6.961979, 90.0, 90.0, 90.0};
 
 struct SheetRow {
-  MillerIndex hkl;
+  Hkl hkl;
   double d, two_theta1, two_theta2, fwhm, eta, lp;
 };
 
@@ -110,13 +110,13 @@ TEST(PatternModel, TimeOfFlightPeaksAsTheFormulaSheetGivesThem) {
     double d, t, alpha, beta, sigma, lorentz;
   };
   for (const Row& row : {Row{3.47908, 17631.1, 1.437, 0.02822, 55.78, 141.8}, Row{1.37341, 6968.2, 3.641, 0.03018, 22.02, 3.445}}) {
-    const std::vector<double> theta = values_of(initial_shape_parameters(model.instrument, {row.d, row.d, row.d, 90, 90, 90}));
+    const std::vector<double> theta = values_of(initial_shape_parameters(model.instrument, UnitCell{row.d, row.d, row.d, 90, 90, 90}));
     const PeakShape peak = peak_shape(model, theta, {1, 0, 0});
     ASSERT_TRUE(peak.exists);
     EXPECT_NEAR(peak.position, row.t, 0.06);
-    EXPECT_NEAR(peak.alpha, row.alpha, 6e-4);
-    EXPECT_NEAR(peak.beta, row.beta, 6e-6);
-    EXPECT_NEAR(std::sqrt(peak.sigma2), row.sigma, 6e-3);
+    EXPECT_NEAR(peak.tof.alpha, row.alpha, 6e-4);
+    EXPECT_NEAR(peak.tof.beta, row.beta, 6e-6);
+    EXPECT_NEAR(std::sqrt(peak.tof.sigma2), row.sigma, 6e-3);
     EXPECT_NEAR(peak.lorentz, row.lorentz, 6e-4 * row.lorentz);
   }
 }
@@ -143,7 +143,7 @@ double profile_area(const PatternModel& model, const PeakShape& peak, double far
 
 struct AreaCase {
   const char* name;
-  MillerIndex hkl;
+  Hkl hkl;
   double s_over_l;
 };
 
@@ -163,7 +163,7 @@ TEST(PatternModel, EveryProfileIntegratesToItsLorentzFactorPerLine) {
   }
   // A time-of-flight peak: one line.
   const PatternModel tof = tof_bank(257.072);
-  const PeakShape peak = peak_shape(tof, values_of(initial_shape_parameters(tof.instrument, {3.0, 3.0, 3.0, 90, 90, 90})), {1, 0, 0});
+  const PeakShape peak = peak_shape(tof, values_of(initial_shape_parameters(tof.instrument, UnitCell{3.0, 3.0, 3.0, 90, 90, 90})), {1, 0, 0});
   ASSERT_TRUE(peak.exists);
   double area = 0.0;
   const double step = 0.05;
@@ -225,38 +225,51 @@ TEST(PatternModel, DerivativesOfConstantWavelengthPeaksMatchDifferences) {
                                        ShapeTerm::s_over_l});
 }
 
+// Type 1 (a Gaussian under the exponentials) and the pseudo-Voigt of types 3 to 5,
+// whose Lorentzian part the closed-form slope takes through e^w E1(w).
 TEST(PatternModel, DerivativesOfTimeOfFlightPeaksMatchDifferences) {
-  const PatternModel model = tof_bank(38.2428);
-  const std::vector<double> theta = values_of(initial_shape_parameters(model.instrument, {5.463, 5.463, 5.463, 90, 90, 90}));
-  PeakGroups groups;
-  groups.reflections = {{1, 1, 1}, {2, 0, 0}, {2, 2, 0}, {3, 1, 1}};
-  groups.members = {{0}, {1}, {2}, {3}};
-  std::vector<double> x;
-  for (double t = 8000.0; t < 17000.0; t += 2.0) x.push_back(t);
-  expect_jacobian_matches_differences(model, theta, groups, x,
-                                      {ShapeTerm::a, ShapeTerm::tof_zero, ShapeTerm::beta0, ShapeTerm::beta1,
-                                       ShapeTerm::sig0, ShapeTerm::sig1, ShapeTerm::sig2});
+  for (double gam1 : {0.0, 6.0}) {
+    PatternModel model = tof_bank(38.2428);
+    model.instrument.tof_profile.gamma1 = gam1;
+    if (gam1 > 0.0) model.instrument.family = ProfileFamily::tof_exponentials_pseudo_voigt;
+    const std::vector<double> theta = values_of(initial_shape_parameters(model.instrument, UnitCell{5.463, 5.463, 5.463, 90, 90, 90}));
+    PeakGroups groups;
+    groups.reflections = {{1, 1, 1}, {2, 0, 0}, {2, 2, 0}, {3, 1, 1}};
+    groups.members = {{0}, {1}, {2}, {3}};
+    std::vector<double> x;
+    for (double t = 8000.0; t < 17000.0; t += 2.0) x.push_back(t);
+    std::vector<ShapeTerm> terms = {ShapeTerm::a,    ShapeTerm::tof_zero, ShapeTerm::beta0, ShapeTerm::beta1,
+                                    ShapeTerm::sig0, ShapeTerm::sig1,     ShapeTerm::sig2};
+    if (gam1 > 0.0) terms.push_back(ShapeTerm::gam1);
+    SCOPED_TRACE(gam1 > 0.0 ? "pseudo-Voigt" : "Gaussian");
+    expect_jacobian_matches_differences(model, theta, groups, x, terms);
+  }
 }
 
-// The metric of each Laue class's cell: the ties of metric_cell and the spacings.
-TEST(PatternModel, CellMetricsTieTheirTermsAndGiveTheSpacings) {
+// The metric of each Laue class's cell: the ties of metric_cell and which terms are free.
+TEST(PatternModel, CellMetricsTieTheirTerms) {
   std::vector<double> theta(shape_term_count, 0.0);
   for (size_t i = 0; i < 6; ++i) theta[i] = std::vector<double>{5.0, 6.0, 7.0, 80.0, 100.0, 110.0}[i];
-  EXPECT_EQ(metric_cell(CellMetric::cubic, theta), (std::array<double, 6>{5, 5, 5, 90, 90, 90}));
-  EXPECT_EQ(metric_cell(CellMetric::tetragonal, theta), (std::array<double, 6>{5, 5, 7, 90, 90, 90}));
-  EXPECT_EQ(metric_cell(CellMetric::hexagonal, theta), (std::array<double, 6>{5, 5, 7, 90, 90, 120}));
-  EXPECT_EQ(metric_cell(CellMetric::monoclinic_b, theta), (std::array<double, 6>{5, 6, 7, 90, 100, 90}));
-  // Monoclinic, unique axis b: 1/d² = (h²/a² + l²/c² − 2hl cos β/(ac))/sin²β + k²/b².
-  const double beta = 100.0 * pi / 180.0, a = 5.0, b = 6.0, c = 7.0;
-  const double expected = (4.0 / (a * a) + 9.0 / (c * c) - 2.0 * 2.0 * 3.0 * std::cos(beta) / (a * c)) /
-                              (std::sin(beta) * std::sin(beta)) + 1.0 / (b * b);
-  EXPECT_NEAR(inverse_d_squared({5, 6, 7, 90, 100, 90}, {2, 1, 3}), expected, 1e-14);
-  // Hexagonal: 1/d² = 4(h² + hk + k²)/(3a²) + l²/c².
-  EXPECT_NEAR(inverse_d_squared({5, 5, 7, 90, 90, 120}, {1, 2, 1}), 4.0 * 7.0 / 75.0 + 1.0 / 49.0, 1e-14);
+  const auto expect_cell = [&](CellMetric metric, const UnitCell& expected) {
+    const UnitCell c = metric_cell(metric, theta);
+    EXPECT_EQ(c.a, expected.a);
+    EXPECT_EQ(c.b, expected.b);
+    EXPECT_EQ(c.c, expected.c);
+    EXPECT_EQ(c.alpha, expected.alpha);
+    EXPECT_EQ(c.beta, expected.beta);
+    EXPECT_EQ(c.gamma, expected.gamma);
+  };
+  expect_cell(CellMetric::cubic, {5, 5, 5, 90, 90, 90});
+  expect_cell(CellMetric::tetragonal, {5, 5, 7, 90, 90, 90});
+  expect_cell(CellMetric::hexagonal, {5, 5, 7, 90, 90, 120});
+  expect_cell(CellMetric::orthorhombic, {5, 6, 7, 90, 90, 90});
+  expect_cell(CellMetric::monoclinic_b, {5, 6, 7, 90, 100, 90});
+  expect_cell(CellMetric::monoclinic_c, {5, 6, 7, 90, 90, 110});
   EXPECT_TRUE(independent_cell_term(CellMetric::monoclinic_b, ShapeTerm::beta));
   EXPECT_FALSE(independent_cell_term(CellMetric::monoclinic_b, ShapeTerm::gamma));
   EXPECT_FALSE(independent_cell_term(CellMetric::tetragonal, ShapeTerm::b));
   EXPECT_TRUE(independent_cell_term(CellMetric::tetragonal, ShapeTerm::c));
+  EXPECT_FALSE(independent_cell_term(CellMetric::cubic, ShapeTerm::c));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "powder_test_support.h"
 
 #include <cctype>
+#include <cmath>
 
 FileWith::FileWith(const std::string& name, const std::string& content) : path(directory.file(name)) {
   write_file(path, content);
@@ -12,4 +13,15 @@ std::string test_name_of(const char* text) {
   std::string name;
   for (const char* c = text; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
   return name;
+}
+
+double reference_fwhm(double d, double g0, double g1, double g2, double l0, double l1, double l2) {
+  double v = g0 + g1 * d * d + g2 * std::pow(d, 4);
+  if (v < 0.1) v = 0.1;
+  const double g = std::sqrt(8.0 * std::log(2.0) * v);
+  double l = l0 + l1 * d + l2 * d * d;
+  if (l < 0) l = 0;
+  const double s = std::pow(g, 5) + 2.69269 * std::pow(g, 4) * l + 2.42843 * std::pow(g, 3) * l * l +
+                   4.47163 * g * g * std::pow(l, 3) + 0.07842 * g * std::pow(l, 4) + std::pow(l, 5);
+  return std::pow(s, 0.2);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// What the tests of the powder readers share: a file of given content in a directory
-// of its own, the real files of tests/data/gsas-examples, and the message of the
-// InputError a read throws.
+// What the tests of the powder library share: a file of given content in a directory
+// of its own, the real files of tests/data/gsas-examples, the message of the
+// InputError a read throws, and a reference width of the time-of-flight peaks.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,10 @@ struct FileWith {
 
 // The path of a real file of the project's test data.
 std::string real_file(const std::string& name);
+
+// The pseudo-Voigt width of a time-of-flight peak of GSAS type 2 worked out in double
+// precision, as a reference for the single-precision one.
+double reference_fwhm(double d, double g0, double g1, double g2, double l0, double l1, double l2);
 
 // A test name made of the text: letters and digits kept, everything else '_'.
 std::string test_name_of(const char* text);

@@ -75,15 +75,15 @@ TEST(CwFiles, ExperimentRecordsHoldTheSimulatedValuesInGsasColumns) {
     // Three histograms, one 5-column slot each, the code from the slot's column 3.
     const std::string types = records_with_key(lines, " EXPR  HTYP1").at(0);
     for (size_t slot = 0; slot < 3; ++slot) EXPECT_EQ(types.substr(12 + 2 + 5 * slot, 4), kind.code);
-    const CwInstrument& in = r.settings.cw.instrument;
+    const powder::ConstantWavelengthSetup& in = r.settings.cw.instrument.setup;
     const std::string icons = records_with_key(lines, "HST  3 ICONS").at(0);
     // The file holds what was simulated, to the last digit.
     EXPECT_EQ(field(icons, 1, 10), in.lambda1);
     EXPECT_EQ(field(icons, 11, 20), in.lambda2);
     EXPECT_EQ(field(icons, 21, 30), in.zero);  // centidegrees
-    EXPECT_EQ(field(icons, 41, 50), in.pola);
-    EXPECT_EQ(field(icons, 51, 55), in.ipola);
-    EXPECT_EQ(field(icons, 56, 65), in.kratio);
+    EXPECT_EQ(field(icons, 41, 50), in.polarisation);
+    EXPECT_EQ(field(icons, 51, 55), in.polarisation_form);
+    EXPECT_EQ(field(icons, 56, 65), in.lambda2_ratio);
     EXPECT_NE(field(records_with_key(lines, "HST  1 ICONS").at(0), 1, 10), field(icons, 1, 10));  // decoy
     const std::string header = records_with_key(lines, "HAP1 3PRCF  ").at(0);
     EXPECT_EQ(field(header, 1, 5), kind.type);
@@ -101,7 +101,8 @@ TEST(CwFiles, ExperimentRecordsHoldTheSimulatedValuesInGsasColumns) {
     const std::string range = records_with_key(lines, "HST  3 TRNGE").at(0);
     EXPECT_NEAR(field(range, 1, 10), r.abscissa.front(), 1e-5);  // degrees
     EXPECT_NEAR(field(range, 11, 20), r.abscissa.back(), 1e-5);
-    EXPECT_EQ(records_with_key(lines, "HST  3 IRAD").size(), in.radiation == CwRadiation::xray ? 1u : 0u);
+    EXPECT_EQ(records_with_key(lines, "HST  3 IRAD").size(),
+              r.settings.cw.instrument.radiation == powder::Radiation::cw_xray ? 1u : 0u);
     EXPECT_TRUE(records_with_key(lines, "HST  3BNKPAR").empty());
 
     // The simulator's own column reader gives the same setup back.
@@ -110,7 +111,7 @@ TEST(CwFiles, ExperimentRecordsHoldTheSimulatedValuesInGsasColumns) {
     ASSERT_TRUE(read_experiment_records((folder.path / "CW.EXP").string(), records, message)) << message;
     ASSERT_TRUE(read_cw_histogram(records, 3, setup, message)) << message;
     EXPECT_EQ(setup.profile.terms.size(), kind.terms);
-    EXPECT_EQ(setup.instrument.zero, in.zero);
+    EXPECT_EQ(setup.instrument.setup.zero, in.zero);
     EXPECT_EQ(setup.profile.terms, r.settings.cw.profile.terms);
   }
 }
@@ -188,23 +189,23 @@ TEST(CwPattern, PeakMaximaStandAtTheBraggPositionsWithTheShiftsOfTheSheet) {
     std::vector<double>& terms = settings.cw.profile.terms;
     if (kind.type == 2) terms[6] = 0.0;
     else terms[6] = terms[7] = 0.0;
-    settings.cw.instrument.lambda2 = 0.0;
+    settings.cw.instrument.setup.lambda2 = 0.0;
     settings.points_per_fwhm = 40.0;
     SimulatedRefinement r;
     std::string message;
     ASSERT_TRUE(simulate_refinement(settings, r, message)) << message;
-    const CwInstrument& in = settings.cw.instrument;
+    const powder::ConstantWavelengthSetup& in = settings.cw.instrument.setup;
     const double shft = kind.type == 2 ? terms[7] : terms[9];
     const std::vector<double> net = net_pattern(r);
     const double step = r.abscissa[1] - r.abscissa[0];
     std::vector<double> height;
     for (size_t i = 0; i < r.reflections.size(); ++i)
-      height.push_back(r.reflections[i].multiplicity * r.reflections[i].f_squared * r.cw_peaks[i].lorentz_polarisation /
+      height.push_back(r.reflections[i].multiplicity * r.reflections[i].f_squared * r.cw_peaks[i].lorentz /
                        r.cw_peaks[i].fwhm);
     const double tallest = *std::max_element(height.begin(), height.end());
     int checked = 0;
     for (size_t i = 0; i < r.reflections.size(); ++i) {
-      const CwPeak& peak = r.cw_peaks[i];
+      const powder::CwLineProfile& peak = r.cw_peaks[i];
       const double bragg = std::asin(in.lambda1 / (2.0 * r.reflections[i].d));
       const double position = 2.0 * bragg * 180.0 / pi + in.zero / 100.0 - shft * std::cos(bragg) / 100.0;
       ASSERT_NEAR(peak.two_theta1, position, 1e-9);
@@ -232,15 +233,15 @@ TEST(CwPattern, APeakOfTheSimulatedPatternHasTheAreaOfItsIntensityTimesLp) {
     const std::vector<double> nothing(r.abscissa.size(), 0.0);
     int checked = 0;
     for (size_t i = 0; i < r.reflections.size(); i += 7) {
-      const CwPeak& peak = r.cw_peaks[i];
-      auto [low, high] = cw_profile_reach(peak, cw_window_widths);
+      const powder::CwLineProfile& peak = r.cw_peaks[i];
+      auto [low, high] = powder::cw_profile_reach(peak, cw_window_widths);
       if (low < r.abscissa.front() || high > r.abscissa.back()) continue;  // cut by the ends of the pattern
       const double area = 1000.0;
       double sum = 0.0;
       for (double y : cw_pattern_at(r.abscissa, {peak}, {area}, nothing)) sum += y * step;
       // Each line counts out to 40 widths, beyond which a Lorentzian part leaves about
       // 1/(40π) of its area.
-      const double expected = area * peak.lorentz_polarisation * (1.0 + peak.kratio) * (1.0 - peak.eta / (40.0 * pi));
+      const double expected = area * peak.lorentz * (1.0 + peak.ratio2) * (1.0 - peak.eta / (40.0 * pi));
       EXPECT_NEAR(sum, expected, 2e-3 * expected) << r.reflections[i].hkl[0] << r.reflections[i].hkl[1] << r.reflections[i].hkl[2];
       ++checked;
     }

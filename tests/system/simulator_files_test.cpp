@@ -55,7 +55,7 @@ TEST_F(WrittenCase, ExperimentFileHasEightyColumnRecordsWithTheChosenBanksValues
   for (const std::string& line : lines) EXPECT_EQ(line.size(), 80u) << line;
   EXPECT_EQ(numbers_from(record_with_key(lines, " EXPR  NHST "), 12), (std::vector<double>{2}));
   EXPECT_EQ(record_with_key(lines, " EXPR  HTYP1").substr(14, 3), "PNT");
-  EXPECT_NEAR(numbers_from(record_with_key(lines, "CRS1  CELVOL"), 13).at(0), cell_volume(refinement.group->cell), 1e-3);
+  EXPECT_NEAR(numbers_from(record_with_key(lines, "CRS1  CELVOL"), 13).at(0), powder::cell_volume(refinement.group->cell), 1e-3);
   EXPECT_EQ(numbers_from(record_with_key(lines, "HAP1 2PRCF  "), 13).at(0), 2);
   const ProfileCoefficients& p = refinement.settings.profile;
   std::vector<double> prcf2 = numbers_from(record_with_key(lines, "HAP1 2PRCF 2"), 13);

@@ -56,14 +56,13 @@ TEST(PeakModel, WidthsPositionsAndLorentzFactor) {
   EXPECT_NEAR(tch_fwhm(2.0, p), 1.63464, 1e-5);
   p[7] = -5.0;  // a negative Lorentzian width counts as 0
   EXPECT_NEAR(tch_fwhm(2.0, p), 1.0, 1e-12);
-  TofInstrument instrument{5000.0, -2.0, 3.0, 90.0, 10.0};
-  EXPECT_DOUBLE_EQ(tof_position(1.5, instrument), -2.0 * 2.25 + 5000.0 * 1.5 + 3.0);
   EXPECT_NEAR(lorentz_factor(2.0, 90.0), 16.0 * std::sqrt(0.5), 1e-12);
-  // Unit area and the right half maximum.
-  double area = 0.0;
-  for (int i = -4000; i <= 4000; ++i) area += unit_gaussian(i * 0.01, 7.0) * 0.01;
-  EXPECT_NEAR(area, 1.0, 1e-9);
-  EXPECT_NEAR(unit_gaussian(3.5, 7.0) / unit_gaussian(0.0, 7.0), 0.5, 1e-12);
+  // The peaks stand at DIFC·d + DIFA·d² + ZERO, each with the Lorentz factor of the bank.
+  const powder::TimeOfFlightSetup instrument{5000.0, -2.0, 0.0, 3.0, 90.0, 10.0};
+  const PeakSet peaks = make_peaks({1.5, 2.0}, instrument, p);
+  EXPECT_DOUBLE_EQ(peaks.position[0], -2.0 * 2.25 + 5000.0 * 1.5 + 3.0);
+  EXPECT_EQ(peaks.fwhm[1], tch_fwhm(2.0, p));
+  EXPECT_NEAR(peaks.lorentz[1], 16.0 * std::sqrt(0.5), 1e-12);
 }
 
 // A pattern of three peaks, two of them at one position, on a flat background.

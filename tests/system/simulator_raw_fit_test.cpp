@@ -1,7 +1,7 @@
 // The intensity fit of measured constant-wavelength patterns: the experiment records
-// of real GSAS files read by their columns, GSAS raw counts, the fit on a simulated
-// pattern of known truth, the fit of the measured lead sulphate pattern, and the
-// bundled listings made from it.
+// of real GSAS files read by their columns, the fit on a simulated pattern of known
+// truth, the fit of the measured lead sulphate pattern (read by the powder library),
+// and the bundled listings made from it.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include "experiment_reader.h"
 #include "process_runner.h"
 #include "raw_fit.h"
-#include "raw_pattern.h"
 #include "simulation.h"
 #include "test_files.h"
 
@@ -46,13 +45,14 @@ std::string without_record(const std::string& text, const std::string& key) {
 
 void expect_lead_sulphate_xray(const CwHistogramSetup& s) {
   EXPECT_EQ(s.type_code, "PXC");
-  EXPECT_EQ(s.instrument.radiation, CwRadiation::xray);
-  EXPECT_EQ(s.instrument.lambda1, 1.5405);
-  EXPECT_EQ(s.instrument.lambda2, 1.5443);
-  EXPECT_EQ(s.instrument.zero, 0.0);
-  EXPECT_EQ(s.instrument.pola, 0.5);
-  EXPECT_EQ(s.instrument.ipola, 0);
-  EXPECT_EQ(s.instrument.kratio, 0.5);  // blank with two wavelengths
+  EXPECT_EQ(s.instrument.radiation, powder::Radiation::cw_xray);
+  const powder::ConstantWavelengthSetup& in = s.instrument.setup;
+  EXPECT_EQ(in.lambda1, 1.5405);
+  EXPECT_EQ(in.lambda2, 1.5443);
+  EXPECT_EQ(in.zero, 0.0);
+  EXPECT_EQ(in.polarisation, 0.5);
+  EXPECT_EQ(in.polarisation_form, 0);
+  EXPECT_EQ(in.lambda2_ratio, 0.5);  // blank with two wavelengths
   EXPECT_EQ(s.range_low, 10.0);
   EXPECT_EQ(s.range_high, 159.97501);
   ASSERT_EQ(s.excluded.size(), 2u);
@@ -96,10 +96,10 @@ TEST(ExperimentReader, RealFilesGiveTheirInstrumentProfileAndCell) {
   const std::string jadarite = read_file(real_examples / "KRYPTONITE.EXP");
   ASSERT_FALSE(jadarite.empty()) << "no " << real_examples;
   ASSERT_TRUE(read_cw_histogram(records_of_text(jadarite, folder), 1, setup, message)) << message;
-  EXPECT_EQ(setup.instrument.lambda1, 0.413529);
-  EXPECT_EQ(setup.instrument.lambda2, 0.0);
-  EXPECT_EQ(setup.instrument.pola, 0.99);
-  EXPECT_EQ(setup.instrument.kratio, 0.0);  // one wavelength: KRATIO stays as written
+  EXPECT_EQ(setup.instrument.setup.lambda1, 0.413529);
+  EXPECT_EQ(setup.instrument.setup.lambda2, 0.0);
+  EXPECT_EQ(setup.instrument.setup.polarisation, 0.99);
+  EXPECT_EQ(setup.instrument.setup.lambda2_ratio, 0.0);  // one wavelength: KRATIO stays as written
   EXPECT_EQ(setup.range_low, 3.163);
   EXPECT_EQ(setup.range_high, 33.12);
   EXPECT_EQ(setup.profile.type, 3);
@@ -108,7 +108,7 @@ TEST(ExperimentReader, RealFilesGiveTheirInstrumentProfileAndCell) {
   EXPECT_EQ(setup.profile.terms[6], 0.0011);
   EXPECT_EQ(setup.profile.terms[10], 1.60815);  // stec, which the model refuses
   EXPECT_EQ(setup.profile.terms[11], 0.0125425);
-  CwProfileTerms terms;
+  powder::CwProfile terms;
   EXPECT_FALSE(profile_terms(setup.profile, terms, message));
   EXPECT_NE(message.find("stec"), std::string::npos);
 }
@@ -152,52 +152,6 @@ TEST(ExperimentReader, WhatItCannotUseIsRefusedNamingTheHistogramAndTheRecord) {
   EXPECT_NE(message.find("histogram 3 is of type \"PNT\""), std::string::npos) << message;
 }
 
-TEST(RawPattern, TheMeasuredLeadSulphatePatternReadsWhole) {
-  RawPattern pattern;
-  std::string message;
-  ASSERT_TRUE(read_raw_pattern((example / "PBSO4.XRA").string(), pattern, message)) << message;
-  EXPECT_EQ(pattern.bank, 1);
-  EXPECT_EQ(pattern.start, 10.0);  // 1000 centidegrees
-  EXPECT_EQ(pattern.step, 0.025);  // 2.5 centidegrees
-  ASSERT_EQ(pattern.counts.size(), 6001u);
-  EXPECT_EQ(std::vector<double>(pattern.counts.begin(), pattern.counts.begin() + 3), (std::vector<double>{179, 147, 165}));
-  EXPECT_EQ(pattern.counts.back(), 368);  // alone on the last record, whose padding is not read
-  EXPECT_EQ(raw_two_theta(pattern, 6000), 160.0);
-}
-
-TEST(RawPattern, FilesItCannotReadAreRefusedWithTheReason) {
-  TemporaryDirectory folder;
-  const std::string title = "a title\n";
-  const std::string counts = "     179     147     165\n";
-  struct Case {
-    std::string text;
-    const char* message;
-  };
-  const std::vector<Case> cases = {
-      {title + counts, "no \"BANK\" line"},
-      {title + "BANK 1 3 1 CONST 1000\n" + counts, "is not \"BANK b nchan nrec CONST start step"},
-      {title + "BANK 1 3 1 LOG6 1000 2.5 0 0 STD\n" + counts, "binning \"LOG6\" is not read"},
-      {title + "BANK 1 3 1 CONST 1000 2.5 0 0 FXYE\n" + counts, "format \"FXYE\" is not read"},
-      {title + "BANK 1 13 2 CONST 1000 2.5 0 0 STD\n" + counts, "1 records of counts, the bank line announces 2"},
-      {title + "BANK 1 3 1 CONST 1000 -2.5 0 0 STD\n" + counts, "announces 3 points in 1 records"},
-      {title + "BANK 1 3 1 CONST 1000 2.5 0 0 STD\n     179     1x7     165\n", "field 2 (\"     1x7\")"},
-      {title + "BANK 1 3 1 CONST 1000 2.5 0 0 STD\n     179    -147     165\n", "field 2"},
-      {title + "BANK 1 3 1 CONST 1000 2.5 0 0 STD\n     179 2   147     165\n", "not a count of one counter"},
-      {title + "BANK 1 4 1 CONST 1000 2.5 0 0 STD\n" + counts, "field 4 (\"        \")"},
-  };
-  for (const Case& c : cases) {
-    write_file(folder.path / "bad.raw", c.text);
-    RawPattern pattern;
-    std::string message;
-    EXPECT_FALSE(read_raw_pattern((folder.path / "bad.raw").string(), pattern, message)) << c.message;
-    EXPECT_NE(message.find(c.message), std::string::npos) << message;
-  }
-  RawPattern pattern;
-  std::string message;
-  EXPECT_FALSE(read_raw_pattern((folder.path / "missing.raw").string(), pattern, message));
-  EXPECT_NE(message.find("cannot read"), std::string::npos);
-}
-
 // A simulated lab X-ray pattern handed to the fit as if it were measured: the fit
 // starts from a wrong zero point and asymmetry and must find the true ones, the
 // background, and the intensities.
@@ -212,13 +166,12 @@ TEST(RawFit, RecoversZeroAsymmetryAndIntensitiesOfASimulatedPattern) {
   ASSERT_TRUE(use_cw_preset(settings, Radiation::lab_xray, 2, message)) << message;
   SimulatedRefinement truth;
   ASSERT_TRUE(simulate_refinement(settings, truth, message)) << message;
-  RawPattern pattern;
-  pattern.start = truth.abscissa.front();
-  pattern.step = truth.abscissa[1] - truth.abscissa[0];
-  pattern.counts = truth.observed;
+  powder::PowderPattern pattern;
+  pattern.x = truth.abscissa;
+  pattern.y = truth.observed;
   CwHistogramSetup setup;
   setup.instrument = settings.cw.instrument;
-  setup.instrument.zero = 0.0;        // truth −3.5 centidegrees
+  setup.instrument.setup.zero = 0.0;  // truth −3.5 centidegrees
   setup.profile = settings.cw.profile;
   setup.profile.terms[6] = 2.0;       // asym: truth 4.95499
   setup.range_low = truth.cw_peaks.front().two_theta1 - 0.05;
@@ -266,12 +219,12 @@ RawFitResult lead_sulphate_fit() {
   std::vector<std::string> records;
   CwHistogramSetup setup;
   PhaseCell phase;
-  RawPattern pattern;
   RawFitResult fit;
   std::string message;
+  const powder::PowderPattern pattern =
+      powder::read_pattern_file((example / "PBSO4.XRA").string(), powder::Abscissa::two_theta_degrees);
   EXPECT_TRUE(read_experiment_records((example / "PBSO4X.EXP").string(), records, message) &&
               read_cw_histogram(records, 1, setup, message) && read_phase_cell(records, phase, message) &&
-              read_raw_pattern((example / "PBSO4.XRA").string(), pattern, message) &&
               fit_raw_pattern(pattern, setup, phase, RawFitSettings{}, fit, message))
       << message;
   return fit;
@@ -365,6 +318,8 @@ TEST(RawFit, TheCommandLineRefusesWhatItCannotFit) {
   std::string fine = "a title\nBANK 1 160000 16000 CONST 1000 0.09 0 0 STD\n";
   for (int r = 0; r < 16000; ++r) fine += "     100     100     100     100     100     100     100     100     100     100\n";
   write_file(folder.path / "FINE.XRA", fine);
+  write_file(folder.path / "JUNK.XRA", "a title\nBANK 1 3 1 CONST 1000 2.5 0 0 STD\n     179    -147     165\n");
+  write_file(folder.path / "NOGROUP.EXP", replaced(lead_sulphate, "CRS1  SG SYM  P n m a", "CRS1  SG SYM  P q r s"));
   struct Case {
     std::vector<std::string> args;
     const char* message;
@@ -373,7 +328,9 @@ TEST(RawFit, TheCommandLineRefusesWhatItCannotFit) {
   const std::vector<Case> cases = {
       {{"--fit-raw", exp}, "--fit-raw needs an experiment file and a raw pattern"},
       {{"--fit-raw", exp, raw}, "missing --out"},
-      {{"--fit-raw", exp, "nothing.raw", "--out", "x"}, "cannot read the raw pattern"},
+      {{"--fit-raw", exp, "nothing.raw", "--out", "x"}, "nothing.raw: found no file that can be opened"},
+      {{"--fit-raw", exp, "JUNK.XRA", "--out", "x"}, "JUNK.XRA, line 3: found the count"},
+      {{"--fit-raw", "NOGROUP.EXP", raw, "--out", "x"}, "space group \"P q r s\" of the experiment file is not in gemmi's tables"},
       {{"--fit-raw", "TOF.EXP", raw, "--out", "x"}, "histogram 1 is of type \"PNT\""},
       {{"--fit-raw", exp, raw, "--out", "x", "--histogram", "2"}, "has no histogram 2"},
       {{"--fit-raw", exp, raw, "--out", "x", "--background-terms", "0"}, "--background-terms needs a whole number"},

@@ -4,8 +4,8 @@
 #include <cmath>
 
 bool make_cw_peaks(const std::vector<double>& d_spacings, const CwInstrument& instrument,
-                   const CwProfileTerms& terms, std::vector<CwPeak>& peaks, std::string& message) {
-  peaks.assign(d_spacings.size(), CwPeak{});
+                   const powder::CwProfile& terms, std::vector<powder::CwLineProfile>& peaks, std::string& message) {
+  peaks.assign(d_spacings.size(), powder::CwLineProfile{});
   for (size_t i = 0; i < d_spacings.size(); ++i)
     if (!cw_peak(d_spacings[i], instrument, terms, peaks[i], message)) return false;
   return true;
@@ -19,27 +19,27 @@ std::vector<double> make_cw_points(double start, double end, double step) {
   return x;
 }
 
-DesignColumn cw_column(const std::vector<double>& two_theta, const CwPeak& peak) {
-  auto [lo, hi] = cw_profile_reach(peak, cw_window_widths);
+DesignColumn cw_column(const std::vector<double>& two_theta, const powder::CwLineProfile& peak) {
+  auto [lo, hi] = powder::cw_profile_reach(peak, cw_window_widths);
   DesignColumn column;
   column.first = static_cast<size_t>(std::lower_bound(two_theta.begin(), two_theta.end(), lo) - two_theta.begin());
   const size_t end = static_cast<size_t>(std::upper_bound(two_theta.begin(), two_theta.end(), hi) - two_theta.begin());
-  for (size_t p = column.first; p < end; ++p) column.values.push_back(cw_profile_at(two_theta[p], peak));
+  for (size_t p = column.first; p < end; ++p) column.values.push_back(powder::cw_profile_at(two_theta[p], peak));
   return column;
 }
 
-std::vector<double> cw_pattern_at(const std::vector<double>& two_theta, const std::vector<CwPeak>& peaks,
+std::vector<double> cw_pattern_at(const std::vector<double>& two_theta, const std::vector<powder::CwLineProfile>& peaks,
                                   const std::vector<double>& areas, const std::vector<double>& background) {
   std::vector<DesignColumn> columns;
-  for (const CwPeak& peak : peaks) columns.push_back(cw_column(two_theta, peak));
+  for (const powder::CwLineProfile& peak : peaks) columns.push_back(cw_column(two_theta, peak));
   return add_columns(background, columns, areas);
 }
 
 bool fit_cw_areas(const std::vector<double>& two_theta, const std::vector<double>& observed,
-                  const std::vector<double>& background, const std::vector<CwPeak>& peaks,
+                  const std::vector<double>& background, const std::vector<powder::CwLineProfile>& peaks,
                   const std::vector<double>& share, std::vector<double>& areas) {
   std::vector<double> position, fwhm;
-  for (const CwPeak& peak : peaks) {
+  for (const powder::CwLineProfile& peak : peaks) {
     position.push_back(peak.two_theta1);
     fwhm.push_back(peak.fwhm);
   }

@@ -14,16 +14,16 @@ constexpr double cw_window_widths = 40.0;
 // One peak per spacing, in order. False with the model's message for a reflection it
 // cannot place.
 bool make_cw_peaks(const std::vector<double>& d_spacings, const CwInstrument& instrument,
-                   const CwProfileTerms& terms, std::vector<CwPeak>& peaks, std::string& message);
+                   const powder::CwProfile& terms, std::vector<powder::CwLineProfile>& peaks, std::string& message);
 
 // Points start, start + step, ... up to end, each computed from its index.
 std::vector<double> make_cw_points(double start, double end, double step);
 
 // The peak's profile (Lp·(Kα1 + KRATIO·Kα2), unit-area lines) over its window.
-DesignColumn cw_column(const std::vector<double>& two_theta, const CwPeak& peak);
+DesignColumn cw_column(const std::vector<double>& two_theta, const powder::CwLineProfile& peak);
 
 // Σ area·profile over the peaks at every point, plus the background.
-std::vector<double> cw_pattern_at(const std::vector<double>& two_theta, const std::vector<CwPeak>& peaks,
+std::vector<double> cw_pattern_at(const std::vector<double>& two_theta, const std::vector<powder::CwLineProfile>& peaks,
                                   const std::vector<double>& areas, const std::vector<double>& background);
 
 // Weighted least-squares Kα1 areas of all peaks at once, the background taken as
@@ -32,5 +32,5 @@ std::vector<double> cw_pattern_at(const std::vector<double>& two_theta, const st
 // group's column). Returns false when the normal matrix is not
 // positive definite.
 bool fit_cw_areas(const std::vector<double>& two_theta, const std::vector<double>& observed,
-                  const std::vector<double>& background, const std::vector<CwPeak>& peaks,
+                  const std::vector<double>& background, const std::vector<powder::CwLineProfile>& peaks,
                   const std::vector<double>& share, std::vector<double>& areas);

@@ -54,8 +54,8 @@ const std::string* required(const std::vector<std::string>& records, const std::
   return r;
 }
 
-bool read_profile(const std::vector<std::string>& records, int histogram, const std::string& name, CwProfile& profile,
-                  std::string& message) {
+bool read_profile(const std::vector<std::string>& records, int histogram, const std::string& name,
+                  powder::GsasProfileSet& profile, std::string& message) {
   const std::string hap = key_text("HAP%d%2d", 1, histogram);
   const std::string* header = required(records, hap + "PRCF  ", name, message);
   if (!header) return false;
@@ -132,20 +132,21 @@ bool read_cw_histogram(const std::vector<std::string>& records, int histogram, C
     return false;
   }
   const std::string hst = key_text("HST %2d", histogram, 0);
-  CwInstrument& in = setup.instrument;
-  in.radiation = code == "PXC " ? CwRadiation::xray : CwRadiation::neutron;
+  setup.instrument.radiation = code == "PXC " ? powder::Radiation::cw_xray : powder::Radiation::cw_neutron;
+  powder::ConstantWavelengthSetup& in = setup.instrument.setup;
   const std::string* icons = required(records, hst + " ICONS", name, message);
   double ipola = 0;
   if (!icons || !value_field(*icons, 1, 10, in.lambda1, message) || !value_field(*icons, 11, 20, in.lambda2, message) ||
-      !value_field(*icons, 21, 30, in.zero, message) || !value_field(*icons, 41, 50, in.pola, message) ||
-      !value_field(*icons, 51, 55, ipola, message) || !value_field(*icons, 56, 65, in.kratio, message))
+      !value_field(*icons, 21, 30, in.zero, message) || !value_field(*icons, 41, 50, in.polarisation, message) ||
+      !value_field(*icons, 51, 55, ipola, message) || !value_field(*icons, 56, 65, in.lambda2_ratio, message))
     return false;
-  in.ipola = static_cast<int>(ipola);
-  if (in.lambda2 != 0.0 && in.kratio == 0.0) in.kratio = 0.5;
-  if (!(in.lambda1 > 0.0) || in.lambda2 < 0.0 || ipola != std::floor(ipola)) {
+  if (in.lambda2 != 0.0 && in.lambda2_ratio == 0.0) in.lambda2_ratio = 0.5;
+  // IPOLA is a whole number of five columns; a larger one ("1e300") is no form either.
+  if (!(in.lambda1 > 0.0) || in.lambda2 < 0.0 || ipola != std::floor(ipola) || std::fabs(ipola) > 99999.0) {
     message = name + ": \"" + hst + " ICONS\" gives no usable wavelengths and polarisation form";
     return false;
   }
+  in.polarisation_form = static_cast<int>(ipola);
   if (!read_profile(records, histogram, name, setup.profile, message)) return false;
   const std::string* range = required(records, hst + " TRNGE", name, message);
   if (!range || !value_field(*range, 1, 10, setup.range_low, message) ||
@@ -171,7 +172,7 @@ bool read_phase_cell(const std::vector<std::string>& records, PhaseCell& phase, 
   if (!angles) return false;
   const std::string* group = required(records, "CRS1  SG SYM", "phase 1", message);
   if (!group) return false;
-  UnitCell& c = phase.cell;
+  powder::UnitCell& c = phase.cell;
   if (!value_field(*abc, 1, 10, c.a, message) || !value_field(*abc, 11, 20, c.b, message) ||
       !value_field(*abc, 21, 30, c.c, message) || !value_field(*angles, 1, 10, c.alpha, message) ||
       !value_field(*angles, 11, 20, c.beta, message) || !value_field(*angles, 21, 30, c.gamma, message))

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "cw_peak_model.h"
-#include "space_groups.h"
+#include "powder/unit_cell.h"
 
 // The records of the file, each padded or cut to 80 characters. False with a message
 // when the file cannot be read or holds no record.
@@ -29,7 +29,7 @@ bool read_experiment_records(const std::string& path, std::vector<std::string>& 
 struct CwHistogramSetup {
   std::string type_code;  // "PXC" or "PNC"
   CwInstrument instrument;
-  CwProfile profile;
+  powder::GsasProfileSet profile;  // of phase 1: type, terms and cutoff
   double range_low = 0, range_high = 0;             // degrees 2θ
   std::vector<std::pair<double, double>> excluded;  // degrees 2θ
 };
@@ -42,7 +42,7 @@ bool read_cw_histogram(const std::vector<std::string>& records, int histogram, C
                        std::string& message);
 
 struct PhaseCell {
-  UnitCell cell;
+  powder::UnitCell cell;
   std::string space_group;  // as written, blanks trimmed
 };
 

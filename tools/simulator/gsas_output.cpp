@@ -41,7 +41,7 @@ bool write_file(const std::string& path, const std::string& content, std::string
   return true;
 }
 
-std::string tof_histogram_records(int v, const TofInstrument& instrument, const ProfileCoefficients& profile,
+std::string tof_histogram_records(int v, const powder::TimeOfFlightSetup& instrument, const ProfileCoefficients& profile,
                               double t_low, double t_high, double background, int reflection_count) {
   std::string out;
   std::string hap = format("HAP1 %d", v), hst = format("HST  %d", v);
@@ -72,8 +72,8 @@ std::string tof_histogram_records(int v, const TofInstrument& instrument, const 
 // 11-20, and the terms follow four to a record in 15 columns each.
 std::string cw_histogram_records(int v, const CwSetup& setup, double low, double high, double background,
                                  int reflection_count, double d_min) {
-  const CwInstrument& in = setup.instrument;
-  const CwProfile& profile = setup.profile;
+  const powder::ConstantWavelengthSetup& in = setup.instrument.setup;
+  const powder::GsasProfileSet& profile = setup.profile;
   const int n = static_cast<int>(profile.terms.size());
   std::string out;
   std::string hap = format("HAP1 %d", v), hst = format("HST  %d", v);
@@ -88,8 +88,8 @@ std::string cw_histogram_records(int v, const CwSetup& setup, double low, double
   }
   out += record(hst + "  HNAM  Simulated " + setup.description + " histogram " + std::to_string(v));
   out += record(hst + format(" ICONS%10.6f%10.6f%10.5f         0%10.5f%5d%10.5f", in.lambda1, in.lambda2, in.zero,
-                             in.pola, in.ipola, in.kratio));
-  if (in.radiation == CwRadiation::xray) out += record(hst + format(" IRAD %5d", setup.irad));
+                             in.polarisation, in.polarisation_form, in.lambda2_ratio));
+  if (setup.instrument.radiation == powder::Radiation::cw_xray) out += record(hst + format(" IRAD %5d", setup.irad));
   out += record(hst + format(" NREF %5d%10.4f    Y    Y", reflection_count, d_min));
   out += record(hst + format(" TRNGE%10.5f%10.5f", low, high));
   out += record(hst + "BAKGD     1    1    N    0");
@@ -99,7 +99,8 @@ std::string cw_histogram_records(int v, const CwSetup& setup, double low, double
 }
 
 std::string experiment_file(const SimulatedRefinement& r, const std::string& experiment, int histogram) {
-  const UnitCell& cell = r.group->cell;
+  const powder::UnitCell& cell = r.group->cell;
+  const int order = space_group_of(*r.group).operations().order();
   std::string out;
   out += record("     VERSION    6");
   const bool cw = is_constant_wavelength(r);
@@ -143,7 +144,7 @@ std::string experiment_file(const SimulatedRefinement& r, const std::string& exp
     out += record(format("CRS1  AT%3dA  %-2s     %10s%10s%10s  1.000000%-8s%5d 000", static_cast<int>(i + 1),
                          s.type.c_str(), fortran_fixed(s.atom.position[0], 10, 6).c_str(),
                          fortran_fixed(s.atom.position[1], 10, 6).c_str(),
-                         fortran_fixed(s.atom.position[2], 10, 6).c_str(), label.c_str(), r.group->order));
+                         fortran_fixed(s.atom.position[2], 10, 6).c_str(), label.c_str(), order));
     out += record(format("CRS1  AT%3dB %10s", static_cast<int>(i + 1),
                          fortran_fixed(s.atom.b_iso / (8.0 * pi * pi), 10, 6).c_str()) +
                   std::string(50, ' ') + "I");
@@ -156,9 +157,9 @@ std::string experiment_file(const SimulatedRefinement& r, const std::string& exp
     const double d_min = r.reflections.back().d;
     for (int v = 1; v < histogram; ++v) {
       CwSetup decoy = r.settings.cw;
-      decoy.instrument.lambda1 *= 0.8;
-      decoy.instrument.lambda2 *= 0.8;
-      decoy.instrument.zero += 11.0;
+      decoy.instrument.setup.lambda1 *= 0.8;
+      decoy.instrument.setup.lambda2 *= 0.8;
+      decoy.instrument.setup.zero += 11.0;
       for (size_t t = 0; t < 3; ++t) decoy.profile.terms[t] *= 3.0;
       out += cw_histogram_records(v, decoy, 0.8 * r.abscissa.front(), 0.8 * r.abscissa.back(),
                                   r.settings.background_counts, static_cast<int>(r.reflections.size()), d_min);
@@ -170,7 +171,7 @@ std::string experiment_file(const SimulatedRefinement& r, const std::string& exp
   // Banks below the chosen one: shorter flight path, 90 degrees. They carry other
   // constants so that a reader who takes the wrong bank's records gets wrong peaks.
   for (int v = 1; v < histogram; ++v) {
-    TofInstrument decoy = r.settings.instrument;
+    powder::TimeOfFlightSetup decoy = r.settings.instrument;
     decoy.difc *= 0.55;
     decoy.zero += 11.0;
     decoy.two_theta = 90.0;
@@ -228,15 +229,15 @@ std::string truth_table(const SimulatedRefinement& r) {
   if (is_constant_wavelength(r)) {
     out << "# Simulated " << r.group->name << ", " << r.settings.cw.description << ", seed " << r.settings.seed
         << ": per reflection the true and the\n"
-        << "# refined |F|^2 (" << (r.settings.cw.instrument.radiation == CwRadiation::xray ? "electrons^2" : "fm^2")
+        << "# refined |F|^2 (" << (r.settings.cw.instrument.radiation == powder::Radiation::cw_xray ? "electrons^2" : "fm^2")
         << "); area of the first line in counts = " << format("%.6g", r.area_scale)
         << " * multiplicity * |F|^2 * Lp\n";
     out << "#   h   k   l  mult        d 2theta(deg)   fwhm(deg)         Lp        true_F2      refined_F2\n";
     for (size_t i = 0; i < r.reflections.size(); ++i) {
       const Reflection& ref = r.reflections[i];
-      const CwPeak& peak = r.cw_peaks[i];
+      const powder::CwLineProfile& peak = r.cw_peaks[i];
       out << format("%5d%4d%4d%6d%9.5f%12.5f%12.6f%11.4f%15.4f%16.4f\n", ref.hkl[0], ref.hkl[1], ref.hkl[2],
-                    ref.multiplicity, ref.d, peak.two_theta1, peak.fwhm, peak.lorentz_polarisation, ref.f_squared,
+                    ref.multiplicity, ref.d, peak.two_theta1, peak.fwhm, peak.lorentz, ref.f_squared,
                     r.fitted_f_squared[i]);
     }
     return out.str();
@@ -270,7 +271,7 @@ std::string fortran_exponent(double value, int digits) {
 ListingContent listing_content(const SimulatedRefinement& r) {
   ListingContent c;
   c.constant_wavelength = is_constant_wavelength(r);
-  c.radiation = c.constant_wavelength && r.settings.cw.instrument.radiation == CwRadiation::neutron ? "neutron" : "X-ray";
+  c.radiation = c.constant_wavelength && r.settings.cw.instrument.radiation == powder::Radiation::cw_neutron ? "neutron" : "X-ray";
   for (size_t p = 0; p < r.abscissa.size(); ++p)
     c.abscissa.push_back(c.constant_wavelength ? r.abscissa[p] : r.abscissa[p] / 1000.0);
   c.counts = r.observed;

@@ -23,7 +23,7 @@ const char* histogram_type_code(Radiation radiation);
 
 struct CwSetup {
   CwInstrument instrument;
-  CwProfile profile;
+  powder::GsasProfileSet profile;  // its type, terms and cutoff
   int irad = 0;             // X-ray tube code of "HST n IRAD" (3 = Cu; 0 other)
   const char* description;  // for the histogram name
 };

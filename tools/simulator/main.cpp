@@ -13,6 +13,8 @@
 
 #include "experiment_reader.h"
 #include "gsas_output.h"
+#include "powder/input_error.h"
+#include "powder/pattern_file.h"
 #include "raw_fit_output.h"
 #include "simulation.h"
 
@@ -84,12 +86,17 @@ int fit_raw(int argc, char** argv) {
   std::vector<std::string> records;
   CwHistogramSetup setup;
   PhaseCell phase;
-  RawPattern pattern;
+  powder::PowderPattern pattern;
   RawFitResult fit;
   if (!read_experiment_records(experiment_path, records, message) ||
-      !read_cw_histogram(records, histogram, setup, message) || !read_phase_cell(records, phase, message) ||
-      !read_raw_pattern(pattern_path, pattern, message) || !fit_raw_pattern(pattern, setup, phase, settings, fit, message))
+      !read_cw_histogram(records, histogram, setup, message) || !read_phase_cell(records, phase, message))
     fail(message);
+  try {
+    pattern = powder::read_pattern_file(pattern_path, powder::Abscissa::two_theta_degrees);
+  } catch (const powder::InputError& e) {
+    fail(e.what());
+  }
+  if (!fit_raw_pattern(pattern, setup, phase, settings, fit, message)) fail(message);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) fail("cannot create folder " + folder + ": " + error.message());
@@ -112,8 +119,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string option = argv[i];
     if (option == "--list-groups") {
-      for (const SpaceGroupEntry& entry : space_group_catalogue())
-        std::printf("%-12s Laue class letter %c, %3d operators\n", entry.name, entry.laue_letter, entry.order);
+      for (const SimulatedCrystal& crystal : simulated_crystals())
+        std::printf("%-12s Laue class letter %c, %3d operators\n", crystal.name, crystal.laue_letter,
+                    space_group_of(crystal).operations().order());
       return 0;
     }
     if (option == "--help" || option == "-h") {

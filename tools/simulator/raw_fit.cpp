@@ -6,7 +6,8 @@
 
 #include "area_fit.h"
 #include "cw_pattern.h"
-#include "space_groups.h"
+#include "powder/input_error.h"
+#include "powder/reflection_list.h"
 
 namespace {
 constexpr double pi = 3.14159265358979323846;
@@ -38,14 +39,15 @@ struct FitData {
   std::vector<double> multiplicity;  // of each reflection
   std::vector<DesignColumn> background;  // one dense column per Chebyshev polynomial
   CwInstrument instrument;
-  CwProfileTerms terms;
+  powder::CwProfile terms;
 };
 
-bool peaks_at(const FitData& f, const ShapeParameters& q, std::vector<CwPeak>& peaks, std::string& message) {
+bool peaks_at(const FitData& f, const ShapeParameters& q, std::vector<powder::CwLineProfile>& peaks,
+              std::string& message) {
   CwInstrument instrument = f.instrument;
-  instrument.zero = q[zero_point];
-  CwProfileTerms terms = f.terms;
-  terms.s_l = terms.h_l = q[axial_ratio];
+  instrument.setup.zero = q[zero_point];
+  powder::CwProfile terms = f.terms;
+  terms.s_over_l = terms.h_over_l = q[axial_ratio];
   std::vector<double> d;
   for (const Reflection& r : f.reflections) d.push_back(r.d);
   return make_cw_peaks(d, instrument, terms, peaks, message);
@@ -55,7 +57,7 @@ bool peaks_at(const FitData& f, const ShapeParameters& q, std::vector<CwPeak>& p
 // of their multiplicities, the ratio in which the group's area is divided among them),
 // then those of the background.
 bool columns_at(const FitData& f, const ShapeParameters& q, std::vector<DesignColumn>& columns, std::string& message) {
-  std::vector<CwPeak> peaks;
+  std::vector<powder::CwLineProfile> peaks;
   if (!peaks_at(f, q, peaks, message)) return false;
   columns.clear();
   for (const std::vector<size_t>& group : f.members) {
@@ -110,32 +112,16 @@ std::vector<double> weights_of(const std::vector<double>& y) {
   return w;
 }
 
-// The extinction-free group of the Laue class of the named group: its rotations with
-// their negatives, no translations.
-bool extinction_free_group(const std::string& name, std::vector<SymmetryOperator>& group, std::string& message) {
-  const SpaceGroupEntry* entry = find_space_group(name);
-  if (!entry) {
-    message = "space group \"" + name + "\" of the experiment file is not one the simulator knows";
-    return false;
-  }
-  group.clear();
-  for (const auto& rotation : laue_rotations(expand_space_group(*entry))) {
-    SymmetryOperator op;
-    op.rotation = rotation;
-    group.push_back(op);
-  }
-  return true;
-}
-
 // The points of the data range that no excluded region holds.
-bool select_points(const RawPattern& pattern, const CwHistogramSetup& setup, FitData& f, std::string& message) {
-  for (size_t i = 0; i < pattern.counts.size(); ++i) {
-    const double x = raw_two_theta(pattern, i);
+bool select_points(const powder::PowderPattern& pattern, const CwHistogramSetup& setup, FitData& f,
+                   std::string& message) {
+  for (size_t i = 0; i < pattern.x.size(); ++i) {
+    const double x = pattern.x[i];
     bool used = x >= setup.range_low && x <= setup.range_high;
     for (const auto& [low, high] : setup.excluded) used = used && !(x >= low && x <= high);
     if (used) {
       f.x.push_back(x);
-      f.yo.push_back(pattern.counts[i]);
+      f.yo.push_back(pattern.y[i]);
     }
   }
   if (f.x.size() < 2 || f.x.size() > most_points) {
@@ -146,13 +132,14 @@ bool select_points(const RawPattern& pattern, const CwHistogramSetup& setup, Fit
   return true;
 }
 
-// Every reflection of the group whose Kα1 line lies in the data range at the file's
-// zero point, and the groups of unresolved ones. The search runs over a cube of
+// Every reflection of the group's Laue class whose Kα1 line lies in the data range at
+// the file's zero point (those the group declares absent too: the fit is made in the
+// extinction-free group), and the groups of unresolved ones. The search runs over a cube of
 // indices up to the longest edge over d-min, which a cell of many thousand Å³ at a
 // short wavelength would make too large to go through: such a range is refused.
-bool select_reflections(const PhaseCell& phase, const std::vector<SymmetryOperator>& group,
+bool select_reflections(const PhaseCell& phase, const gemmi::SpaceGroup& group,
                         const CwHistogramSetup& setup, FitData& f, std::string& message) {
-  const double lambda = f.instrument.lambda1;
+  const double lambda = f.instrument.setup.lambda1;
   const double d_max = lambda / (2.0 * std::sin(std::max(setup.range_low, 1.0) * pi / 360.0));
   const double d_min = lambda / (2.0 * std::sin(setup.range_high * pi / 360.0));
   const double edge = std::max({phase.cell.a, phase.cell.b, phase.cell.c});
@@ -162,11 +149,13 @@ bool select_reflections(const PhaseCell& phase, const std::vector<SymmetryOperat
               " Å is more reflections than the fit goes through";
     return false;
   }
-  std::vector<Reflection> candidates = list_reflections(phase.cell, group, {}, 0.98 * d_min, 1.02 * d_max);
+  std::vector<Reflection> candidates;
+  for (const powder::ListedReflection& listed : powder::list_reflections(phase.cell, group, 0.98 * d_min, 1.02 * d_max))
+    candidates.push_back({listed.hkl, listed.multiplicity, listed.d, 0.0});
   std::erase_if(candidates, [&](const Reflection& r) { return !(lambda / (2.0 * r.d) < 1.0); });
   std::vector<double> d;
   for (const Reflection& r : candidates) d.push_back(r.d);
-  std::vector<CwPeak> peaks;
+  std::vector<powder::CwLineProfile> peaks;
   if (!make_cw_peaks(d, f.instrument, f.terms, peaks, message)) return false;
   std::vector<double> position, fwhm;
   for (size_t i = 0; i < candidates.size(); ++i)
@@ -267,7 +256,7 @@ void set_r_factors(const FitData& f, const std::vector<double>& weight, RawFitRe
 
 // Each group's area and its uncertainty (the diagonal of the inverse normal matrix),
 // divided among the members in the ratio of their multiplicities.
-void set_reflections(const FitData& f, const std::vector<CwPeak>& peaks, const std::vector<double>& amplitudes,
+void set_reflections(const FitData& f, const std::vector<powder::CwLineProfile>& peaks, const std::vector<double>& amplitudes,
                      const NormalFactor& factor, RawFitResult& result) {
   const size_t groups = f.members.size();
   const std::vector<double>& multiplicity = f.multiplicity;
@@ -293,8 +282,8 @@ void set_reflections(const FitData& f, const std::vector<CwPeak>& peaks, const s
     out.peak = peaks[i];
     // The amplitudes multiply Lp times unit-area lines: the area of the Kα1 line is the
     // amplitude times Lp, and amplitude/multiplicity is |F|² on the scale of counts·degrees.
-    out.area = area[i] * out.peak.lorentz_polarisation;
-    out.area_sigma = sigma[i] * out.peak.lorentz_polarisation;
+    out.area = area[i] * out.peak.lorentz;
+    out.area_sigma = sigma[i] * out.peak.lorentz;
     out.f_squared = centidegrees_per_degree * area[i] / out.multiplicity;
     out.f_squared_sigma = centidegrees_per_degree * sigma[i] / out.multiplicity;
   }
@@ -309,16 +298,18 @@ std::vector<double> chebyshev_values(double u, int n) {
   return t;
 }
 
-bool fit_raw_pattern(const RawPattern& pattern, const CwHistogramSetup& setup, const PhaseCell& phase,
+bool fit_raw_pattern(const powder::PowderPattern& pattern, const CwHistogramSetup& setup, const PhaseCell& phase,
                      const RawFitSettings& settings, RawFitResult& result, std::string& message) {
   result = RawFitResult{};
   FitData f;
   f.instrument = setup.instrument;
-  std::vector<SymmetryOperator> group;
-  if (!profile_terms(setup.profile, f.terms, message) ||
-      !extinction_free_group(phase.space_group, group, message))
+  if (!profile_terms(setup.profile, f.terms, message)) return false;
+  const gemmi::SpaceGroup* group = gemmi::find_spacegroup_by_name(phase.space_group);
+  if (group == nullptr) {
+    message = "space group \"" + phase.space_group + "\" of the experiment file is not in gemmi's tables";
     return false;
-  if (!(cell_volume(phase.cell) > 0.0)) {
+  }
+  if (!(powder::cell_volume(phase.cell) > 0.0)) {
     message = "the cell of the experiment file has no volume";
     return false;
   }
@@ -326,10 +317,16 @@ bool fit_raw_pattern(const RawPattern& pattern, const CwHistogramSetup& setup, c
     message = "the background takes 1 to 60 Chebyshev polynomials";
     return false;
   }
-  if (!select_points(pattern, setup, f, message) || !select_reflections(phase, group, setup, f, message)) return false;
+  try {
+    if (!select_points(pattern, setup, f, message) || !select_reflections(phase, *group, setup, f, message))
+      return false;
+  } catch (const powder::InputError& e) {
+    message = e.what();
+    return false;
+  }
   chebyshev_columns(settings.background_terms, f);
 
-  ShapeParameters q{f.instrument.zero, f.terms.s_l};
+  ShapeParameters q{f.instrument.setup.zero, f.terms.s_over_l};
   std::vector<size_t> refined{zero_point};
   if (settings.refine_axial) refined.push_back(axial_ratio);
   std::vector<double> weight, amplitudes;
@@ -337,7 +334,7 @@ bool fit_raw_pattern(const RawPattern& pattern, const CwHistogramSetup& setup, c
   if (!refine_shape(f, refined, settings.most_cycles, q, weight, columns, result.cycles, message)) return false;
   // The final areas at the refined parameters, weighted by the last calculated pattern.
   NormalFactor factor;
-  std::vector<CwPeak> peaks;
+  std::vector<powder::CwLineProfile> peaks;
   if (!solve(columns, weight, f.yo, amplitudes, factor, message) || !peaks_at(f, q, peaks, message)) return false;
 
   result.axial_refined = settings.refine_axial;

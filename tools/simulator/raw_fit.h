@@ -18,7 +18,7 @@
 
 #include "cw_peak_model.h"
 #include "experiment_reader.h"
-#include "raw_pattern.h"
+#include "powder/pattern_file.h"
 #include "reflections.h"
 
 struct RawFitSettings {
@@ -35,7 +35,7 @@ struct FittedReflection {
   Miller hkl{};
   int multiplicity = 0;
   double d = 0;           // Å
-  CwPeak peak;            // at the refined zero point
+  powder::CwLineProfile peak;  // at the refined zero point
   double area = 0;        // counts·degrees of the Kα1 line
   double area_sigma = 0;  // its standard uncertainty from counting statistics
   double f_squared = 0;   // 100·area/(multiplicity·Lp): counts·centidegrees, as the reflection list gives it
@@ -56,10 +56,10 @@ struct RawFitResult {
   std::vector<double> two_theta, observed, calculated, background_curve;  // the fitted points
 };
 
-// False with a message for a space group the simulator does not know, a profile or
+// False with a message for a space group that gemmi's tables do not know, a profile or
 // polarisation form the model does not hold, a range with no points or reflections,
-// or a fit that cannot be solved.
-bool fit_raw_pattern(const RawPattern& pattern, const CwHistogramSetup& setup, const PhaseCell& phase,
+// or a fit that cannot be solved. The pattern is one of 2θ in degrees (powder/pattern_file.h).
+bool fit_raw_pattern(const powder::PowderPattern& pattern, const CwHistogramSetup& setup, const PhaseCell& phase,
                      const RawFitSettings& settings, RawFitResult& result, std::string& message);
 
 // Chebyshev polynomials T0 ... T(n-1) at u in [−1, 1].

@@ -9,7 +9,7 @@
 
 // Writes <folder>/<experiment>_hstdmp_<N>.lst, <experiment>_reflist_<N>.lst and
 // <experiment>_fit.txt. False with a message naming the file that could not be written.
-bool write_raw_fit_files(const RawPattern& pattern, const CwHistogramSetup& setup, const RawFitResult& fit,
+bool write_raw_fit_files(const powder::PowderPattern& pattern, const CwHistogramSetup& setup, const RawFitResult& fit,
                          const std::string& folder, const std::string& experiment, int histogram,
                          std::string& message);
 

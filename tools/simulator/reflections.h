@@ -1,16 +1,16 @@
 #pragma once
 // The reflections of a simulated crystal: every h k l of the Laue class in a d-spacing
-// range, one per set of symmetry-equivalent reflections, with its multiplicity and the
-// squared structure factor computed from the space-group operators, so that the
-// systematic absences of the true group come out as zero by themselves.
+// range, one per set of symmetry-equivalent reflections, with its multiplicity
+// (powder/reflection_list.h, from gemmi's tables), and the squared structure factor
+// computed from the space group's operations; a systematically absent reflection has
+// |F|² = 0 exactly.
 
 #include <array>
 #include <vector>
 
-#include "space_groups.h"
-#include "symmetry.h"
+#include "powder/reflection_list.h"
 
-using Miller = std::array<int, 3>;
+using Miller = Hkl;
 
 struct Atom {
   std::array<double, 3> position{};  // fractional coordinates
@@ -33,28 +33,13 @@ struct Reflection {
   double f_squared = 0;   // |F|², fm² (neutrons) or electrons² (X-rays)
 };
 
-// d-spacing of h k l in the cell.
-double d_spacing(const UnitCell& cell, const Miller& hkl);
-
-// Volume of the cell, Å³.
-double cell_volume(const UnitCell& cell);
-
-// The rotation parts of the group with their negatives: the point group of the
-// diffraction pattern, acting on a reflection as h' = h · R.
-std::vector<std::array<std::array<int, 3>, 3>> laue_rotations(const std::vector<SymmetryOperator>& group);
-
-// The member of h's equivalence class that stands for it in the list. Where a class
-// holds a reflection of a special zone in a form the condition codes test (h = k, then
-// h = -k), that one is chosen; otherwise one with no negative index, if any.
-Miller representative(const Miller& hkl, const std::vector<std::array<std::array<int, 3>, 3>>& laue);
-
-// Number of distinct reflections equivalent to h (Friedel mates included).
-int multiplicity(const Miller& hkl, const std::vector<std::array<std::array<int, 3>, 3>>& laue);
-
-double structure_factor_squared(const Miller& hkl, const std::vector<SymmetryOperator>& group,
+// |F|² of h k l summed over the atoms and over every operation of the group, centring
+// included (gemmi's GroupOps::all_ops_sorted, in that order): for an absent reflection
+// the images cancel to the rounding of the sum.
+double structure_factor_squared(const Miller& hkl, const std::vector<gemmi::Op>& operations,
                                 const std::vector<Atom>& atoms, double d);
 
 // Every class of reflections with dmin <= d <= dmax, sorted by descending d (ties by
-// indices), 0 0 0 left out.
-std::vector<Reflection> list_reflections(const UnitCell& cell, const std::vector<SymmetryOperator>& group,
+// indices), 0 0 0 left out, with |F|² (0 for the absent ones).
+std::vector<Reflection> list_reflections(const powder::UnitCell& cell, const gemmi::SpaceGroup& group,
                                          const std::vector<Atom>& atoms, double dmin, double dmax);

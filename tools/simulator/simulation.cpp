@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "cw_pattern.h"
+#include "powder/input_error.h"
+#include "powder/pseudo_voigt.h"
+#include "powder/tof_peak_shape.h"
 #include "random_stream.h"
 
 namespace {
@@ -59,21 +62,21 @@ bool tof_peaks(const SimulationSettings& settings, SimulatedRefinement& result, 
                std::string& message) {
   std::vector<double> d;
   for (const Reflection& r : result.reflections) d.push_back(r.d);
-  const TofInstrument& instrument = settings.instrument;
+  const powder::TimeOfFlightSetup& instrument = settings.instrument;
   result.peaks = make_peaks(d, instrument, settings.profile);
   // The histogram reaches three widths beyond the outermost peaks.
-  double t_low = tof_position(settings.d_min, instrument) - 3.0 * tch_fwhm(settings.d_min, settings.profile);
-  double t_high = tof_position(settings.d_max, instrument) + 3.0 * tch_fwhm(settings.d_max, settings.profile);
+  double t_low = powder::tof_position(instrument, settings.d_min) - 3.0 * tch_fwhm(settings.d_min, settings.profile);
+  double t_high = powder::tof_position(instrument, settings.d_max) + 3.0 * tch_fwhm(settings.d_max, settings.profile);
   double d_mid = 0.5 * (settings.d_min + settings.d_max);
   double relative_step =
-      tch_fwhm(d_mid, settings.profile) / (settings.points_per_fwhm * tof_position(d_mid, instrument));
+      tch_fwhm(d_mid, settings.profile) / (settings.points_per_fwhm * powder::tof_position(instrument, d_mid));
   result.abscissa = make_tof_points(t_low, t_high, relative_step);
   if (result.abscissa.size() < 2 || result.abscissa.size() > max_simulated_points) {
     message = point_count_message(result.abscissa.size());
     return false;
   }
   heights.lorentz = result.peaks.lorentz;
-  for (double fwhm : result.peaks.fwhm) heights.unit_height.push_back(unit_gaussian(0.0, fwhm));
+  for (double fwhm : result.peaks.fwhm) heights.unit_height.push_back(powder::pseudo_voigt(0.0, fwhm, 0.0));
   return true;
 }
 
@@ -82,17 +85,17 @@ bool tof_peaks(const SimulationSettings& settings, SimulatedRefinement& result, 
 // five widths beyond the outermost lines.
 bool cw_peaks(const SimulationSettings& settings, SimulatedRefinement& result, PeakHeights& heights,
               std::string& message) {
-  CwProfileTerms terms;
+  powder::CwProfile terms;
   if (!profile_terms(settings.cw.profile, terms, message)) return false;
   std::vector<double> d;
   for (const Reflection& r : result.reflections) d.push_back(r.d);
-  std::vector<CwPeak> ends;
+  std::vector<powder::CwLineProfile> ends;
   if (!make_cw_peaks(d, settings.cw.instrument, terms, result.cw_peaks, message) ||
       !make_cw_peaks({settings.d_max, 0.5 * (settings.d_min + settings.d_max), settings.d_min}, settings.cw.instrument,
                      terms, ends, message))
     return false;
-  auto [low, unused_high] = cw_profile_reach(ends[0], 5.0);
-  auto [unused_low, high] = cw_profile_reach(ends[2], 5.0);
+  auto [low, unused_high] = powder::cw_profile_reach(ends[0], 5.0);
+  auto [unused_low, high] = powder::cw_profile_reach(ends[2], 5.0);
   if (!(low > 0.0) || !(high < 180.0)) {
     message = "the pattern of this d-range would reach beyond 0° to 180°";
     return false;
@@ -104,9 +107,9 @@ bool cw_peaks(const SimulationSettings& settings, SimulatedRefinement& result, P
     return false;
   }
   result.abscissa = make_cw_points(low, high, step);
-  for (const CwPeak& peak : result.cw_peaks) {
-    heights.lorentz.push_back(peak.lorentz_polarisation);
-    heights.unit_height.push_back(pseudo_voigt(0.0, peak.fwhm, peak.eta));
+  for (const powder::CwLineProfile& peak : result.cw_peaks) {
+    heights.lorentz.push_back(peak.lorentz);
+    heights.unit_height.push_back(powder::pseudo_voigt(0.0, peak.fwhm, peak.eta));
   }
   return true;
 }
@@ -125,7 +128,7 @@ bool is_constant_wavelength(const SimulatedRefinement& refinement) {
 bool simulate_refinement(const SimulationSettings& settings, SimulatedRefinement& result, std::string& message) {
   result = SimulatedRefinement{};
   result.settings = settings;
-  result.group = find_space_group(settings.space_group);
+  result.group = find_crystal(settings.space_group);
   if (!result.group) {
     message = "unknown space group \"" + settings.space_group + "\"";
     return false;
@@ -136,12 +139,17 @@ bool simulate_refinement(const SimulationSettings& settings, SimulatedRefinement
     return false;
   }
   const bool cw = is_constant_wavelength(result);
-  std::vector<SymmetryOperator> group = expand_space_group(*result.group);
   RandomStream stream = make_random_stream(settings.seed);
-  result.sites = random_sites(settings.atom_count, cw && settings.cw.instrument.radiation == CwRadiation::xray, stream);
+  result.sites = random_sites(settings.atom_count, cw && settings.cw.instrument.radiation == powder::Radiation::cw_xray, stream);
   std::vector<Atom> atoms;
   for (const AtomSite& site : result.sites) atoms.push_back(site.atom);
-  result.reflections = list_reflections(result.group->cell, group, atoms, settings.d_min, settings.d_max);
+  try {
+    result.reflections =
+        list_reflections(result.group->cell, space_group_of(*result.group), atoms, settings.d_min, settings.d_max);
+  } catch (const powder::InputError& e) {
+    message = e.what();
+    return false;
+  }
   if (result.reflections.empty()) {
     message = "no reflection lies in the d-range";
     return false;

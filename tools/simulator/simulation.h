@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "crystals.h"
 #include "cw_peak_model.h"
 #include "instrument_presets.h"
 #include "reflections.h"
-#include "space_groups.h"
 #include "tof_pattern.h"
 
 // The most points a simulated pattern may have: beyond the largest real patterns
@@ -30,7 +30,8 @@ struct SimulationSettings {
   double points_per_fwhm = 20.0;
   Radiation radiation = Radiation::tof_neutron;
   // Time of flight.
-  TofInstrument instrument{9760.42, -2.31, 4.87, 150.0, 21.53};
+  // DIFC, DIFA, DIFB, ZERO, bank angle, flight path.
+  powder::TimeOfFlightSetup instrument{9760.42, -2.31, 0.0, 4.87, 150.0, 21.53};
   ProfileCoefficients profile{0.0, 4.2, 0.0251, 0.00683, 4.1, 38.5, 0.42, 0.0, 0.9, 0.0, 0.0, 0.0};
   // Constant wavelength (set from cw_preset by use_cw_preset).
   CwSetup cw{};
@@ -46,12 +47,12 @@ struct AtomSite {
 };
 
 struct SimulatedRefinement {
-  const SpaceGroupEntry* group = nullptr;
+  const SimulatedCrystal* group = nullptr;
   SimulationSettings settings;
   std::vector<AtomSite> sites;
   std::vector<Reflection> reflections;  // descending d
   PeakSet peaks;                        // time of flight
-  std::vector<CwPeak> cw_peaks;         // constant wavelength
+  std::vector<powder::CwLineProfile> cw_peaks;  // constant wavelength
   double area_scale = 0;                // peak area in counts = area_scale · multiplicity · |F|² · Lorentz factor
   std::vector<double> fitted_f_squared; // per reflection, on the |F|² scale
   std::vector<double> abscissa;         // µs (time of flight) or degrees 2θ (constant wavelength)

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "area_fit.h"
+#include "powder/pseudo_voigt.h"
+#include "powder/tof_peak_shape.h"
 
 namespace {
 constexpr double pi = 3.14159265358979323846;
@@ -15,35 +17,27 @@ std::pair<size_t, size_t> point_window(const std::vector<double>& tof, double t_
   size_t end = static_cast<size_t>(std::upper_bound(tof.begin(), tof.end(), t_high) - tof.begin());
   return {first, std::max(first, end)};
 }
-}  // namespace
 
-double tof_position(double d, const TofInstrument& instrument) {
-  return instrument.difa * d * d + instrument.difc * d + instrument.zero;
-}
+// The unit-area Gaussian of full width fwhm at offset from its centre.
+double gaussian(double offset, double fwhm) { return powder::pseudo_voigt(offset, fwhm, 0.0); }
+}  // namespace
 
 double tch_fwhm(double d, const ProfileCoefficients& p) {
   double variance = std::max(p[4] + p[5] * d * d + p[6] * d * d * d * d, 0.1);
   double g = std::sqrt(8.0 * std::log(2.0) * variance);
   double l = std::max(p[7] + p[8] * d + p[9] * d * d, 0.0);
-  double s = std::pow(g, 5) + 2.69269 * std::pow(g, 4) * l + 2.42843 * std::pow(g, 3) * l * l +
-             4.47163 * g * g * std::pow(l, 3) + 0.07842 * g * std::pow(l, 4) + std::pow(l, 5);
-  return std::pow(s, 0.2);
+  return powder::pseudo_voigt_fwhm(g, l);
 }
 
 double lorentz_factor(double d, double two_theta_degrees) {
-  return d * d * d * d * std::sin(two_theta_degrees * pi / 360.0);
+  return powder::tof_lorentz_factor(d, std::sin(two_theta_degrees * pi / 360.0));
 }
 
-double unit_gaussian(double offset, double fwhm) {
-  double c = 4.0 * std::log(2.0) / (fwhm * fwhm);
-  return std::exp(-c * offset * offset) * 2.0 * std::sqrt(std::log(2.0) / pi) / fwhm;
-}
-
-PeakSet make_peaks(const std::vector<double>& d_spacings, const TofInstrument& instrument,
+PeakSet make_peaks(const std::vector<double>& d_spacings, const powder::TimeOfFlightSetup& instrument,
                    const ProfileCoefficients& profile) {
   PeakSet peaks;
   for (double d : d_spacings) {
-    peaks.position.push_back(tof_position(d, instrument));
+    peaks.position.push_back(powder::tof_position(instrument, d));
     peaks.fwhm.push_back(tch_fwhm(d, profile));
     peaks.lorentz.push_back(lorentz_factor(d, instrument.two_theta));
   }
@@ -65,7 +59,7 @@ std::vector<double> pattern_at(const std::vector<double>& tof, const PeakSet& pe
     double reach = window_widths * peaks.fwhm[i];
     auto [first, end] = point_window(tof, peaks.position[i] - reach, peaks.position[i] + reach);
     for (size_t p = first; p < end; ++p)
-      y[p] += areas[i] * peaks.lorentz[i] * unit_gaussian(tof[p] - peaks.position[i], peaks.fwhm[i]);
+      y[p] += areas[i] * peaks.lorentz[i] * gaussian(tof[p] - peaks.position[i], peaks.fwhm[i]);
   }
   return y;
 }
@@ -84,7 +78,7 @@ bool fit_peak_areas(const std::vector<double>& tof, const std::vector<double>& o
       auto [first, end] = point_window(tof, peaks.position[i] - reach, peaks.position[i] + reach);
       column.first = first;
       for (size_t p = first; p < end; ++p)
-        column.values.push_back(peaks.lorentz[i] * unit_gaussian(tof[p] - peaks.position[i], peaks.fwhm[i]));
+        column.values.push_back(peaks.lorentz[i] * gaussian(tof[p] - peaks.position[i], peaks.fwhm[i]));
       member_columns.push_back(std::move(column));
     }
     columns.push_back(blended_column(member_columns, group_fractions(group, share)));

@@ -2,40 +2,36 @@
 // A time-of-flight powder pattern of a list of reflections, and the least-squares fit
 // of all their intensities with the same peak model.
 //
-// The peak model is the one the front end assumes: a unit-area Gaussian in time of
-// flight, centred at the instrument's position c2·d² + c1·d + c3 and as wide as the
+// The peak model is the one the front end assumes for GSAS type 2: a unit-area
+// Gaussian in time of flight (the pseudo-Voigt of η = 0, powder/pseudo_voigt.h),
+// centred at the instrument's position DIFC·d + DIFA·d² + ZERO and as wide as the
 // Thompson-Cox-Hastings width of the type-2 profile coefficients, times the Lorentz
-// factor d⁴·sin θ. Times are in microseconds.
+// factor d⁴·sin θ (powder/tof_peak_shape.h). Times are in microseconds.
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-struct TofInstrument {
-  double difc = 0;         // c1, µs/Å
-  double difa = 0;         // c2, µs/Å²
-  double zero = 0;         // c3, µs
-  double two_theta = 0;    // bank angle, degrees
-  double flight_path = 0;  // m, listed in the experiment file only
-};
+#include "powder/instrument_file.h"
 
 // Type-2 profile coefficients P1 ... P12 (index 0 holds P1). P5 + P6·d² + P7·d⁴ is the
-// Gaussian variance (µs²), P8 + P9·d + P10·d² the Lorentzian width (µs).
+// Gaussian variance (µs², at least 0.1), P8 + P9·d + P10·d² the Lorentzian width (µs,
+// at least 0).
 using ProfileCoefficients = std::array<double, 12>;
 
-double tof_position(double d, const TofInstrument& instrument);
+// The Thompson-Cox-Hastings full width of the coefficients at spacing d, in double
+// precision (the front end's model of type 2 computes it in single precision).
 double tch_fwhm(double d, const ProfileCoefficients& profile);
-double lorentz_factor(double d, double two_theta_degrees);
 
-// Unit-area Gaussian of full width at half maximum fwhm, at offset from its centre.
-double unit_gaussian(double offset, double fwhm);
+// The Lorentz factor d⁴·sin θ of a bank at two_theta_degrees.
+double lorentz_factor(double d, double two_theta_degrees);
 
 // One peak per reflection, in the order of the reflection list.
 struct PeakSet {
   std::vector<double> position, fwhm, lorentz;
 };
 
-PeakSet make_peaks(const std::vector<double>& d_spacings, const TofInstrument& instrument,
+PeakSet make_peaks(const std::vector<double>& d_spacings, const powder::TimeOfFlightSetup& instrument,
                    const ProfileCoefficients& profile);
 
 // Points log-spaced in time of flight (constant Δt/t, as the widths grow with t), about

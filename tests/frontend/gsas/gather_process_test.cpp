@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "peaks/back_to_back_exponential.h"
+#include "powder/back_to_back_exponential.h"
 #include "support/fortran_output.h"
 #include "gsas_test_support.h"
 #include "process_runner.h"
+#include "powder_test_support.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ TEST_F(GatherRun, NoReflectionsStillEndsTheSubroutine) {
 
 // The back-to-back exponential peak of each time-of-flight type, written out from the
 // meaning of its terms, for the terms 1, 2, 3, 4, 120, 45, 2, 5, 1.5, 0.25 of tof_cards.
-BackToBackPeak expected_exponentials(int type, double d) {
+powder::BackToBackPeak expected_exponentials(int type, double d) {
   const double d2 = d * d, d4 = d2 * d2;
   switch (type) {
     case 1:  // alp-0 alp-1 bet-0 bet-1 sig-0 sig-1 sig-2
@@ -276,7 +277,7 @@ TEST_F(GatherRun, EveryOtherTimeOfFlightTypeGivesBackToBackPeaks) {
       const GatheredReflection& r = g.reflections[i];
       const double d = tof_reflections[i].d;
       EXPECT_NEAR(r.position, -1.73 * d * d + 5073.42 * d + 5.11, 2e-6 * r.position);
-      const double fwhm = back_to_back_fwhm(expected_exponentials(c.shape, d));
+      const double fwhm = powder::back_to_back_fwhm(expected_exponentials(c.shape, d));
       EXPECT_NEAR(r.fwhm, fwhm, 1e-6 * fwhm) << c.shape << " d = " << d;
       EXPECT_NEAR(r.lorentz, std::pow(d, 4) * std::sqrt(0.5), 2e-6 * r.lorentz);
       EXPECT_EQ(r.ratio2, 0.0f);

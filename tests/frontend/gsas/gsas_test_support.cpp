@@ -119,14 +119,3 @@ ConsoleRun run_console(const std::string& program, const std::vector<std::string
 std::string gsas_examples_directory() {
   return std::string(VANTREL_TEST_DATA_DIR) + "/gsas-examples";
 }
-
-double reference_fwhm(double d, double g0, double g1, double g2, double l0, double l1, double l2) {
-  double v = g0 + g1 * d * d + g2 * std::pow(d, 4);
-  if (v < 0.1) v = 0.1;
-  const double g = std::sqrt(8.0 * std::log(2.0) * v);
-  double l = l0 + l1 * d + l2 * d * d;
-  if (l < 0) l = 0;
-  const double s = std::pow(g, 5) + 2.69269 * std::pow(g, 4) * l + 2.42843 * std::pow(g, 3) * l * l +
-                   4.47163 * g * g * std::pow(l, 3) + 0.07842 * g * std::pow(l, 4) + std::pow(l, 5);
-  return std::pow(s, 0.2);
-}

@@ -62,7 +62,3 @@ ConsoleRun run_console(const std::string& program, const std::vector<std::string
 // The folder of the project's copies of real GSAS experiment files and of the measured
 // lead sulphate pattern (tests/data/gsas-examples).
 std::string gsas_examples_directory();
-
-// The pseudo-Voigt width of a time-of-flight peak worked out in double precision, as a
-// reference for the single-precision one.
-double reference_fwhm(double d, double g0, double g1, double g2, double l0, double l1, double l2);

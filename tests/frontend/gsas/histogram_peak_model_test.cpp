@@ -90,7 +90,7 @@ TEST(HistogramPeakModel, LeadSulphateNeutronIsConstantWavelengthWithoutPolarisat
   const ExperimentInfo info = quietly_read(name);
   const HistogramPeakModel model = histogram_peak_model(info, 1);
   EXPECT_EQ(model.family, PeakFamily::constant_wavelength);
-  EXPECT_EQ(model.instrument.radiation, CwRadiation::neutron);
+  EXPECT_EQ(model.radiation, powder::Radiation::cw_neutron);
   EXPECT_EQ(unmodelled_names(model), "asym ");
   EXPECT_EQ(peak_model_description(model, histogram_settings(info, 1)),
             "Constant-wavelength neutron data (PNC), GSAS profile type 2: wavelength 1.909 A, zero -2.04189 "

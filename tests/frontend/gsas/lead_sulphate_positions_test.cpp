@@ -15,53 +15,22 @@
 #include "gsas/histogram_peak_model.h"
 #include "gsas/listing_readers.h"
 #include "gsas_test_support.h"
+#include "powder/pattern_file.h"
 
 namespace {
 
-// A pattern in GSAS raw format, "STD" layout: a title, the "BANK" line with the point
-// count and the start and step in centidegrees, then ten counts of eight columns to a
-// record (the last one filled up with zeros).
-struct RawPattern {
-  double start = 0.0, step = 0.0;  // degrees
-  std::vector<double> counts;
-  double angle(size_t i) const { return start + step * static_cast<double>(i); }
-};
-
-RawPattern read_raw_pattern(const std::string& path) {
-  RawPattern p;
-  std::istringstream in(read_text_file(path));
-  std::string line;
-  std::getline(in, line);  // title
-  std::getline(in, line);
-  std::istringstream bank(line);
-  std::string word, kind;
-  int number = 0, points = 0, records = 0;
-  double start = 0.0, step = 0.0;
-  bank >> word >> number >> points >> records >> kind >> start >> step;
-  EXPECT_EQ(word, "BANK");
-  EXPECT_EQ(kind, "CONST");
-  p.start = start / 100.0;
-  p.step = step / 100.0;
-  while (std::getline(in, line) && static_cast<int>(p.counts.size()) < points)
-    for (size_t col = 0; col + 8 <= line.size() && col < 80 && static_cast<int>(p.counts.size()) < points; col += 8) {
-      const std::string field = line.substr(col, 8);
-      if (field.find_first_not_of(" \r") != std::string::npos) p.counts.push_back(std::stod(field));
-    }
-  EXPECT_EQ(static_cast<int>(p.counts.size()), points);
-  return p;
-}
-
 // The local maxima of the counts between low and high (degrees), each placed at the
 // top of the parabola through it and its two neighbours.
-std::vector<double> maxima_between(const RawPattern& p, double low, double high) {
+std::vector<double> maxima_between(const powder::PowderPattern& p, double low, double high) {
   std::vector<double> tops;
-  for (size_t i = 1; i + 1 < p.counts.size(); ++i) {
-    const double x = p.angle(i);
+  for (size_t i = 1; i + 1 < p.y.size(); ++i) {
+    const double x = p.x[i];
     if (x < low || x > high) continue;
-    const double y0 = p.counts[i - 1], y1 = p.counts[i], y2 = p.counts[i + 1];
+    const double y0 = p.y[i - 1], y1 = p.y[i], y2 = p.y[i + 1];
     if (!(y1 > y0 && y1 >= y2)) continue;
     const double curvature = y0 - 2.0 * y1 + y2;
-    tops.push_back(x + (curvature != 0.0 ? 0.5 * (y0 - y2) / curvature : 0.0) * p.step);
+    const double step = 0.5 * (p.x[i + 1] - p.x[i - 1]);
+    tops.push_back(x + (curvature != 0.0 ? 0.5 * (y0 - y2) / curvature : 0.0) * step);
   }
   return tops;
 }
@@ -136,7 +105,8 @@ TEST(LeadSulphatePositions, StrongestReflectionsStandOnMaximaOfTheMeasuredCounts
       {"1 1 3", Excuse::merged_with_neighbour},  // 1 2 2 lies 0.27 widths below it
       {"2 0 0", Excuse::shoulder_of_stronger},   // 0 1 1, three times stronger, 1.7 widths below
   };
-  const RawPattern counts = read_raw_pattern(folder + "/PBSO4.XRA");
+  const powder::PowderPattern counts =
+      powder::read_pattern_file(folder + "/PBSO4.XRA", powder::Abscissa::two_theta_degrees);
   int on_maximum = 0;
   for (size_t i = 0; i < 20; ++i) {
     const Reflection& r = reflections[i];

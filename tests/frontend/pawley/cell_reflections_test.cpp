@@ -13,13 +13,14 @@
 
 namespace {
 
-using powder::MillerIndex;
 
-bool listed(const std::vector<CellReflection>& list, const MillerIndex& hkl) {
+using powder::UnitCell;
+
+bool listed(const std::vector<CellReflection>& list, const Hkl& hkl) {
   return std::any_of(list.begin(), list.end(), [&](const CellReflection& r) { return r.hkl == hkl; });
 }
 
-const CellReflection& find(const std::vector<CellReflection>& list, const MillerIndex& hkl) {
+const CellReflection& find(const std::vector<CellReflection>& list, const Hkl& hkl) {
   static const CellReflection none;
   for (const CellReflection& r : list)
     if (r.hkl == hkl) return r;
@@ -30,19 +31,18 @@ const CellReflection& find(const std::vector<CellReflection>& list, const Miller
 TEST(CellReflections, EachCentringLeavesOutWhatItForbids) {
   struct Case {
     char laue, lattice;
-    bool (*allowed)(const MillerIndex&);
+    bool (*allowed)(const Hkl&);
   };
   const Case cases[] = {
-      {'o', 'P', [](const MillerIndex&) { return true; }},
-      {'o', 'C', [](const MillerIndex& h) { return (h[0] + h[1]) % 2 == 0; }},
-      {'o', 'A', [](const MillerIndex& h) { return (h[1] + h[2]) % 2 == 0; }},
-      {'o', 'I', [](const MillerIndex& h) { return (h[0] + h[1] + h[2]) % 2 == 0; }},
-      {'o', 'F', [](const MillerIndex& h) { return (h[0] + h[1]) % 2 == 0 && (h[1] + h[2]) % 2 == 0; }},
-      {'r', 'R', [](const MillerIndex& h) { return ((-h[0] + h[1] + h[2]) % 3 + 3) % 3 == 0; }},
+      {'o', 'P', [](const Hkl&) { return true; }},
+      {'o', 'C', [](const Hkl& h) { return (h[0] + h[1]) % 2 == 0; }},
+      {'o', 'A', [](const Hkl& h) { return (h[1] + h[2]) % 2 == 0; }},
+      {'o', 'I', [](const Hkl& h) { return (h[0] + h[1] + h[2]) % 2 == 0; }},
+      {'o', 'F', [](const Hkl& h) { return (h[0] + h[1]) % 2 == 0 && (h[1] + h[2]) % 2 == 0; }},
+      {'r', 'R', [](const Hkl& h) { return ((-h[0] + h[1] + h[2]) % 3 + 3) % 3 == 0; }},
   };
   for (const Case& c : cases) {
-    const std::array<double, 6> cell = c.laue == 'r' ? std::array<double, 6>{6, 6, 14, 90, 90, 120}
-                                                    : std::array<double, 6>{6, 7, 8, 90, 90, 90};
+    const UnitCell cell = c.laue == 'r' ? UnitCell{6, 6, 14, 90, 90, 120} : UnitCell{6, 7, 8, 90, 90, 90};
     const std::vector<CellReflection> list = cell_reflections(c.laue, c.lattice, cell, 1.2, 20.0);
     ASSERT_FALSE(list.empty());
     for (const CellReflection& r : list) EXPECT_TRUE(c.allowed(r.hkl)) << c.lattice << ": " << r.hkl[0] << r.hkl[1] << r.hkl[2];
@@ -50,9 +50,9 @@ TEST(CellReflections, EachCentringLeavesOutWhatItForbids) {
     for (int h = 0; h <= 4; ++h)
       for (int k = 0; k <= 4; ++k)
         for (int l = 0; l <= 4; ++l) {
-          const MillerIndex hkl{h, k, l};
-          if (hkl == MillerIndex{0, 0, 0} || !c.allowed(hkl) || c.laue == 'r') continue;
-          if (1.0 / std::sqrt(powder::inverse_d_squared(cell, hkl)) >= 1.2) {
+          const Hkl hkl{h, k, l};
+          if (hkl == Hkl{0, 0, 0} || !c.allowed(hkl) || c.laue == 'r') continue;
+          if (powder::d_spacing(cell, hkl) >= 1.2) {
             EXPECT_TRUE(listed(list, hkl)) << c.lattice;
           }
         }
@@ -68,7 +68,8 @@ TEST(CellReflections, OrthorhombicSetsAndOrder) {
   EXPECT_EQ(find(list, {0, 1, 0}).multiplicity, 2);
   for (const CellReflection& r : list) EXPECT_TRUE(r.hkl[0] >= 0 && r.hkl[1] >= 0 && r.hkl[2] >= 0);
   EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const CellReflection& a, const CellReflection& b) { return a.d > b.d; }));
-  EXPECT_EQ(list.front().hkl, (MillerIndex{1, 0, 0}));
+  for (const CellReflection& r : list) EXPECT_FALSE(r.absent);
+  EXPECT_EQ(list.front().hkl, (Hkl{1, 0, 0}));
   EXPECT_NEAR(find(list, {1, 0, 1}).d, 5.381387, 1e-6);
 }
 
@@ -106,7 +107,7 @@ TEST(CellReflections, TheLatticesEachClassOffers) {
 }
 
 TEST(CellReflections, ARangeOfTooManyReflectionsIsRefused) {
-  EXPECT_THROW(cell_reflections('o', 'P', {60, 70, 80, 90, 90, 90}, 0.3, 10.0), powder::InputError);
+  EXPECT_THROW(cell_reflections('o', 'P', {60, 70, 80, 90, 90, 90}, 0.2, 10.0), powder::InputError);
 }
 
 }  // namespace
