@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
 #include "powder/input_error.h"
 
@@ -120,25 +121,31 @@ std::string parameter_name(const ShapeModel& model, size_t intensities, size_t i
   return "background term " + std::to_string(index - intensities);
 }
 
-// Factors the normal matrix; an InputError naming the first parameter that no point
-// determines, or that is a combination of the ones before it.
-void factor_normal_matrix(const NormalEquations& eq, const ShapeModel& model, size_t intensities, Factor& factor) {
+// Factors the normal matrix and gives the first parameter that no point determines, or
+// that the ones before it already account for (its pivot all but 0); −1 when there is
+// none.
+long unsound_parameter(const NormalEquations& eq, Factor& factor) {
   for (Eigen::Index i = 0; i < eq.diagonal.size(); ++i)
-    if (!(eq.diagonal[i] > 0.0))
-      throw InputError("the least-squares fit is singular: no point of weight determines the " +
-                       parameter_name(model, intensities, static_cast<size_t>(i)) +
-                       " (its peak lies where the points carry no weight): check the range and the standard "
-                       "deviations of the pattern");
+    if (!(eq.diagonal[i] > 0.0)) return static_cast<long>(i);
   factor.compute(eq.matrix);
   const Eigen::VectorXd& pivots = factor.vectorD();
   for (Eigen::Index i = 0; i < pivots.size(); ++i)
     if (factor.info() != Eigen::Success || !(pivots[i] > smallest_relative_pivot * eq.diagonal[i]))
-      throw InputError("the least-squares fit is singular: the " +
-                       parameter_name(model, intensities, static_cast<size_t>(i)) +
-                       " cannot be told apart from the parameters before it: its peak overlaps others too "
-                       "closely for the pattern to separate them (leave that part out with --range), or the "
-                       "cell or the widths of the instrument file are wrong, or there are too many background "
-                       "terms");
+      return static_cast<long>(i);
+  return -1;
+}
+
+[[noreturn]] void throw_singular(const NormalEquations& eq, const ShapeModel& model, size_t intensities, long index) {
+  const std::string name = parameter_name(model, intensities, static_cast<size_t>(index));
+  if (!(eq.diagonal[index] > 0.0))
+    throw InputError("the least-squares fit is singular: no point of weight determines the " + name +
+                     " (its peak lies where the points carry no weight): check the range and the standard "
+                     "deviations of the pattern");
+  throw InputError("the least-squares fit is singular: the " + name +
+                   " cannot be told apart from the parameters before it: its peak overlaps others too "
+                   "closely for the pattern to separate them (leave that part out with --range), or the "
+                   "cell or the widths of the instrument file are wrong, or there are too many background "
+                   "terms");
 }
 
 void calculated_pattern(const FitPoints& points, const BackgroundBasis& basis,
@@ -179,8 +186,20 @@ struct Evaluation {
 void evaluate(const FitPoints& points, const BackgroundBasis& basis, const ShapeModel& model,
               const std::vector<double>& theta, Evaluation& e) {
   model.columns(theta, e.columns);
-  const NormalEquations eq = normal_equations(points, basis, e.columns, model.optional);
-  factor_normal_matrix(eq, model, e.columns.size(), *e.factor);
+  NormalEquations eq;
+  for (;;) {
+    eq = normal_equations(points, basis, e.columns, model.optional);
+    const long bad = unsound_parameter(eq, *e.factor);
+    if (bad < 0) break;
+    // An optional intensity whose tail in the range the others account for takes no
+    // part, as one without points.
+    const auto j = static_cast<size_t>(bad);
+    if (j < e.columns.size() && j < model.optional.size() && model.optional[j] && !e.columns[j].values.empty()) {
+      e.columns[j] = ProfileColumn{};
+      continue;
+    }
+    throw_singular(eq, model, e.columns.size(), bad);
+  }
   const Eigen::VectorXd solution = e.factor->solve(eq.rhs);
   const size_t n = e.columns.size();
   e.linear.intensity.assign(solution.data(), solution.data() + n);
@@ -305,22 +324,22 @@ bool damped_step(const ReducedSystem& s, double lambda, Eigen::VectorXd& step) {
   return step.allFinite();
 }
 
-// Entries j ... end of the inverse of the factored matrix's column j: the forward
-// solve from j (the unit lower factor leaves the entries before j at 0), the pivots,
-// and the backward solve up to j only.
-void inverse_column_tail(const Factor& factor, size_t j, std::vector<double>& z) {
+// Entries first ... end of N⁻¹·u, u the indicator of the run first ... last − 1: the
+// forward solve from first (the unit lower factor leaves the entries before it at 0),
+// the pivots, and the backward solve down to first only.
+void inverse_run_tail(const Factor& factor, size_t first, size_t last, std::vector<double>& z) {
   const SparseMatrix& lower = factor.matrixL().nestedExpression();
   const Eigen::VectorXd& pivots = factor.vectorD();
   const auto size = static_cast<size_t>(lower.cols());
   z.assign(size, 0.0);
-  z[j] = 1.0;
-  for (size_t c = j; c < size; ++c) {
+  for (size_t j = first; j < last; ++j) z[j] = 1.0;
+  for (size_t c = first; c < size; ++c) {
     if (z[c] == 0.0) continue;
     for (SparseMatrix::InnerIterator it(lower, static_cast<int>(c)); it; ++it)
       if (static_cast<size_t>(it.row()) > c) z[static_cast<size_t>(it.row())] -= it.value() * z[c];
   }
-  for (size_t c = j; c < size; ++c) z[c] /= pivots[static_cast<Eigen::Index>(c)];
-  for (size_t c = size; c-- > j;) {
+  for (size_t c = first; c < size; ++c) z[c] /= pivots[static_cast<Eigen::Index>(c)];
+  for (size_t c = size; c-- > first;) {
     double sum = z[c];
     for (SparseMatrix::InnerIterator it(lower, static_cast<int>(c)); it; ++it)
       if (static_cast<size_t>(it.row()) > c) sum -= it.value() * z[static_cast<size_t>(it.row())];
@@ -328,26 +347,49 @@ void inverse_column_tail(const Factor& factor, size_t j, std::vector<double>& z)
   }
 }
 
-IntensityCovariance intensity_covariance(const Factor& factor, size_t intensities, double smallest_correlation) {
-  IntensityCovariance covariance;
-  covariance.sigma.resize(intensities);
-  covariance.following.resize(intensities);
-  std::vector<double> z;
-  for (size_t j = 0; j < intensities; ++j) {
-    inverse_column_tail(factor, j, z);
-    covariance.sigma[j] = std::sqrt(z[j]);
+// The runs of intensities reported as one: their first indices, and the end.
+std::vector<size_t> run_starts(const std::vector<size_t>& sizes, size_t intensities) {
+  std::vector<size_t> starts = {0};
+  if (sizes.empty()) {
+    for (size_t j = 1; j <= intensities; ++j) starts.push_back(j);
+    return starts;
   }
-  for (size_t j = 0; j < intensities; ++j) {
-    inverse_column_tail(factor, j, z);
-    size_t last = j;
+  for (size_t n : sizes) starts.push_back(starts.back() + n);
+  if (starts.back() != intensities)
+    throw std::invalid_argument("the reported runs do not add up to the intensities of the fit");
+  return starts;
+}
+
+IntensityCovariance intensity_covariance(const Factor& factor, const LinearFit& linear, const std::vector<size_t>& sizes,
+                                         double smallest_correlation) {
+  const std::vector<size_t> starts = run_starts(sizes, linear.intensity.size());
+  const size_t runs = starts.size() - 1;
+  IntensityCovariance covariance;
+  covariance.intensity.resize(runs);
+  covariance.sigma.resize(runs);
+  covariance.following.resize(runs);
+  std::vector<double> z;
+  const auto run_sum = [&](size_t run) {
+    double sum = 0.0;
+    for (size_t l = starts[run]; l < starts[run + 1]; ++l) sum += z[l];
+    return sum;
+  };
+  for (size_t g = 0; g < runs; ++g) {
+    inverse_run_tail(factor, starts[g], starts[g + 1], z);
+    covariance.sigma[g] = std::sqrt(run_sum(g));
+    for (size_t l = starts[g]; l < starts[g + 1]; ++l) covariance.intensity[g] += linear.intensity[l];
+  }
+  for (size_t g = 0; g < runs; ++g) {
+    inverse_run_tail(factor, starts[g], starts[g + 1], z);
+    size_t last = g;
     std::vector<double> correlation;
-    for (size_t l = j + 1; l < intensities; ++l) {
-      const double rho = z[l] / (covariance.sigma[j] * covariance.sigma[l]);
+    for (size_t h = g + 1; h < runs; ++h) {
+      const double rho = run_sum(h) / (covariance.sigma[g] * covariance.sigma[h]);
       correlation.push_back(rho);
-      if (std::fabs(rho) >= smallest_correlation) last = l;
+      if (std::fabs(rho) >= smallest_correlation) last = h;
     }
-    correlation.resize(last - j);
-    covariance.following[j] = std::move(correlation);
+    correlation.resize(last - g);
+    covariance.following[g] = std::move(correlation);
   }
   return covariance;
 }
@@ -371,6 +413,43 @@ void figures_of_merit(const FitPoints& points, FitResult& result) {
 }
 
 }  // namespace
+
+std::vector<bool> indistinguishable_columns(const FitPoints& points, const std::vector<ProfileColumn>& columns,
+                                            size_t first, size_t last, double smallest_pivot) {
+  const auto n = static_cast<Eigen::Index>(last - first);
+  Eigen::MatrixXd gram = Eigen::MatrixXd::Zero(n, n);
+  for (Eigen::Index a = 0; a < n; ++a)
+    for (Eigen::Index b = 0; b <= a; ++b) {
+      const ProfileColumn& ca = columns[first + static_cast<size_t>(a)];
+      const ProfileColumn& cb = columns[first + static_cast<size_t>(b)];
+      double sum = 0.0;
+      for (size_t p = std::max(ca.first, cb.first); p < std::min(ca.end(), cb.end()); ++p)
+        sum += points.weight[p] * ca.values[p - ca.first] * cb.values[p - cb.first];
+      gram(a, b) = gram(b, a) = sum;
+    }
+  // Each column against those kept before it: the pivot is what its normal equation
+  // keeps once they are taken out, the Schur complement of the kept block.
+  std::vector<bool> joins(static_cast<size_t>(n), false);
+  std::vector<Eigen::Index> kept;
+  for (Eigen::Index k = 0; k < n; ++k) {
+    double pivot = gram(k, k);
+    if (!kept.empty()) {
+      const auto m = static_cast<Eigen::Index>(kept.size());
+      Eigen::MatrixXd block(m, m);
+      Eigen::VectorXd cross(m);
+      for (Eigen::Index a = 0; a < m; ++a) {
+        cross[a] = gram(kept[static_cast<size_t>(a)], k);
+        for (Eigen::Index b = 0; b < m; ++b) block(a, b) = gram(kept[static_cast<size_t>(a)], kept[static_cast<size_t>(b)]);
+      }
+      pivot -= cross.dot(block.ldlt().solve(cross));
+    }
+    if (k > 0 && !(pivot > smallest_pivot * gram(k, k)))
+      joins[static_cast<size_t>(k)] = true;
+    else
+      kept.push_back(k);
+  }
+  return joins;
+}
 
 LinearFit fit_linear(const FitPoints& points, const ShapeModel& model, const FitSettings& settings,
                      const std::vector<double>& theta) {
@@ -479,7 +558,7 @@ FitResult fit_pattern(const FitPoints& points, const ShapeModel& model, const Fi
     }
   }
   for (size_t i = 0; i < parameters.size(); ++i) result.parameters[i].value = theta[i];
-  result.covariance = intensity_covariance(*current.factor, current.columns.size(), settings.smallest_correlation);
+  result.covariance = intensity_covariance(*current.factor, current.linear, settings.reported_runs, settings.smallest_correlation);
   result.calculated = std::move(current.calculated);
   result.background_curve = std::move(current.background);
   result.linear = std::move(current.linear);

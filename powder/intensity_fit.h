@@ -86,6 +86,11 @@ struct FitSettings {
   // The correlations kept with the following intensities: up to the last one whose
   // correlation is at least this in size.
   double smallest_correlation = 0.01;
+  // The covariance is given for sums of intensities: runs of consecutive intensities of
+  // these sizes (adding up to their number), such as reflections that lie too close for
+  // the pattern to tell their parts but are fitted each with its own peak, so that none
+  // is drawn at a place between them. Empty: each intensity alone.
+  std::vector<size_t> reported_runs;
   // Told after each cycle: its number and the χ² reached (may be empty).
   std::function<void(int cycle, double chi_squared)> progress;
 };
@@ -96,10 +101,13 @@ struct LinearFit {
   double chi_squared = 0.0;
 };
 
-// The covariance of the intensities: each one's standard deviation (scaled by the square
-// root of the reduced χ²), and its correlations with the ones after it, up to the last with a correlation of at least
-// FitSettings::smallest_correlation in size (following[j][0] is with j + 1).
+// The intensities of the reported runs (FitSettings::reported_runs) with their
+// covariance: each run's summed intensity and standard deviation (scaled by the square
+// root of the reduced χ²), and its correlations with the runs after it, up to the last
+// with a correlation of at least FitSettings::smallest_correlation in size
+// (following[g][0] is with g + 1).
 struct IntensityCovariance {
+  std::vector<double> intensity;
   std::vector<double> sigma;
   std::vector<std::vector<double>> following;
 };
@@ -124,6 +132,15 @@ struct FitResult {
 // when the normal matrix is singular there.
 LinearFit fit_linear(const FitPoints& points, const ShapeModel& model, const FitSettings& settings,
                      const std::vector<double>& theta);
+
+// Which intensities of a run of consecutive columns first ... last − 1 the pattern
+// cannot fit apart from the ones before them in the run: those whose column keeps less
+// than √smallest_pivot of its weighted length outside the span of the columns before it
+// that are kept (a pivot of the run's normal matrix below smallest_pivot of its
+// diagonal). joins[k] is true for each such column, which a caller fits together with
+// the kept one before it.
+std::vector<bool> indistinguishable_columns(const FitPoints& points, const std::vector<ProfileColumn>& columns,
+                                            size_t first, size_t last, double smallest_pivot);
 
 // Refines the free shape parameters from their values, every intensity and the
 // background with them, for at most settings.most_cycles cycles; then the final linear

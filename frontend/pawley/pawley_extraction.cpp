@@ -22,6 +22,14 @@ constexpr size_t fewest_points = 20;
 constexpr double largest_cell_change = 0.01;     // relative, for the edges
 constexpr double largest_angle_change = 0.5;     // degrees
 
+// Peaks within this fraction of a width coincide: they are fitted with one intensity.
+constexpr double coincidence_fraction = 1e-3;
+
+// A member of an exact-overlap group whose column keeps less than this of its normal
+// equation once the others are taken out (1e-4 of its length outside their span) is
+// fitted with them.
+constexpr double smallest_separate_pivot = 1e-8;
+
 // The most an exact-overlap group may span, in widths of its first peak.
 constexpr double longest_group_span = 0.5;
 
@@ -86,9 +94,10 @@ std::array<double, 2> d_range(const powder::InstrumentParameters& instrument, do
 // not taken up by the reflections at the ends), in order of position and gathered into
 // exact-overlap groups. Only the groups inside the range are reported.
 struct StartingPeaks {
-  powder::PeakGroups groups;
+  powder::PeakGroups groups;             // the intensities of the fit
   std::vector<CellReflection> reflections;
-  std::vector<bool> inside;  // of each group
+  std::vector<size_t> runs;              // the fit's intensities in each exact-overlap group
+  std::vector<bool> inside;              // of each exact-overlap group
 };
 
 StartingPeaks starting_peaks(const PawleyRequest& request, const PawleyExtraction& e,
@@ -117,16 +126,22 @@ StartingPeaks starting_peaks(const PawleyRequest& request, const PawleyExtractio
                      (is_time_of_flight(e.instrument) ? "DIFC" : "wavelength"));
   std::stable_sort(placed.begin(), placed.end(),
                    [](const Placed& a, const Placed& b) { return a.peak.position < b.peak.position; });
-  // A peak joins the group of the one before when it lies within the fraction of a
-  // width of it: those two cannot be told apart, whatever stands around them.
+  // A peak joins the exact-overlap group of the one before when it lies within the
+  // fraction of a width of it: those two cannot be told apart, whatever stands around
+  // them. In the fit each keeps its own peak, so that the group's profile stands where
+  // its members put it, unless the two coincide (within a thousandth of a width, as the
+  // reflections a higher metric makes equivalent do, whose columns would be one).
   StartingPeaks start;
   size_t first = 0;
   for (size_t i = 0; i < placed.size(); ++i) {
     start.reflections.push_back(placed[i].reflection);
     start.groups.reflections.push_back(placed[i].reflection.hkl);
-    const bool joins = i > 0 && placed[i].inside == placed[i - 1].inside &&
-                       placed[i].peak.position - placed[i - 1].peak.position <
-                           exact_overlap_fraction * std::min(placed[i].peak.fwhm, placed[i - 1].peak.fwhm);
+    const double apart = i == 0 ? 0.0
+                                : (placed[i].peak.position - placed[i - 1].peak.position) /
+                                      std::min(placed[i].peak.fwhm, placed[i - 1].peak.fwhm);
+    const bool same_side = i > 0 && placed[i].inside == placed[i - 1].inside;
+    const bool joins = same_side && apart < exact_overlap_fraction;
+    const bool coincides = same_side && apart < coincidence_fraction;
     if (!joins) first = i;
     // A chain of such peaks over more than half a width is no exact overlap but a part of
     // the pattern where the reflections stand too densely for any fit to separate them.
@@ -135,16 +150,56 @@ StartingPeaks starting_peaks(const PawleyRequest& request, const PawleyExtractio
                        " stand within " + shown(exact_overlap_fraction) + " of a width of each other over more than " +
                        shown(longest_group_span) +
                        " of a width: the pattern cannot separate them; leave that part out with --range");
-    if (joins) {
+    if (coincides) {
       start.groups.members.back().push_back(i);
     } else {
       start.groups.members.push_back({i});
       start.groups.position.push_back(placed[i].peak.position);
       start.groups.optional.push_back(!placed[i].inside);
-      start.inside.push_back(placed[i].inside);
+      if (joins) {
+        ++start.runs.back();
+      } else {
+        start.runs.push_back(1);
+        start.inside.push_back(placed[i].inside);
+      }
     }
   }
   return start;
+}
+
+// The members of an exact-overlap group that the pattern cannot fit apart (three or
+// more peaks within a few hundredths of a width, whose columns are all but
+// combinations of each other) are fitted together with the one before them.
+void merge_indistinguishable(StartingPeaks& start, const PawleyExtraction& e,
+                             const std::vector<powder::ShapeParameter>& parameters) {
+  std::vector<double> theta;
+  for (const powder::ShapeParameter& p : parameters) theta.push_back(p.value);
+  std::vector<powder::ProfileColumn> columns;
+  powder::pattern_shape_model(e.model, start.groups, e.points.x).columns(theta, columns);
+  powder::PeakGroups merged;
+  merged.reflections = start.groups.reflections;
+  std::vector<size_t> runs;
+  size_t first = 0;
+  for (size_t run : start.runs) {
+    const std::vector<bool> joins =
+        run > 1 ? powder::indistinguishable_columns(e.points, columns, first, first + run, smallest_separate_pivot)
+                : std::vector<bool>(1, false);
+    runs.push_back(0);
+    for (size_t k = 0; k < run; ++k) {
+      const size_t g = first + k;
+      if (joins[k]) {
+        for (size_t m : start.groups.members[g]) merged.members.back().push_back(m);
+        continue;
+      }
+      merged.members.push_back(start.groups.members[g]);
+      merged.position.push_back(start.groups.position[g]);
+      merged.optional.push_back(start.groups.optional[g]);
+      ++runs.back();
+    }
+    first += run;
+  }
+  start.groups = std::move(merged);
+  start.runs = std::move(runs);
 }
 
 std::vector<ShapeTerm> position_terms(const PawleyExtraction& e) {
@@ -230,7 +285,12 @@ void require_cell_kept(const PawleyRequest& request, const PawleyExtraction& e,
 // of many reflections that fits peaks by chance still 4 %.
 constexpr double most_unexplained = 0.03;
 
-void require_peaks_explained(const PawleyExtraction& e, const powder::FitSettings& settings) {
+// After the positions, before the widths that follow them: a cell that leaves more than
+// this unexplained there is stopped at once rather than after every stage (the right
+// cells of the three real patterns leave 0.4 to 0.8 % there, a wrong one 79 %).
+constexpr double most_unexplained_at_positions = 0.1;
+
+void require_peaks_explained(const PawleyExtraction& e, const powder::FitSettings& settings, double most) {
   powder::ShapeModel background_alone;
   background_alone.columns = [](const std::vector<double>&, std::vector<powder::ProfileColumn>& columns) {
     columns.clear();
@@ -243,10 +303,10 @@ void require_peaks_explained(const PawleyExtraction& e, const powder::FitSetting
     throw InputError("the pattern shows no peaks above its background in the range " + shown(e.points.x.front()) +
                      " to " + shown(e.points.x.back()) + ": check the range");
   const double unexplained = std::max(left, 0.0) / above_background;
-  if (unexplained > most_unexplained)
+  if (unexplained > most)
     throw InputError("the reflections of the cell leave " + shown(std::round(1000.0 * unexplained) / 10.0) +
                      " % of what stands above the background unexplained (Rwp " + shown(std::round(1e4 * e.fit.rwp) / 100.0) +
-                     " %), where the cell of a pattern leaves less than " + shown(100.0 * most_unexplained) +
+                     " %), where the cell of a pattern leaves less than " + shown(100.0 * most) +
                      " %: check the cell, the lattice centring and the instrument file's " +
                      (is_time_of_flight(e.instrument) ? "DIFC" : "wavelength") +
                      " (peaks of a second phase, a range that holds peaks no reflection accounts for, or too few background terms do the same)");
@@ -268,12 +328,14 @@ PawleyExtraction extract_intensities(const PawleyRequest& request) {
   select_points(request, e);
 
   std::vector<powder::ShapeParameter> parameters = powder::initial_shape_parameters(e.instrument, cell_of(request));
-  const StartingPeaks start = starting_peaks(request, e, parameters);
+  StartingPeaks start = starting_peaks(request, e, parameters);
+  merge_indistinguishable(start, e, parameters);
   const powder::ShapeModel shape = powder::pattern_shape_model(e.model, start.groups, e.points.x);
 
   powder::FitSettings settings;
   settings.background = {e.points.x.front(), e.points.x.back(), request.background_terms};
   settings.most_cycles = request.most_cycles;
+  settings.reported_runs = start.runs;
   const double squares = weighted_squares(e.points);
   std::string stage_name;
   settings.progress = [&](int cycle, double chi_squared) {
@@ -307,28 +369,35 @@ PawleyExtraction extract_intensities(const PawleyRequest& request) {
     }
     parameters = e.fit.parameters;
     e.stages.push_back({stage_name, e.fit.cycles, e.fit.rwp});
-    if (stage_name == "positions") require_cell_kept(request, e, parameters);
+    if (stage_name == "positions") {
+      require_cell_kept(request, e, parameters);
+      require_peaks_explained(e, settings, most_unexplained_at_positions);
+    }
   }
   end_progress();
   require_cell_kept(request, e, parameters);
-  require_peaks_explained(e, settings);
+  require_peaks_explained(e, settings, most_unexplained);
 
   std::vector<double> theta;
   for (const powder::ShapeParameter& p : parameters) theta.push_back(p.value);
-  // The groups inside the range follow each other in position order.
+  // The exact-overlap groups inside the range follow each other in position order.
   const size_t end = static_cast<size_t>(std::find(start.inside.rbegin(), start.inside.rend(), true).base() - start.inside.begin());
-  for (size_t g = 0; g < start.groups.members.size(); ++g) {
+  size_t intensity = 0;
+  for (size_t g = 0; g < start.runs.size(); ++g) {
+    const size_t run_first = intensity;
+    intensity += start.runs[g];
     if (!start.inside[g]) continue;
     ExtractedGroup group;
-    for (size_t m : start.groups.members[g]) group.members.push_back(start.reflections[m]);
+    for (size_t f = run_first; f < intensity; ++f)
+      for (size_t m : start.groups.members[f]) group.members.push_back(start.reflections[m]);
     group.peak = powder::peak_shape(e.model, theta, group.members.front().hkl);
-    group.intensity = e.fit.linear.intensity[g];
+    group.intensity = e.fit.covariance.intensity[g];
     group.sigma = e.fit.covariance.sigma[g];
     group.following = e.fit.covariance.following[g];
     group.following.resize(std::min(group.following.size(), end - g - 1));
     e.reflection_count += group.members.size();
     e.groups.push_back(std::move(group));
   }
-  e.edge_groups = start.groups.members.size() - e.groups.size();
+  e.edge_groups = start.runs.size() - e.groups.size();
   return e;
 }

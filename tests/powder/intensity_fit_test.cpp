@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "powder/chebyshev_background.h"
@@ -190,6 +191,42 @@ TEST(IntensityFit, CovarianceIsTheInverseOfTheNormalMatrix) {
       EXPECT_LT(std::fabs(inverse(jj, ll) / std::sqrt(inverse(jj, jj) * inverse(ll, ll))), 0.01);
     }
   }
+}
+
+// Reported as sums: the close pair (peaks 3 and 4, 0.6 widths apart) as one run, its
+// intensity the sum of the two and its variance and covariances those of the sum.
+TEST(IntensityFit, RunsAreReportedAsSums) {
+  SimulatedPattern s;
+  simulate(s);
+  const FitResult single = fit_pattern(s.points, s.peaks.model(), s.settings, start(0.5, 0.03));
+  s.settings.reported_runs = {1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+  const FitResult runs = fit_pattern(s.points, s.peaks.model(), s.settings, start(0.5, 0.03));
+  ASSERT_EQ(runs.covariance.intensity.size(), 11u);
+  EXPECT_NEAR(runs.covariance.intensity[2], single.linear.intensity[2] + single.linear.intensity[3], 1e-9);
+  EXPECT_NEAR(runs.covariance.intensity[2], 600.0 + 300.0, 4.0 * runs.covariance.sigma[2]);
+  EXPECT_EQ(runs.covariance.intensity[3], single.linear.intensity[4]);
+  // var(a + b) = var a + var b + 2 cov(a, b), from the single intensities' covariance.
+  const double sa = single.covariance.sigma[2], sb = single.covariance.sigma[3];
+  const double sum = std::sqrt(sa * sa + sb * sb + 2.0 * single.covariance.following[2][0] * sa * sb);
+  EXPECT_NEAR(runs.covariance.sigma[2], sum, 1e-9 * sum);
+  // The sum is known far better than its parts.
+  EXPECT_LT(runs.covariance.sigma[2], std::max(sa, sb));
+  s.settings.reported_runs = {1, 1, 2};
+  EXPECT_THROW(fit_pattern(s.points, s.peaks.model(), s.settings, start(0.5, 0.03)), std::invalid_argument);
+}
+
+// Two columns a thousandth of a width apart can still be fitted apart (their pivot is a
+// few millionths of the diagonal), but a third within the same two thousandths is all
+// but a combination of them and joins; columns 0.3 widths apart stay apart.
+TEST(IntensityFit, IndistinguishableColumnsAreFound) {
+  SimulatedPattern s;
+  simulate(s);
+  GaussianPeaks close = s.peaks;
+  close.centre = {50.0, 50.0005, 50.001, 50.15, 60.0};
+  std::vector<ProfileColumn> columns;
+  close.model().columns({0.5, 0.0}, columns);
+  EXPECT_EQ(indistinguishable_columns(s.points, columns, 0, 3, 1e-8), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(indistinguishable_columns(s.points, columns, 2, 5, 1e-8), (std::vector<bool>{false, false, false}));
 }
 
 // A peak whose points all carry no weight cannot be fitted: the message names it.

@@ -30,17 +30,6 @@ std::string fortran_fixed(double value, int width, int decimals) {
   return text;
 }
 
-bool write_file(const std::string& path, const std::string& content, std::string& message) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-  out.close();
-  if (!out) {
-    message = "cannot write " + path;
-    return false;
-  }
-  return true;
-}
-
 std::string tof_histogram_records(int v, const powder::TimeOfFlightSetup& instrument, const ProfileCoefficients& profile,
                               double t_low, double t_high, double background, int reflection_count) {
   std::string out;
@@ -287,15 +276,26 @@ bool write_listings(const ListingContent& content, const std::string& folder, co
                     int histogram, std::string& message) {
   const std::string base = folder + "/" + experiment;
   const std::string n = std::to_string(histogram);
-  return write_file(base + "_hstdmp_" + n + ".lst", histogram_dump(content, experiment, histogram), message) &&
-         write_file(base + "_reflist_" + n + ".lst", reflection_list(content, experiment, histogram), message);
+  return write_output_file(base + "_hstdmp_" + n + ".lst", histogram_dump(content, experiment, histogram), message) &&
+         write_output_file(base + "_reflist_" + n + ".lst", reflection_list(content, experiment, histogram), message);
 }
 
 bool write_refinement_files(const SimulatedRefinement& refinement, const std::string& folder,
                             const std::string& experiment, int histogram, std::string& message) {
   const std::string base = folder + "/" + experiment;
   const std::string n = std::to_string(histogram);
-  return write_file(base + ".EXP", experiment_file(refinement, experiment, histogram), message) &&
+  return write_output_file(base + ".EXP", experiment_file(refinement, experiment, histogram), message) &&
          write_listings(listing_content(refinement), folder, experiment, histogram, message) &&
-         write_file(base + "_truth.txt", truth_table(refinement), message);
+         write_output_file(base + "_truth.txt", truth_table(refinement), message);
+}
+
+bool write_output_file(const std::string& path, const std::string& content, std::string& message) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+  out.close();
+  if (!out) {
+    message = "cannot write " + path;
+    return false;
+  }
+  return true;
 }

@@ -8,6 +8,10 @@
 
 #include "simulation.h"
 
+// Writes the whole text into the file (in binary, the line ends as given); false with
+// "cannot write PATH" when that fails.
+bool write_output_file(const std::string& path, const std::string& content, std::string& message);
+
 // Fortran-style exponent form with a mantissa below 1 and no leading zero, as GSAS
 // writes its coefficients: 45.8784 with 6 digits gives ".458784E+02".
 std::string fortran_exponent(double value, int digits);

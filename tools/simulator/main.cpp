@@ -2,7 +2,9 @@
 // the stand-in GSAS programs hand out) for a chosen space group: time-of-flight neutron,
 // or constant-wavelength lab X-ray, synchrotron X-ray or neutron with profile type 2 or 3.
 // With --fit-raw it fits the intensities of a measured constant-wavelength pattern
-// instead and writes the listings of that fit for the real experiment file.
+// instead and writes the listings of that fit for the real experiment file. With --raw
+// it writes a simulated measurement instead of a refinement: the raw pattern (GSAS raw
+// and .xye) and the instrument parameter file, as vantrel_pawley reads them.
 
 #include <cctype>
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include "powder/input_error.h"
 #include "powder/pattern_file.h"
 #include "raw_fit_output.h"
+#include "raw_output.h"
 #include "simulation.h"
 
 namespace {
@@ -24,6 +27,9 @@ const char* usage =
     "         [--histogram N] [--atoms N] [--dmin D] [--dmax D] [--peak-counts C]\n"
     "         [--background C] [--points-per-fwhm P]\n"
     "         [--radiation tof|lab-xray|synchrotron|cw-neutron] [--profile-type 2|3]\n"
+    "       vantrel_simulate --raw --group SYMBOL --out FOLDER --experiment NAME [--seed N]\n"
+    "         [--atoms N] [--dmin D] [--dmax D] [--peak-counts C] [--background C]\n"
+    "         [--points-per-fwhm P] [--radiation tof|lab-xray|synchrotron|cw-neutron]\n"
     "       vantrel_simulate --fit-raw EXPERIMENT.EXP PATTERN --out FOLDER [--histogram N]\n"
     "         [--background-terms K] [--fixed-asymmetry]\n"
     "       vantrel_simulate --list-groups\n";
@@ -116,8 +122,13 @@ int main(int argc, char** argv) {
   int profile_type = 2;
   Radiation radiation = Radiation::tof_neutron;
   bool group_given = false;
+  bool raw = false;
   for (int i = 1; i < argc; ++i) {
     std::string option = argv[i];
+    if (option == "--raw") {
+      raw = true;
+      continue;
+    }
     if (option == "--list-groups") {
       for (const SimulatedCrystal& crystal : simulated_crystals())
         std::printf("%-12s Laue class letter %c, %3d operators\n", crystal.name, crystal.laue_letter,
@@ -153,6 +164,19 @@ int main(int argc, char** argv) {
   if (settings.d_min < 0.3 || settings.d_max > 50.0) fail("the d-range must lie within 0.3 to 50 Å");
   if (settings.peak_counts > 1e9 || settings.background_counts > 1e9) fail("counts above 1e9 are not sensible");
   std::string message;
+  if (raw) {
+    settings.radiation = radiation;
+    RawSimulation simulation;
+    if (!simulate_raw_pattern(settings, simulation, message)) fail(message);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) fail("cannot create folder " + folder + ": " + error.message());
+    if (!write_raw_files(simulation, folder, experiment, message)) fail(message);
+    std::printf("%s: %zu reflections, %zu points, %s.gsa, %s.xye, %s.prm and %s_truth.txt written to %s\n",
+                simulation.crystal->name, simulation.reflections.size(), simulation.abscissa.size(), experiment.c_str(),
+                experiment.c_str(), experiment.c_str(), experiment.c_str(), folder.c_str());
+    return 0;
+  }
   if (radiation != Radiation::tof_neutron) {
     if (!use_cw_preset(settings, radiation, profile_type, message)) fail(message);
   } else if (profile_type != 2) {

@@ -23,34 +23,14 @@ constexpr Element elements[] = {
     {"CA", 4.70, {8.6266, 10.4421, 7.3873, 0.6599, 1.5899, 85.7484, 1.0211, 178.437, 1.3751}},
 };
 
-std::vector<AtomSite> random_sites(int count, bool xray, RandomStream& stream) {
-  std::vector<AtomSite> sites;
-  for (int i = 0; i < count; ++i) {
-    const Element& element = elements[static_cast<size_t>(i) % std::size(elements)];
-    AtomSite site;
-    site.type = element.symbol;
-    for (double& x : site.atom.position) x = next_uniform(stream);
-    site.atom.scattering_length = element.scattering_length;
-    if (xray) site.atom.form_factor = element.form_factor;
-    site.atom.b_iso = 0.3 + 0.5 * next_uniform(stream);
-    sites.push_back(site);
-  }
-  return sites;
-}
-
-// A smooth background that falls off from the low end of the abscissa, as from the
-// moderator in time of flight and from air scatter at low angles.
-std::vector<double> smooth_background(const std::vector<double>& x, double level) {
-  std::vector<double> background;
-  double span = x.back() - x.front();
-  for (double t : x) background.push_back(level * (0.7 + 0.3 * std::exp(-(t - x.front()) / (0.4 * span))));
-  return background;
-}
+}  // namespace
 
 std::string point_count_message(size_t count) {
   return "the pattern would have " + std::to_string(count) + " points; the simulator makes 2 to " +
          std::to_string(max_simulated_points);
 }
+
+namespace {
 
 // The Lorentz factor of each peak and the height of its unit-area profile.
 struct PeakHeights {
@@ -115,6 +95,58 @@ bool cw_peaks(const SimulationSettings& settings, SimulatedRefinement& result, P
 }
 }  // namespace
 
+std::vector<AtomSite> random_sites(int count, bool xray, RandomStream& stream) {
+  std::vector<AtomSite> sites;
+  for (int i = 0; i < count; ++i) {
+    const Element& element = elements[static_cast<size_t>(i) % std::size(elements)];
+    AtomSite site;
+    site.type = element.symbol;
+    for (double& x : site.atom.position) x = next_uniform(stream);
+    site.atom.scattering_length = element.scattering_length;
+    if (xray) site.atom.form_factor = element.form_factor;
+    site.atom.b_iso = 0.3 + 0.5 * next_uniform(stream);
+    sites.push_back(site);
+  }
+  return sites;
+}
+
+std::vector<double> smooth_background(const std::vector<double>& x, double level) {
+  std::vector<double> background;
+  double span = x.back() - x.front();
+  for (double t : x) background.push_back(level * (0.7 + 0.3 * std::exp(-(t - x.front()) / (0.4 * span))));
+  return background;
+}
+
+const SimulatedCrystal* checked_crystal(const SimulationSettings& settings, std::string& message) {
+  const SimulatedCrystal* crystal = find_crystal(settings.space_group);
+  if (!crystal) {
+    message = "unknown space group \"" + settings.space_group + "\"";
+    return nullptr;
+  }
+  if (!(settings.d_min > 0.0) || !(settings.d_max > settings.d_min) || !(settings.points_per_fwhm > 0.0) ||
+      !(settings.peak_counts > 0.0) || !(settings.background_counts > 0.0) || settings.atom_count < 1) {
+    message = "the d-range, counts, background, points per width and atom count must be positive";
+    return nullptr;
+  }
+  return crystal;
+}
+
+bool crystal_reflections(const SimulatedCrystal& crystal, const std::vector<Atom>& atoms,
+                         const SimulationSettings& settings, std::vector<Reflection>& reflections,
+                         std::string& message) {
+  try {
+    reflections = list_reflections(crystal.cell, space_group_of(crystal), atoms, settings.d_min, settings.d_max);
+  } catch (const powder::InputError& e) {
+    message = e.what();
+    return false;
+  }
+  if (reflections.empty()) {
+    message = "no reflection lies in the d-range";
+    return false;
+  }
+  return true;
+}
+
 bool use_cw_preset(SimulationSettings& settings, Radiation radiation, int profile_type, std::string& message) {
   if (!cw_preset(radiation, profile_type, settings.cw, message)) return false;
   settings.radiation = radiation;
@@ -128,32 +160,14 @@ bool is_constant_wavelength(const SimulatedRefinement& refinement) {
 bool simulate_refinement(const SimulationSettings& settings, SimulatedRefinement& result, std::string& message) {
   result = SimulatedRefinement{};
   result.settings = settings;
-  result.group = find_crystal(settings.space_group);
-  if (!result.group) {
-    message = "unknown space group \"" + settings.space_group + "\"";
-    return false;
-  }
-  if (!(settings.d_min > 0.0) || !(settings.d_max > settings.d_min) || !(settings.points_per_fwhm > 0.0) ||
-      !(settings.peak_counts > 0.0) || !(settings.background_counts > 0.0) || settings.atom_count < 1) {
-    message = "the d-range, counts, background, points per width and atom count must be positive";
-    return false;
-  }
+  result.group = checked_crystal(settings, message);
+  if (!result.group) return false;
   const bool cw = is_constant_wavelength(result);
   RandomStream stream = make_random_stream(settings.seed);
   result.sites = random_sites(settings.atom_count, cw && settings.cw.instrument.radiation == powder::Radiation::cw_xray, stream);
   std::vector<Atom> atoms;
   for (const AtomSite& site : result.sites) atoms.push_back(site.atom);
-  try {
-    result.reflections =
-        list_reflections(result.group->cell, space_group_of(*result.group), atoms, settings.d_min, settings.d_max);
-  } catch (const powder::InputError& e) {
-    message = e.what();
-    return false;
-  }
-  if (result.reflections.empty()) {
-    message = "no reflection lies in the d-range";
-    return false;
-  }
+  if (!crystal_reflections(*result.group, atoms, settings, result.reflections, message)) return false;
   PeakHeights heights;
   if (!(cw ? cw_peaks(settings, result, heights, message) : tof_peaks(settings, result, heights, message)))
     return false;

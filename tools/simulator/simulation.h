@@ -13,6 +13,7 @@
 #include "crystals.h"
 #include "cw_peak_model.h"
 #include "instrument_presets.h"
+#include "random_stream.h"
 #include "reflections.h"
 #include "tof_pattern.h"
 
@@ -60,6 +61,26 @@ struct SimulatedRefinement {
 };
 
 bool is_constant_wavelength(const SimulatedRefinement& refinement);
+
+// count atoms at random positions, the elements in turn from a short table (O, Si, Mg,
+// Fe, Ca), with their X-ray form factors when xray is set, and small displacements.
+std::vector<AtomSite> random_sites(int count, bool xray, RandomStream& stream);
+
+// A smooth background that falls off from the low end of the abscissa, as from the
+// moderator in time of flight and from air scatter at low angles: level at the start.
+std::vector<double> smooth_background(const std::vector<double>& x, double level);
+
+// The crystal of the settings, or null with a message for an unknown one or settings
+// that are not positive where they must be.
+const SimulatedCrystal* checked_crystal(const SimulationSettings& settings, std::string& message);
+
+// The crystal's reflections in the settings' d-range with their |F|²; false with a
+// message when there are none or the listing refuses the range.
+bool crystal_reflections(const SimulatedCrystal& crystal, const std::vector<Atom>& atoms,
+                         const SimulationSettings& settings, std::vector<Reflection>& reflections, std::string& message);
+
+// The message of a pattern of too few or too many points.
+std::string point_count_message(size_t count);
 
 // Everything of a refinement from the settings. Returns false with a message on a
 // space group it does not know, an unusable range, or a fit that cannot be solved.
