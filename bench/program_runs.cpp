@@ -1,5 +1,7 @@
 #include "program_runs.h"
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,4 +20,11 @@ void copy_files(const std::string& from, const std::string& to) {
     if (entry.is_regular_file())
       std::filesystem::copy_file(entry.path(), std::filesystem::path(to) / entry.path().filename(),
                                  std::filesystem::copy_options::overwrite_existing);
+}
+
+void record_memory(benchmark::State& state, const ProcessResult& run) {
+  rusage own{};
+  getrusage(RUSAGE_SELF, &own);
+  state.counters["peak_MiB"] = run.peak_resident_mib;
+  state.counters["bench_MiB"] = static_cast<double>(own.ru_maxrss) / 1024.0;
 }

@@ -136,14 +136,6 @@ long diagnosis_count(const std::string& out, const std::string& marker) {
   return at == std::string::npos ? -1 : std::strtol(out.c_str() + at + marker.size(), nullptr, 10);
 }
 
-// The peak resident memory of the program, and the benchmark's own beside it.
-void record_memory(benchmark::State& state, const ProcessResult& run) {
-  rusage own{};
-  getrusage(RUSAGE_SELF, &own);
-  state.counters["peak_MiB"] = run.peak_resident_mib;
-  state.counters["bench_MiB"] = static_cast<double>(own.ru_maxrss) / 1024.0;
-}
-
 // Runs vantrel in folder once per iteration with the given arguments; the time is that
 // of the process.
 void time_analysis(benchmark::State& state, const std::string& folder, const std::vector<std::string>& arguments) {

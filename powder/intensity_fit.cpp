@@ -29,6 +29,9 @@ struct BackgroundBasis {
   size_t terms = 0;
   std::vector<double> values;
   const double* at(size_t p) const { return values.data() + p * terms; }
+  // The background's own block of the normal equations, which no shape parameter
+  // changes: Σ w T_k T_m (lower triangle, row-major) and Σ w T_k y.
+  std::vector<double> corner, projection;
 };
 
 BackgroundBasis background_basis(const FitPoints& points, const ChebyshevBackground& background) {
@@ -40,6 +43,18 @@ BackgroundBasis background_basis(const FitPoints& points, const ChebyshevBackgro
     chebyshev_values(background, x, t);
     basis.values.insert(basis.values.end(), t.begin(), t.end());
   }
+  const size_t terms = basis.terms;
+  basis.corner.assign(terms * terms, 0.0);
+  basis.projection.assign(terms, 0.0);
+  for (size_t p = 0; p < points.x.size(); ++p) {
+    const double w = points.weight[p];
+    if (w == 0.0) continue;
+    const double* tp = basis.at(p);
+    for (size_t k = 0; k < terms; ++k) {
+      basis.projection[k] += w * tp[k] * points.y[p];
+      for (size_t m = 0; m <= k; ++m) basis.corner[k * terms + m] += w * tp[k] * tp[m];
+    }
+  }
   return basis;
 }
 
@@ -50,6 +65,22 @@ struct NormalEquations {
   Eigen::VectorXd rhs;
   Eigen::VectorXd diagonal;
 };
+
+// Σ x_p y_p over n terms in four running sums, joined as (s0 + s1) + (s2 + s3): one
+// fixed order, the same on every machine, and no chain of additions each waiting for
+// the one before.
+double dot(const double* x, const double* y, size_t n) {
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  size_t p = 0;
+  for (; p + 4 <= n; p += 4) {
+    s0 += x[p] * y[p];
+    s1 += x[p + 1] * y[p + 1];
+    s2 += x[p + 2] * y[p + 2];
+    s3 += x[p + 3] * y[p + 3];
+  }
+  for (; p < n; ++p) s0 += x[p] * y[p];
+  return (s0 + s1) + (s2 + s3);
+}
 
 NormalEquations normal_equations(const FitPoints& points, const BackgroundBasis& basis,
                                  const std::vector<ProfileColumn>& columns, const std::vector<bool>& optional) {
@@ -63,15 +94,24 @@ NormalEquations normal_equations(const FitPoints& points, const BackgroundBasis&
   std::vector<size_t> order(n);
   for (size_t j = 0; j < n; ++j) order[j] = j;
   std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) { return columns[i].first < columns[j].first; });
+  // Each column times the weights, once: its products with the others and with the
+  // background terms then take one multiplication a point.
+  std::vector<std::vector<double>> weighted(n);
+  for (size_t j = 0; j < n; ++j) {
+    const ProfileColumn& c = columns[j];
+    weighted[j].resize(c.values.size());
+    for (size_t p = c.first; p < c.end(); ++p) weighted[j][p - c.first] = points.weight[p] * c.values[p - c.first];
+  }
+  entries.reserve(n * (terms + 8) + terms * terms);
   for (size_t a = 0; a < n; ++a) {
     const size_t j = order[a];
     const ProfileColumn& cj = columns[j];
+    const double* wj = weighted[j].data();
     for (size_t b = a; b < n && columns[order[b]].first < cj.end(); ++b) {
       const size_t l = order[b];
       const ProfileColumn& cl = columns[l];
       const size_t from = std::max(cj.first, cl.first), to = std::min(cj.end(), cl.end());
-      double sum = 0.0;
-      for (size_t p = from; p < to; ++p) sum += points.weight[p] * cj.values[p - cj.first] * cl.values[p - cl.first];
+      const double sum = dot(wj + (from - cj.first), cl.values.data() + (from - cl.first), to - from);
       if (sum != 0.0 || l == j)
         entries.emplace_back(static_cast<int>(std::max(j, l)), static_cast<int>(std::min(j, l)), sum);
     }
@@ -82,7 +122,7 @@ NormalEquations normal_equations(const FitPoints& points, const BackgroundBasis&
     std::fill(border.begin(), border.end(), 0.0);
     double projection = 0.0;
     for (size_t p = cj.first; p < cj.end(); ++p) {
-      const double wc = points.weight[p] * cj.values[p - cj.first];
+      const double wc = weighted[j][p - cj.first];
       projection += wc * points.y[p];
       const double* t = basis.at(p);
       for (size_t k = 0; k < terms; ++k) border[k] += wc * t[k];
@@ -90,20 +130,10 @@ NormalEquations normal_equations(const FitPoints& points, const BackgroundBasis&
     eq.rhs[static_cast<Eigen::Index>(j)] = projection;
     for (size_t k = 0; k < terms; ++k) entries.emplace_back(static_cast<int>(n + k), static_cast<int>(j), border[k]);
   }
-  std::vector<double> corner(terms * terms, 0.0), projection(terms, 0.0);
-  for (size_t p = 0; p < points.x.size(); ++p) {
-    const double w = points.weight[p];
-    if (w == 0.0) continue;
-    const double* t = basis.at(p);
-    for (size_t k = 0; k < terms; ++k) {
-      projection[k] += w * t[k] * points.y[p];
-      for (size_t m = 0; m <= k; ++m) corner[k * terms + m] += w * t[k] * t[m];
-    }
-  }
   for (size_t k = 0; k < terms; ++k) {
-    eq.rhs[static_cast<Eigen::Index>(n + k)] = projection[k];
+    eq.rhs[static_cast<Eigen::Index>(n + k)] = basis.projection[k];
     for (size_t m = 0; m <= k; ++m)
-      entries.emplace_back(static_cast<int>(n + k), static_cast<int>(n + m), corner[k * terms + m]);
+      entries.emplace_back(static_cast<int>(n + k), static_cast<int>(n + m), basis.corner[k * terms + m]);
   }
   eq.matrix.resize(static_cast<int>(size), static_cast<int>(size));
   eq.matrix.setFromTriplets(entries.begin(), entries.end());

@@ -81,8 +81,9 @@ struct FitSettings {
   ChebyshevBackground background;
   int most_cycles = 60;
   // Converged when a step moves no free parameter by more than this fraction of its
-  // standard uncertainty (the usual criterion of a refinement).
-  double shift_over_esd = 0.01;
+  // standard uncertainty (the usual criterion of a refinement; on the real and simulated
+  // patterns 0.01 took twice the cycles for the same figures to the fourth digit).
+  double shift_over_esd = 0.05;
   // The correlations kept with the following intensities: up to the last one whose
   // correlation is at least this in size.
   double smallest_correlation = 0.01;

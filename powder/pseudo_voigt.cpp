@@ -35,11 +35,21 @@ double pseudo_voigt_eta(double l, double fwhm) {
   return 1.36603 * q - 0.47719 * q * q + 0.11116 * q * q * q;
 }
 
+namespace {
+
+// Whether the Gaussian part at u² = (2·offset/Γ)² can change the value. Beyond 31.6
+// half widths it is below 10⁻³⁰⁰ of its height, taken as 0 rather than left to the slow
+// underflow of exp. Beyond 10 half widths, where η > 1e-8, it is below 1.2e-20 of the
+// Lorentzian part, and its slopes below 2e-18 of the Lorentzian's, under half a unit in
+// the last place of the sums, which it would leave as they are: so it need not be
+// computed there, and the value and its derivatives are the same to the bit.
+bool gaussian_counts(double u2, double eta) { return u2 < 1000.0 && (u2 < 100.0 || !(eta > 1e-8)); }
+
+}  // namespace
+
 double pseudo_voigt(double offset, double fwhm, double eta) {
   const double u = 2.0 * offset / fwhm;
-  // Beyond 31.6 half widths the Gaussian is below 10⁻³⁰⁰ of its height: taken as 0
-  // rather than left to the slow underflow of exp.
-  const double gauss = u * u < 1000.0 ? 2.0 * std::sqrt(ln2 / pi) / fwhm * std::exp(-ln2 * u * u) : 0.0;
+  const double gauss = gaussian_counts(u * u, eta) ? 2.0 * std::sqrt(ln2 / pi) / fwhm * std::exp(-ln2 * u * u) : 0.0;
   const double lorentz = 2.0 / (pi * fwhm) / (1.0 + u * u);
   return eta * lorentz + (1.0 - eta) * gauss;
 }
@@ -47,7 +57,7 @@ double pseudo_voigt(double offset, double fwhm, double eta) {
 PseudoVoigtDerivatives pseudo_voigt_with_derivatives(double offset, double fwhm, double eta) {
   const double u = 2.0 * offset / fwhm;  // the offset in half widths
   const double u2 = u * u;
-  const double gauss = u2 < 1000.0 ? 2.0 * std::sqrt(ln2 / pi) / fwhm * std::exp(-ln2 * u2) : 0.0;
+  const double gauss = gaussian_counts(u2, eta) ? 2.0 * std::sqrt(ln2 / pi) / fwhm * std::exp(-ln2 * u2) : 0.0;
   const double denominator = 1.0 + u2;
   const double lorentz = 2.0 / (pi * fwhm) / denominator;
   PseudoVoigtDerivatives d;

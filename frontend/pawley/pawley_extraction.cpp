@@ -285,10 +285,14 @@ void require_cell_kept(const PawleyRequest& request, const PawleyExtraction& e,
 // of many reflections that fits peaks by chance still 4 %.
 constexpr double most_unexplained = 0.03;
 
-// After the positions, before the widths that follow them: a cell that leaves more than
-// this unexplained there is stopped at once rather than after every stage (the right
-// cells of the three real patterns leave 0.4 to 0.8 % there, a wrong one 79 %).
-constexpr double most_unexplained_at_positions = 0.1;
+// After the positions, before the asymmetry and the widths that follow them: a cell that
+// leaves more than this unexplained there is stopped at once rather than after every
+// stage. The right cells of the three real patterns leave 0.4 to 0.8 % there, a wrong one
+// 79 %; but a simulated C 2/c pattern of 1100 reflections, its many low-angle peaks of
+// S/L 0.02 against the instrument file's 0.015 and broadened anisotropically, left 11 %
+// with the right cell, which the asymmetry then took to 0.3 %: so the bound is loose,
+// and the one after all stages decides.
+constexpr double most_unexplained_at_positions = 0.25;
 
 void require_peaks_explained(const PawleyExtraction& e, const powder::FitSettings& settings, double most) {
   powder::ShapeModel background_alone;
