@@ -404,13 +404,12 @@ IntensityCovariance intensity_covariance(const Factor& factor, const LinearFit& 
     for (size_t l = starts[run]; l < starts[run + 1]; ++l) sum += z[l];
     return sum;
   };
-  for (size_t g = 0; g < runs; ++g) {
+  // From the last run back, so that the standard deviations of the runs after g are
+  // known when its column of the inverse gives its covariances with them: one solve a run.
+  for (size_t g = runs; g-- > 0;) {
     inverse_run_tail(factor, starts[g], starts[g + 1], z);
     covariance.sigma[g] = std::sqrt(run_sum(g));
     for (size_t l = starts[g]; l < starts[g + 1]; ++l) covariance.intensity[g] += linear.intensity[l];
-  }
-  for (size_t g = 0; g < runs; ++g) {
-    inverse_run_tail(factor, starts[g], starts[g + 1], z);
     size_t last = g;
     std::vector<double> correlation;
     for (size_t h = g + 1; h < runs; ++h) {
