@@ -31,7 +31,7 @@ void print_usage(std::FILE* out) {
       "              microseconds of flight, as the instrument is\n"
       "  INSTRUMENT  its instrument parameter file: GSAS .prm/.iparm/.ins or .instprm;\n"
       "              constant-wavelength X-ray or neutron, or time of flight (GSAS\n"
-      "              profile types 1 and 3)\n"
+      "              profile types 1 and 3 to 5)\n"
       "  --cell      the cell from indexing: edges in angstrom, angles in degrees\n"
       "  --laue      the Laue class of the analysis:\n",
       out);

@@ -22,8 +22,10 @@ namespace {
 // matrix scaled by the reduced χ²) widened by half for the misfit of the peak model at
 // the strong peaks, which falls on their weak neighbours more than a uniform scale says.
 // On simulated patterns of eight space groups, three radiations, with peak shapes the
-// model follows and with anisotropic broadening it does not, it ranked the true symbol
-// first in 81 of 84 fits, against 80 with 1 and 76 with 2 (README).
+// model follows and with anisotropic broadening it does not, the true symbol ranked
+// first in 76 or 77 of 84 fits for any value from 1 to 2.5, and fell least far behind
+// where it was missed from 1.5 to 2; with 1 the calcium fluoride pattern ranks a wrong
+// symbol first (README).
 constexpr double sigma_multiply = 1.5;
 
 void print_summary(const PawleyExtraction& e) {
