@@ -1,5 +1,6 @@
 #include "engine/orthant_integral.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -7,7 +8,7 @@
 #include "engine/orthant_order.h"
 #include "engine/orthant_tilt.h"
 #include "numeric/normal_distribution.h"
-#include "numeric/quasi_random_points.h"
+#include "numeric/sobol_points.h"
 
 namespace {
 
@@ -147,25 +148,34 @@ OrthantEstimate orthant_estimate(int n, const DMatrix& C, const DVector& b, cons
   const OrthantBlock block = ordered_block(n, C, square.mean, k);
   const std::vector<double> delta = minimax_tilt(block);
   const int dimensions = block.further[n - 1] > 0 ? n : n - 1;
-  const ShiftedLattice lattice = shifted_lattice(dimensions, orthant_replicates);
+  // A block of one group and no further members needs no coordinate: its weight is the
+  // one probability. The sequence is given one dimension all the same.
+  ShiftedSobolPoints points(dimensions > 0 ? dimensions : 1, orthant_replicates);
   std::vector<ReplicateSum> sums(orthant_replicates);
-  std::vector<double> u(static_cast<size_t>(dimensions) + 1), y(static_cast<size_t>(n));
+  std::vector<double> u(static_cast<size_t>(points.dimensions())), y(static_cast<size_t>(n));
 
+  // The points per replicate double from round to round; the last round takes what the
+  // limit leaves (the first round always runs).
+  const int64_t most_per_replicate = std::max<int64_t>(orthant_first_points, point_limit / orthant_replicates);
   OrthantEstimate estimate;
   int64_t per_replicate = 0;
-  for (int64_t target = orthant_first_points;; target *= 2) {
-    for (int r = 0; r < orthant_replicates; ++r)
-      for (int64_t j = per_replicate + 1; j <= target; ++j) {
-        lattice_point(lattice, r, static_cast<uint64_t>(j), dimensions, u.data());
+  for (int64_t target = orthant_first_points;; target = std::min(2 * target, most_per_replicate)) {
+    // Each point of the sequence once, under every replicate's shift; each replicate's
+    // sum grows in the order of the points.
+    for (int64_t j = per_replicate; j < target; ++j) {
+      points.next_point();
+      for (int r = 0; r < orthant_replicates; ++r) {
+        points.shifted(r, u.data());
         add_weight(sums[r], log_weight(block, delta, dimensions, m, u.data(), y.data()));
       }
+    }
     per_replicate = target;
     const Combined c = combine(sums, per_replicate);
     estimate.log_value = square.log_constant + c.log_mean;
     estimate.relative_error = c.relative_error;
     estimate.points = per_replicate * orthant_replicates;
     if (c.relative_error <= goal || c.relative_error != c.relative_error) break;
-    if (2 * estimate.points > point_limit) break;
+    if (target >= most_per_replicate) break;
   }
   return estimate;
 }

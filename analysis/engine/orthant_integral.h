@@ -17,17 +17,20 @@
 // over the unit cube of the weight Π P_i · Π (X_i/m)^k_i/k_i!. Each y_i is drawn from
 // a normal shifted by the minimax tilt δ_i (engine/orthant_tilt.h), which keeps the
 // estimate unbiased and makes the weight nearly constant, and the weight carries the
-// factor of the shift. The integral over the cube is estimated with randomly shifted
-// quasi-random points (numeric/quasi_random_points.h) in ten replicates, each under its
-// own fixed shift; their mean is the estimate and the standard error of the mean,
-// relative to it, the error reported (the same measure as the sampler's). The points
-// per replicate are doubled until that error is at most the goal or the next doubling
-// would pass the point limit. Everything is summed in logarithms, so that orthant
+// factor of the shift. The integral over the cube is estimated with Sobol points
+// under fixed random digital shifts (numeric/sobol_points.h) in ten replicates, each
+// under its own shift; their mean is the estimate and the standard error of the mean,
+// relative to it, the error reported (the same measure as the sampler's). (A rank-1
+// lattice of Richtmyer's irrational steps, tried first, did no better than random
+// points on the largest blocks of real patterns: on a block of 20 groups it left 0.31
+// percent at 327,680 points where the Sobol points leave 0.03.) The points
+// per replicate are doubled until that error is at most the goal, the last round
+// filling what is left of the point limit. Everything is summed in logarithms, so that orthant
 // probabilities of 1e-300 and far below (absent reflections observed far below 0)
 // keep their precision.
 //
 // Accuracy: the error reported is an estimate from ten replicates, itself uncertain by
-// about a quarter. Against independent references (tests/engine/orthant_integral_test:
+// about a quarter. Against independent references (tests/analysis/engine/orthant_integral_test:
 // 2 to 55 groups, k = 0 to 3, ln(mⁿZ) from −3 down to −6e6, correlations of either
 // sign up to ±0.9999) the true error stayed within 2.4 times it, beside the rounding
 // of the logarithm itself (1e-13 of it for ln(mⁿZ) = −6e6). Where every weight is the
@@ -63,7 +66,7 @@ constexpr int orthant_first_points = 64;
 
 // ln(mⁿ·Z) for the block of n >= 1 groups with covariance C, observed intensities b
 // and further members k (arrays read at [1..n]), mean prior m, to the relative error
-// `goal` (a fraction) or until doubling the points would pass point_limit (the first
+// `goal` (a fraction) or until point_limit points are spent (the first
 // round always runs). A covariance that is not positive definite in the order chosen
 // stops the program ("choldc failed"), as the sampler's factor does.
 OrthantEstimate orthant_estimate(int n, const DMatrix& C, const DVector& b, const IVector& k, double m, double goal,
