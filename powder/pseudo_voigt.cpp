@@ -43,4 +43,23 @@ double pseudo_voigt(double offset, double fwhm, double eta) {
   return eta * lorentz + (1.0 - eta) * gauss;
 }
 
+double pseudo_voigt_reach(double fwhm, double eta, double fraction) {
+  // The pseudo-Voigt falls monotonically on either side of its centre: step out by
+  // doubling until it is below the level, then bisect.
+  const double level = fraction * pseudo_voigt(0.0, fwhm, eta);
+  double inside = 0.0, outside = fwhm;
+  while (pseudo_voigt(outside, fwhm, eta) > level) {
+    inside = outside;
+    outside *= 2.0;
+  }
+  while (outside - inside > 1e-9 * fwhm) {
+    const double middle = 0.5 * (inside + outside);
+    if (pseudo_voigt(middle, fwhm, eta) > level)
+      inside = middle;
+    else
+      outside = middle;
+  }
+  return outside;
+}
+
 }  // namespace powder

@@ -24,4 +24,10 @@ double pseudo_voigt_eta(double l, double fwhm);
 // 10⁻³⁰⁰ of its height there); otherwise to the rounding of exp.
 double pseudo_voigt(double offset, double fwhm, double eta);
 
+// The distance from the centre, in the units of fwhm (> 0), beyond which the
+// pseudo-Voigt of full width fwhm and Lorentzian fraction eta (0 to 1) stays below
+// fraction (0 < fraction < 1) of its height; to 1e-9 of fwhm. A pure Lorentzian falls
+// to 10⁻⁴ of its height at 50 full widths, a Gaussian at 1.82.
+double pseudo_voigt_reach(double fwhm, double eta, double fraction);
+
 }  // namespace powder
