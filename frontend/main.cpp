@@ -36,7 +36,7 @@ constexpr double sigma_multiply = 5.0;
 int run_front_end(const CommandLine& command) {
   // The observed histogram and the reflections with their peaks, from GSAS.
   FrontEndDataset dataset = make_empty_dataset(max_points, max_reflections);
-  gather_from_gsas(command.gsas_directory, max_points, max_reflections, dataset);
+  gather_from_gsas(command.gsas_directory, command.profiles, max_points, max_reflections, dataset);
   const HistogramPoints& points = dataset.points;
   const ReflectionTable& table = dataset.reflections;
 
@@ -51,7 +51,7 @@ int run_front_end(const CommandLine& command) {
   // The profiles of the peaks and the band of the weight matrix of their areas; on a
   // terminal, a step that takes more than a second shows how far it has come.
   begin_progress(std::chrono::seconds(1));
-  cal_gaussian_profiles(reflections, data);
+  cal_profiles(reflections, data, command.profiles);
   cal_weight_band(reflections, data);
   end_progress();
 

@@ -13,9 +13,10 @@
 #include "gsas/histogram_peak_model.h"
 #include "common/one_based.h"
 
-// Fills refl_position, refl_fwhm, refl_lorentz, refl_position2 and refl_ratio2 of
-// every reflection from its d-spacing. A peak that is not a finite number, or that has
-// no width, stops the program with a message naming the reflection.
+// Fills refl_position, refl_fwhm, refl_lorentz, refl_position2, refl_ratio2 and
+// refl_shape of every reflection from its d-spacing. A peak that is not a finite
+// number, or that has no width, stops the program with a message naming the
+// reflection.
 void compute_peaks(const std::string& experiment_name, int32_t histogram_number, const HistogramPeakModel& model,
                    const OneBased<float>& refl_d, ReflectionTable& table);
 

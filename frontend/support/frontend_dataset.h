@@ -8,6 +8,7 @@
 
 #include "common/one_based.h"
 #include "support/abscissa_units.h"
+#include "support/peak_shape.h"
 
 // The room the dataset is made with. A longer listing grows the storage as a growing
 // array does (doubling it), up to the limits below.
@@ -52,6 +53,8 @@ struct ReflectionTable {
   // position, and its area over that of the first line; ratio 0 where there is none.
   OneBased<float> refl_position2;
   OneBased<float> refl_ratio2;
+  // The shape of the peak beyond its position and width, for the real profiles.
+  OneBased<PeakShape> refl_shape;
 };
 
 struct FrontEndDataset {

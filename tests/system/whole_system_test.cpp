@@ -212,9 +212,10 @@ TEST(MeasuredPattern, LeadSulphateRanksItsPublishedSymbolFirstByAWideMargin) {
       << "every integral is held to its accuracy:\n" << outcome.console;
 }
 
-// --variance=scaled-count keeps the weights of the earlier front end, which weighed
-// each point by its count scaled to a largest count of 100: on the bundled
-// refinements (no empty bins) the intensity file is the one it wrote, byte for byte.
+// --variance=scaled-count with --profile=gaussian keeps the weights of the earlier
+// front end, which weighed each point by its count scaled to a largest count of 100 and
+// modelled every peak as a Gaussian: on the bundled refinements (no empty bins) the
+// intensity file is the one it wrote, byte for byte.
 TEST(BundledRefinements, ScaledCountWeighingWritesTheEarlierIntensityFile) {
   const std::filesystem::path expected = std::filesystem::path(VANTREL_TEST_DATA_DIR) / "scaled_count";
   const struct {
@@ -223,7 +224,7 @@ TEST(BundledRefinements, ScaledCountWeighingWritesTheEarlierIntensityFile) {
   } bundled[] = {{"pbso4_xray", "PBSO4X"}, {"tof_orthorhombic", "PBCA"}};
   for (const auto& b : bundled) {
     TemporaryDirectory work;
-    const Outcome outcome = run_bundled(b.folder, b.experiment, work, {"--variance=scaled-count"});
+    const Outcome outcome = run_bundled(b.folder, b.experiment, work, {"--variance=scaled-count", "--profile=gaussian"});
     const std::string written = read_file(work.path / "somename.hkl_weight");
     ASSERT_FALSE(written.empty()) << outcome.console;
     EXPECT_TRUE(written == read_file(expected / (std::string(b.experiment) + ".hkl_weight"))) << b.experiment;

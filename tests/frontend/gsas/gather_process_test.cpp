@@ -329,7 +329,6 @@ TEST_F(GatherRun, XrayDoubletWritesFormFactorsAndInstrumentFile) {
                                " Radation type PXC\n"
                                " Constant-wavelength X-ray data (PXC), GSAS profile type 2: wavelengths 1.5405 and "
                                "1.5443 A (Ka2/Ka1 0.5), zero 0.0 centidegrees, POLA 0.5 with IPOLA 0\n"
-                               " Not modelled, left out of the peaks: asym (profile term 7) = 4.95499\n"
                                " Not modelled, left out of the peaks: stec (profile term 10) = 0.2\n");
   // In the order of the atom types, not of the form-factor cards.
   EXPECT_EQ(file("xrun.xray"),
@@ -395,11 +394,15 @@ TEST_F(GatherRun, XraySingleWavelengthTypeThree) {
   const std::string tail = " Min and max x are 5000.0 60000.0\n 2 points in the histogram\n 2 points used\n"
                            " Radation type PXC\n"
                            " Constant-wavelength X-ray data (PXC), GSAS profile type 3: wavelength 0.7 A, zero 0.0 "
-                           "centidegrees, POLA 0.0 with IPOLA 0\n"
-                           " Not modelled, left out of the peaks: S/L (profile term 7) = 1.7\n"
-                           " Not modelled, left out of the peaks: H/L (profile term 8) = 1.8\n";
+                           "centidegrees, POLA 0.0 with IPOLA 0\n";
   ASSERT_GE(result.output.size(), tail.size());
   EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail);
+  // The Gaussian profiles leave the axial divergence out, and say so.
+  const ConsoleRun gaussian = run("xrun\n2\n", {standin_directory, "gaussian"});
+  ASSERT_EQ(gaussian.exit_status, 0) << gaussian.output;
+  const std::string named = " Not modelled, left out of the peaks: S/L (profile term 7) = 1.7\n"
+                            " Not modelled, left out of the peaks: H/L (profile term 8) = 1.8\n";
+  EXPECT_EQ(gaussian.output.substr(gaussian.output.size() - tail.size() - named.size()), tail + named);
   EXPECT_NE(result.output.find(" No. of atom types found not the same as no. of types used\n 2 atom types found\n"),
             std::string::npos);
   EXPECT_EQ(file("xrun.inst"), " 2\n 1\n 1.5405 0.0 1.5443\n 2\n 0.7 0.0 0.0\n");
@@ -430,12 +433,15 @@ TEST_F(GatherRun, RealLeadSulphateExperiment) {
             " O    3.0485 13.2771  2.2868  5.7011  1.5463  0.3239  0.8670 32.9089  0.2508\n");
   EXPECT_NE(result.output.find(" There are 1 histograms in this file\n\n 3 atom types found\n"), std::string::npos);
   EXPECT_EQ(result.output.find("No. of atom types found"), std::string::npos);
-  // The asymmetry is the one refined term the peaks leave out.
-  EXPECT_NE(result.output.find(" Constant-wavelength X-ray data (PXC), GSAS profile type 2: wavelengths 1.5405 and "
-                               "1.5443 A (Ka2/Ka1 0.5), zero 0.0 centidegrees, POLA 0.5 with IPOLA 0\n"
-                               " Not modelled, left out of the peaks: asym (profile term 7) = 4.95499\n"),
+  // The real profiles take every refined term; the Gaussian ones leave the asymmetry out.
+  const std::string description = " Constant-wavelength X-ray data (PXC), GSAS profile type 2: wavelengths 1.5405 and "
+                                  "1.5443 A (Ka2/Ka1 0.5), zero 0.0 centidegrees, POLA 0.5 with IPOLA 0\n";
+  EXPECT_NE(result.output.find(description), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("Not modelled"), std::string::npos) << result.output;
+  const ConsoleRun gaussian = run("PBSO4X\n1\n", {standin_directory, "gaussian"});
+  EXPECT_NE(gaussian.output.find(description + " Not modelled, left out of the peaks: asym (profile term 7) = 4.95499\n"),
             std::string::npos)
-      << result.output;
+      << gaussian.output;
   EXPECT_EQ(file("PBSO4X.inst"),
             " 1\n"
             " 1\n"

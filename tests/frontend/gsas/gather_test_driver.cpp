@@ -1,6 +1,10 @@
 // Test program: runs the GSAS interface as the front end does and writes what it
 // gathered to gathered_dataset.txt in the working directory, so that the process tests
 // can check the dataset. Not part of the product.
+//
+//   gsas_gather_test_driver [GSAS_DIRECTORY [gaussian]]
+//
+// gathers for the real profiles, or with "gaussian" for the Gaussian ones.
 
 #include <cstdio>
 #include <string>
@@ -24,7 +28,8 @@ int nonzero_past(const OneBased<T>& array, int32_t count) {
 int main(int argc, char** argv) {
   FrontEndDataset dataset = make_empty_dataset(max_points, max_reflections);
   const std::string directory = argc > 1 ? argv[1] : "";
-  const int status = exit_status_of([&] { gather_from_gsas(directory, max_points, max_reflections, dataset); });
+  const ProfileModel profiles = argc > 2 && std::string(argv[2]) == "gaussian" ? ProfileModel::gaussian : ProfileModel::real;
+  const int status = exit_status_of([&] { gather_from_gsas(directory, profiles, max_points, max_reflections, dataset); });
   if (status != 0) return status;
 
   std::FILE* out = std::fopen("gathered_dataset.txt", "w");
