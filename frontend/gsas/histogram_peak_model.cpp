@@ -166,6 +166,7 @@ HistogramPeakModel histogram_peak_model(const ExperimentInfo& info, int32_t hist
 
   HistogramPeakModel model;
   model.profile_type = type;
+  model.profiles = profiles;
   const bool cw = is_constant_wavelength(h);
   const powder::ProfileMethod method =
       cw ? powder::ProfileMethod::constant_wavelength : powder::ProfileMethod::time_of_flight;
@@ -223,4 +224,25 @@ std::string peak_model_description(const HistogramPeakModel& model, const Histog
   line += ", zero " + free_format_real(w.zero) + " centidegrees";
   if (xray) line += ", POLA " + free_format_real(w.pola) + " with IPOLA " + std::to_string(w.ipola);
   return line;
+}
+
+std::string peak_profile_description(const HistogramPeakModel& model) {
+  if (model.profiles != ProfileModel::real) return "";
+  switch (model.family) {
+    case PeakFamily::tof_pseudo_voigt:
+      return "Peak profiles: the symmetric pseudo-Voigt of the sig and gam terms (type 2's moderator terms are not "
+             "used)";
+    case PeakFamily::tof_back_to_back:
+      return std::string("Peak profiles: back-to-back exponentials convolved with a ") +
+             (model.profile_type == 1 ? "Gaussian" : "pseudo-Voigt");
+    case PeakFamily::constant_wavelength:
+      break;
+  }
+  const std::string lines = model.instrument.lambda2 > 0.0 ? "the Ka1 and Ka2 lines" : "the line";
+  if (!(model.s_over_l > 0.0) && !(model.h_over_l > 0.0))
+    return "Peak profiles: the pseudo-Voigt of " + lines + ", without axial divergence";
+  return "Peak profiles: the pseudo-Voigt of " + lines + " with the axial divergence S/L " +
+         free_format_real(static_cast<float>(model.s_over_l)) + " and H/L " +
+         free_format_real(static_cast<float>(model.h_over_l)) +
+         (model.profile_type == 2 ? " (from asym)" : "");
 }

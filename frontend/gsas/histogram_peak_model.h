@@ -38,6 +38,7 @@ struct HistogramPeakModel {
   // Terms of the profile that are not 0 and that the model leaves out (asymmetry,
   // anisotropic broadening, macro strain, ...), to be named on the console.
   std::vector<UnmodelledTerm> unmodelled;
+  ProfileModel profiles = ProfileModel::real;  // the profiles the run samples
 };
 
 // The model of histogram `histogram` for the profiles the run samples, which decide
@@ -56,3 +57,7 @@ ReflectionPeak model_peak(const HistogramPeakModel& model, float d);
 // One console line naming the radiation, the profile type and the wavelengths or
 // instrument constants (without the leading blank).
 std::string peak_model_description(const HistogramPeakModel& model, const HistogramSettings& settings);
+
+// For the real profiles, one console line saying what shape the peaks have (without
+// the leading blank); empty for the Gaussian ones, whose console stays as it was.
+std::string peak_profile_description(const HistogramPeakModel& model);

@@ -63,6 +63,8 @@ void report_peak_shape(const std::string& experiment_name, int32_t histogram_num
   // names its radiation, profile type and constants.
   if (model.family == PeakFamily::tof_pseudo_voigt) print_free_line("You are using GSAS TOF peakshape 2");
   print_free_line(peak_model_description(model, h));
+  const std::string profiles = peak_profile_description(model);
+  if (!profiles.empty()) print_free_line(profiles);
   report_unmodelled_terms(model);
 
   if (model.family == PeakFamily::constant_wavelength) {

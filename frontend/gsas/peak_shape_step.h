@@ -20,9 +20,9 @@
 void compute_peaks(const std::string& experiment_name, int32_t histogram_number, const HistogramPeakModel& model,
                    const OneBased<float>& refl_d, ReflectionTable& table);
 
-// Reports the radiation and the peak model of the chosen histogram, with every profile
-// term the model leaves out, and writes the side files of its data: the .inst file for
-// X-ray data, the profile terms of time-of-flight types 1 and 3 in
-// experiment_name + ".profile".
+// Reports the radiation and the peak model of the chosen histogram, with the shape of
+// the real profiles and every profile term the model leaves out, and writes the side
+// files of its data: the .inst file for X-ray data, the profile terms of
+// time-of-flight types 1 and 3 in experiment_name + ".profile".
 void report_peak_shape(const std::string& experiment_name, int32_t histogram_number, const ExperimentInfo& info,
                        const HistogramPeakModel& model);
