@@ -28,7 +28,9 @@ const char* const data_file_name = "somename.hkl_weight";
 
 // sigma_multiply of the analysis: the standard deviations of the extracted intensities
 // are taken five times as large as the weight matrix makes them, for the misfit of the
-// Gaussian peak model, which the matrix does not see.
+// peak model, which the matrix does not see (less with the real profiles than with the
+// Gaussian ones, but still several counting errors at the strong peaks of a measured
+// pattern).
 constexpr double sigma_multiply = 5.0;
 
 // Goes through the order of work and gives the exit status of a run that reached its
