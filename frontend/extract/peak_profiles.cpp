@@ -114,12 +114,12 @@ void real_profiles(ReflectionContainer& r, const DataContainer& data, float x_lo
     require_usable_width(r.fwhm[k]);
     if (!usable_shape(r.fwhm[k], k <= r.shape.size() ? r.shape[k] : PeakShape()))
       extraction_stop(profiles_routine, "peak shape with a rate, variance or fraction that is no usable number");
+    require_narrower_than_the_data(r, k, x_lo, x_hi, ProfileModel::real);
     const RealProfile profile = real_profile(r, k);
     const ProfileWindow window = real_profile_window(profile);
     r.window_low[k] = static_cast<float>(window.low);
     r.window_high[k] = static_cast<float>(window.high);
     require_inside_the_data(r, k, x_lo, x_hi);
-    require_narrower_than_the_data(r, k, x_lo, x_hi, ProfileModel::real);
     const int32_t count = find_window_points(r, k, data);
     for (int32_t a = 1; a <= count; ++a) {
       const double x = data.x[r.first_point[k] + a - 1];

@@ -4,11 +4,11 @@
 // terms the models leave out.
 //
 // The models use the isotropic terms of position and width, and with the real profiles
-// the axial divergence of constant wavelength (S/L and H/L; asym of type 2). The
-// asymmetry of the Gaussian profiles, the asym of type 1 (another kind of asymmetry),
+// the axial divergence of constant wavelength (S/L and H/L; asym of type 2), which the
+// Gaussian profiles leave out. The asym of type 1 (another kind of asymmetry),
 // anisotropic broadening (stec, ptec, sfec, Lij, Stephens), macro strain (Dij) and the
-// profile-dependent time-of-flight position terms are left out; the front end names
-// every one of them that is not 0 (unmodelled_terms).
+// profile-dependent time-of-flight position terms are left out by both; the front end
+// names every term left out that is not 0 (unmodelled_terms).
 
 #include <cstdint>
 #include <string>
