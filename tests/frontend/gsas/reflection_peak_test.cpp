@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gsas/reflection_peak.h"
+#include "powder/pseudo_voigt.h"
 #include "support/abscissa_units.h"
 
 namespace {
@@ -30,6 +31,20 @@ TEST(ReflectionPeak, ConstantWavelengthPositionsInMillidegreesAndWidthsFromCenti
   EXPECT_NEAR(peak.shape.eta, 0.558, 0.001);
   EXPECT_EQ(peak.shape.s_over_l, 0.02);
   EXPECT_EQ(peak.shape.h_over_l, 0.03);
+  // A line of no Gaussian part is a Lorentzian, η = 1 at most, whatever the rounding of
+  // its width; one of no Lorentzian part a Gaussian.
+  for (const double lorentzian : {3.0, 7.2, 1e-3, 123.456}) {
+    powder::CwPeak pure = cw;
+    pure.fwhm_gauss = 0.0;
+    pure.fwhm_lorentz = lorentzian;
+    pure.fwhm = powder::pseudo_voigt_fwhm(0.0, lorentzian);
+    const double eta = on_abscissa(pure, 0.0, 0.0).shape.eta;
+    EXPECT_LE(eta, 1.0) << lorentzian;
+    EXPECT_NEAR(eta, 1.0, 1e-12) << lorentzian;
+  }
+  cw.fwhm_lorentz = 0.0;
+  EXPECT_EQ(on_abscissa(cw, 0.0, 0.0).shape.eta, 0.0);
+  cw.fwhm_lorentz = 3.46;
   // One wavelength: no second line, whatever two_theta2 holds.
   cw.ratio2 = 0.0;
   const ReflectionPeak one = on_abscissa(cw, 0.0, 0.0);
