@@ -11,7 +11,7 @@ namespace {
 
 void print_usage(std::FILE* out) {
   std::fputs(
-      "Usage: vantrel_gsas [--variance=MODEL] [GSAS_DIRECTORY]\n"
+      "Usage: vantrel_gsas [--variance=MODEL] [--profile=real|gaussian] [GSAS_DIRECTORY]\n"
       "       vantrel_gsas --help | --version\n"
       "\n"
       "Prepares the input of the analysis vantrel from a GSAS refinement, and starts\n"
@@ -48,6 +48,13 @@ void print_usage(std::FILE* out) {
       "  --variance=scaled-count\n"
       "                 weigh each point by its count scaled to a largest count of 100,\n"
       "                 as earlier versions did, to reproduce their runs\n"
+      "  --profile=real  model each peak as the histogram's GSAS profile type draws\n"
+      "                 it: the pseudo-Voigt with its axial-divergence asymmetry and\n"
+      "                 Ka2 line, or the back-to-back exponentials of time of flight\n"
+      "                 (the default)\n"
+      "  --profile=gaussian\n"
+      "                 model each peak as a Gaussian of its full width, as earlier\n"
+      "                 versions did, to reproduce their runs byte for byte\n"
       "  -h, --help     this text\n"
       "  --version      the version of vantrel_gsas\n"
       "  --             ends the options: a GSAS_DIRECTORY beginning with \"-\" follows\n"
@@ -84,12 +91,18 @@ CommandLine read_command_line(int argc, const char* const* argv) {
       command.variance = PointVariance::scaled_count;
     else if (option.rfind("--variance", 0) == 0)
       return "--variance takes listed-sigma or scaled-count, not '" + option + "'";
+    else if (option == "--profile=real")
+      command.profiles = ProfileModel::real;
+    else if (option == "--profile=gaussian")
+      command.profiles = ProfileModel::gaussian;
+    else if (option.rfind("--profile", 0) == 0)
+      return "--profile takes real or gaussian, not '" + option + "'";
     else
       return unknown_option(argument);
     return std::string();
   };
   const CommandRequestText scan = scan_arguments(argc, argv, take_plain, take_option);
-  if (scan.request != CommandRequest::run) return {scan.request, scan.problem, {}, {}};
+  if (scan.request != CommandRequest::run) return {scan.request, scan.problem, {}, {}, {}};
   return command;
 }
 

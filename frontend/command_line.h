@@ -1,7 +1,7 @@
 #pragma once
 // The command line of vantrel_gsas: the GSAS program directory as the one optional
-// argument of a run, the weighing of the points (--variance=...), or a request for the
-// usage (--help, -h) or the version (--version). Anything else is a mistake that must
+// argument of a run, the weighing of the points (--variance=...) and the peak profiles
+// (--profile=...), or a request for the usage (--help, -h) or the version (--version). Anything else is a mistake that must
 // not start a run, which would wait for answers on standard input and overwrite the
 // files of the folder.
 
@@ -17,6 +17,8 @@ struct CommandLine {
   std::string gsas_directory;
   // --variance=listed-sigma (the default) or --variance=scaled-count.
   PointVariance variance = PointVariance::listed_sigma;
+  // --profile=real (the default) or --profile=gaussian.
+  ProfileModel profiles = ProfileModel::real;
 };
 
 // Reads the arguments by the rule of common/command_line.h: --help or --version

@@ -28,15 +28,26 @@ const char* const data_file_name = "somename.hkl_weight";
 
 // sigma_multiply of the analysis: the standard deviations of the extracted intensities
 // are taken five times as large as the weight matrix makes them, for the misfit of the
-// Gaussian peak model, which the matrix does not see.
+// peak model, which the matrix does not see (less with the real profiles than with the
+// Gaussian ones, but still several counting errors at the strong peaks of a measured
+// pattern).
 constexpr double sigma_multiply = 5.0;
+
+// correlation_cutoff of the analysis, percent. The wings of the real profiles keep
+// neighbours correlated further apart than Gaussian peaks do (40 percent at 1.2 widths
+// instead of 0.8): at the cutoff the Gaussian peaks were given, 40, the measured lead
+// sulphate pattern chains 58 groups into one block, whose integrals the analysis cannot
+// bring to its accuracy within its points, and at 50 its largest block holds 20 groups,
+// as many as at 40 with Gaussian peaks, and every integral meets its accuracy. The
+// Gaussian peaks keep 40, byte for byte.
+int correlation_cutoff_for(ProfileModel profiles) { return profiles == ProfileModel::gaussian ? 40 : 50; }
 
 // Goes through the order of work and gives the exit status of a run that reached its
 // end: 0 when the analysis ended with status 0, 1 when it failed or could not be run.
 int run_front_end(const CommandLine& command) {
   // The observed histogram and the reflections with their peaks, from GSAS.
   FrontEndDataset dataset = make_empty_dataset(max_points, max_reflections);
-  gather_from_gsas(command.gsas_directory, max_points, max_reflections, dataset);
+  gather_from_gsas(command.gsas_directory, command.profiles, max_points, max_reflections, dataset);
   const HistogramPoints& points = dataset.points;
   const ReflectionTable& table = dataset.reflections;
 
@@ -51,7 +62,7 @@ int run_front_end(const CommandLine& command) {
   // The profiles of the peaks and the band of the weight matrix of their areas; on a
   // terminal, a step that takes more than a second shows how far it has come.
   begin_progress(std::chrono::seconds(1));
-  cal_gaussian_profiles(reflections, data);
+  cal_profiles(reflections, data, command.profiles);
   cal_weight_band(reflections, data);
   end_progress();
 
@@ -63,7 +74,7 @@ int run_front_end(const CommandLine& command) {
 
   // The Laue class and the parameter files of the analysis.
   const char laue_class = read_laue_class_letter();
-  write_run_parameter_files(data_file_name, laue_class, sigma_multiply);
+  write_run_parameter_files(data_file_name, laue_class, sigma_multiply, correlation_cutoff_for(command.profiles));
 
   // The analysis itself; the front end goes on whatever its outcome.
   const bool table_written = run_analysis();

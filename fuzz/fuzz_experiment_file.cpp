@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   exit_status_of([&] {
     OneBased<float> refl_d;
     FrontEndDataset dataset = small_dataset(refl_d);
-    apply_experiment_file("FZ", histogram_number, refl_d, dataset);
+    apply_experiment_file("FZ", histogram_number, ProfileModel::real, refl_d, dataset);
   });
   return 0;
 }

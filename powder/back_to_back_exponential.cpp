@@ -107,13 +107,12 @@ double back_to_back_fwhm_estimate(const BackToBackPeak& peak) {
   return pseudo_voigt_of(peak).width + ln2 * (peak.alpha + peak.beta) / (peak.alpha * peak.beta);
 }
 
-double back_to_back_fwhm(const BackToBackPeak& peak) {
-  const Mixture m = pseudo_voigt_of(peak);
-  const double scale = back_to_back_fwhm_estimate(peak);
-  const double tolerance = 1e-10 * scale;
+namespace {
 
-  // The profile is unimodal: a log-concave pulse convolved with a unimodal peak. Its
-  // maximum lies within one estimated width of the nominal position.
+// The maximum of the profile by golden-section search: unimodal (a log-concave pulse
+// convolved with a unimodal peak), with its maximum within one estimated width scale
+// of the nominal position.
+double mode_of(const BackToBackPeak& peak, const Mixture& m, double scale, double tolerance) {
   const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
   double low = -scale, high = scale;
   double x1 = high - golden * (high - low), x2 = low + golden * (high - low);
@@ -133,23 +132,45 @@ double back_to_back_fwhm(const BackToBackPeak& peak) {
       f1 = profile_of(peak, m, x1);
     }
   }
-  const double mode = 0.5 * (low + high);
-  const double half = 0.5 * profile_of(peak, m, mode);
+  return 0.5 * (low + high);
+}
 
-  // Step out by doubling until the profile is below half its maximum, then bisect.
+// Where the profile falls through level on either side of its maximum at mode: step
+// out by doubling until the profile is below the level, then bisect.
+BackToBackSpan span_at(const BackToBackPeak& peak, const Mixture& m, double mode, double level, double scale,
+                       double tolerance) {
   double edges[2];
   for (int side = 0; side < 2; ++side) {
     const double direction = side == 0 ? -1.0 : 1.0;
     double step = 0.5 * scale;
     double inside = mode, outside = mode + direction * step;
-    while (profile_of(peak, m, outside) > half && step < 1e6 * scale) {
+    while (profile_of(peak, m, outside) > level && step < 1e6 * scale) {
       inside = outside;
       step *= 2.0;
       outside = mode + direction * step;
     }
-    edges[side] = crossing(peak, m, inside, outside, half, tolerance);
+    edges[side] = crossing(peak, m, inside, outside, level, tolerance);
   }
-  return edges[1] - edges[0];
+  return {edges[0], edges[1]};
+}
+
+}  // namespace
+
+double back_to_back_fwhm(const BackToBackPeak& peak) {
+  const Mixture m = pseudo_voigt_of(peak);
+  const double scale = back_to_back_fwhm_estimate(peak);
+  const double tolerance = 1e-10 * scale;
+  const double mode = mode_of(peak, m, scale, tolerance);
+  const BackToBackSpan half = span_at(peak, m, mode, 0.5 * profile_of(peak, m, mode), scale, tolerance);
+  return half.high - half.low;
+}
+
+BackToBackSpan back_to_back_span(const BackToBackPeak& peak, double fraction) {
+  const Mixture m = pseudo_voigt_of(peak);
+  const double scale = back_to_back_fwhm_estimate(peak);
+  const double tolerance = 1e-6 * scale;
+  const double mode = mode_of(peak, m, scale, tolerance);
+  return span_at(peak, m, mode, fraction * profile_of(peak, m, mode), scale, tolerance);
 }
 
 }  // namespace powder

@@ -36,6 +36,15 @@ double back_to_back_slope(const BackToBackPeak& peak, double delta);
 // width.
 double back_to_back_fwhm(const BackToBackPeak& peak);
 
+// The offsets (from the nominal position) below and above the maximum where the
+// profile falls to fraction (0 < fraction < 1) of its maximum, beyond which it keeps
+// falling; found as the width is, to 1e-6 of the estimated width below. With fraction
+// 0.5, high − low is the full width at half maximum.
+struct BackToBackSpan {
+  double low = 0.0, high = 0.0;
+};
+BackToBackSpan back_to_back_span(const BackToBackPeak& peak, double fraction);
+
 // The approximation Γ + ln 2·(α + β)/(αβ): the pseudo-Voigt width plus the half
 // widths of the two exponentials. It is 5 to 6 % above the true width of real
 // time-of-flight peaks; kept to compare with, not used by the models.

@@ -1,6 +1,7 @@
 #include "powder/cw_profile.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "powder/pseudo_voigt.h"
 
@@ -53,6 +54,11 @@ std::pair<double, double> cw_profile_reach(const CwLineProfile& p, double reach)
     hi = std::max(hi, p.two_theta2 + hi2);
   }
   return {lo - reach * p.fwhm, hi + reach * p.fwhm};
+}
+
+double axial_ratio_of_asym(double asym) {
+  constexpr double pi = 3.14159265358979323846;
+  return asym > 0.0 ? std::sqrt(asym * pi / 36000.0) : 0.0;
 }
 
 }  // namespace powder

@@ -37,4 +37,10 @@ double cw_profile_at(double x, const CwLineProfile& profile);
 // lowest and above the highest node of either line.
 std::pair<double, double> cw_profile_reach(const CwLineProfile& profile, double reach);
 
+// S/L = H/L for the one asymmetry term asym (centidegrees) of GSAS constant-wavelength
+// profile type 2: √(asym·π/36000), which makes asym the largest axial-divergence
+// displacement of a peak at 2θ = 45°, the displacement law being
+// ((S + H)/L)²/(2 tan 2θ) radians. That reading of asym is our choice; 0 for asym ≤ 0.
+double axial_ratio_of_asym(double asym);
+
 }  // namespace powder

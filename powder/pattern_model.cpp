@@ -126,7 +126,7 @@ PeakShape tof_peak_shape(const PatternModel& model, const std::vector<double>& t
 CwLineProfile line_profile(const PeakShape& peak) { return cw_line_profile(peak.cw, peak.s_over_l, peak.h_over_l); }
 
 std::pair<double, double> cw_reach(const PeakShape& peak, const CwLineProfile& profile) {
-  return cw_profile_reach(profile, pseudo_voigt_reach(peak.eta, tail_fraction));
+  return cw_profile_reach(profile, pseudo_voigt_reach(1.0, peak.eta, tail_fraction));  // in full widths
 }
 
 // The Gaussian out to four standard deviations, the exponentials to where they fall to
@@ -134,7 +134,7 @@ std::pair<double, double> cw_reach(const PeakShape& peak, const CwLineProfile& p
 std::pair<double, double> tof_reach(const PeakShape& peak) {
   const BackToBackPeak& t = peak.tof;
   const double gauss = 4.0 * std::sqrt(t.sigma2), tail = std::log(1.0 / tail_fraction);
-  const double lorentz = t.gamma * pseudo_voigt_reach(1.0, tail_fraction);
+  const double lorentz = t.gamma * 0.5 * std::sqrt(1.0 / tail_fraction);  // where a Lorentzian falls to the fraction
   return {peak.position - gauss - lorentz - tail / t.alpha, peak.position + gauss + lorentz + tail / t.beta};
 }
 

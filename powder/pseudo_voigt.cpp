@@ -74,13 +74,23 @@ PseudoVoigtDerivatives pseudo_voigt_with_derivatives(double offset, double fwhm,
   return d;
 }
 
-double pseudo_voigt_reach(double eta, double fraction) {
-  const double e = std::clamp(eta, 0.0, 1.0);
-  const double gauss_height = 2.0 * std::sqrt(ln2 / pi), lorentz_height = 2.0 / pi;
-  const double height = e * lorentz_height + (1.0 - e) * gauss_height;
-  const double lorentz_reach = 0.5 * std::sqrt(e * lorentz_height / (fraction * height));
-  const double gauss_reach = 0.5 * std::sqrt(std::log(1.0 / fraction) / ln2);
-  return std::max(lorentz_reach, gauss_reach);
+double pseudo_voigt_reach(double fwhm, double eta, double fraction) {
+  // The pseudo-Voigt falls monotonically on either side of its centre: step out by
+  // doubling until it is below the level, then bisect.
+  const double level = fraction * pseudo_voigt(0.0, fwhm, eta);
+  double inside = 0.0, outside = fwhm;
+  while (pseudo_voigt(outside, fwhm, eta) > level) {
+    inside = outside;
+    outside *= 2.0;
+  }
+  while (outside - inside > 1e-9 * fwhm) {
+    const double middle = 0.5 * (inside + outside);
+    if (pseudo_voigt(middle, fwhm, eta) > level)
+      inside = middle;
+    else
+      outside = middle;
+  }
+  return outside;
 }
 
 }  // namespace powder

@@ -34,10 +34,10 @@ struct PseudoVoigtDerivatives {
 };
 PseudoVoigtDerivatives pseudo_voigt_with_derivatives(double offset, double fwhm, double eta);
 
-// How far from its centre the peak reaches before it falls below `fraction` of its
-// height, in full widths: where the Lorentzian tail η·c_L/(4u²) meets fraction·(η·c_L +
-// (1 − η)·c_G), c_L and c_G the heights of the unit-area Lorentzian and Gaussian of unit
-// width, and never less than the Gaussian's own reach √(ln(1/fraction)/ln 2)/2.
-double pseudo_voigt_reach(double eta, double fraction);
+// The distance from the centre, in the units of fwhm (> 0), beyond which the
+// pseudo-Voigt of full width fwhm and Lorentzian fraction eta (0 to 1) stays below
+// fraction (0 < fraction < 1) of its height; to 1e-9 of fwhm. A pure Lorentzian falls
+// to 10⁻⁴ of its height at 50 full widths, a Gaussian at 1.82.
+double pseudo_voigt_reach(double fwhm, double eta, double fraction);
 
 }  // namespace powder

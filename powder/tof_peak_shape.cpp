@@ -18,9 +18,12 @@ float tch_fwhm(float d, float g0, float g1, float g2, float l0, float l1, float 
   float variance = g0 + g1 * d2 + g2 * (d2 * d2);
   if (variance < smallest_tof_variance) variance = smallest_tof_variance;
   const float g = std::sqrt(8.0f * 0.6931472f * variance);  // Gaussian FWHM = √(8 ln 2 · σ²)
-  float l = l0 + l1 * d + l2 * d2;
-  if (l < 0.0f) l = 0.0f;
-  return pseudo_voigt_fwhm(g, l);
+  return pseudo_voigt_fwhm(g, tof_lorentzian_fwhm(d, l0, l1, l2));
+}
+
+float tof_lorentzian_fwhm(float d, float l0, float l1, float l2) {
+  const float l = l0 + l1 * d + l2 * (d * d);
+  return l < 0.0f ? 0.0f : l;
 }
 
 float bank_sin_theta(float two_theta_degrees) {

@@ -24,6 +24,10 @@ double tof_position(const TimeOfFlightSetup& setup, double d);
 // (at least 0).
 float tch_fwhm(float d, float g0, float g1, float g2, float l0, float l1, float l2);
 
+// The Lorentzian width l0 + l1·d + l2·d² (at least 0) that tch_fwhm combines, in the
+// same single precision.
+float tof_lorentzian_fwhm(float d, float l0, float l1, float l2);
+
 // A Gaussian variance below this counts as this, in µs²: a peak is never narrower
 // than the sampling of the time channels makes sensible.
 constexpr float smallest_tof_variance = 0.1f;

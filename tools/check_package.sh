@@ -121,7 +121,7 @@ expect "the installed vantrel --version" "$answer" "vantrel $version"
 answer=$(cd "$quiet" && vantrel_gsas --help </dev/null 2>"$scratch/help_errors") && status=0 || status=$?
 expect "exit status of the installed vantrel_gsas --help" "$status" 0
 expect "first line of the installed vantrel_gsas --help" "$(printf '%s\n' "$answer" | head -n 1)" \
-  "Usage: vantrel_gsas [--variance=MODEL] [GSAS_DIRECTORY]"
+  "Usage: vantrel_gsas [--variance=MODEL] [--profile=real|gaussian] [GSAS_DIRECTORY]"
 expect "the installed vantrel_gsas --help names the installed README" \
   "$(printf '%s\n' "$answer" | grep -c '/usr/share/doc/vantrel/README.md')" 1
 expect "standard error of the installed vantrel_gsas --help" "$(cat "$scratch/help_errors")" ""

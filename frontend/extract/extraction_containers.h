@@ -13,7 +13,7 @@
 #include "common/one_based.h"
 
 // Profile values held per reflection when the container is made; a wider window makes
-// cal_gaussian_profiles enlarge that reflection's storage.
+// cal_profiles enlarge that reflection's storage.
 constexpr int32_t max_profile_points = 1000;
 
 // Where the variance of each point comes from.
@@ -54,7 +54,10 @@ struct ReflectionContainer {
   // first line, 0 for a single line.
   OneBased<float> position2;
   OneBased<float> ratio2;
-  // Filled by cal_gaussian_profiles.
+  // The shape of the peak beyond position and width, for the real profiles.
+  OneBased<PeakShape> shape;
+  // Filled by cal_profiles: which profiles the windows and values below are.
+  ProfileModel profiles = ProfileModel::gaussian;
   OneBased<float> window_low, window_high;
   OneBased<int32_t> first_point, last_point;
   OneBased<OneBased<float>> profile;  // profile[k][a]: value at point first_point[k] + a - 1
@@ -87,6 +90,9 @@ int32_t band_half_width(int32_t reflection_count);
 // reaches them going up in position).
 ReflectionContainer make_reflection_container(const ReflectionTable& table, float x_min, float x_max,
                                               int32_t profile_points, int32_t max_neighbours);
+
+// Whether kept reflection k has a second line (Kα2).
+bool has_second_line(const ReflectionContainer& reflections, int32_t k);
 
 // Stops the program when no reflection was kept: nothing could be extracted.
 void require_kept_reflections(const ReflectionContainer& reflections);

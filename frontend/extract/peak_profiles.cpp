@@ -1,11 +1,11 @@
 #include "extract/peak_profiles.h"
 
 #include <cmath>
-
 #include <string>
 
-#include "extract/extraction_stop.h"
 #include "common/progress_line.h"
+#include "extract/extraction_stop.h"
+#include "extract/real_profiles.h"
 #include "support/fortran_output.h"
 
 float gaussian_profile(float d, float w) {
@@ -19,10 +19,6 @@ float gaussian_profile(float d, float w) {
 namespace {
 
 const char* const profiles_routine = "ERROR in subroutine cal_gaussian_profiles";
-
-bool has_second_line(const ReflectionContainer& r, int32_t k) {
-  return k <= r.ratio2.size() && r.ratio2[k] > 0.0f;
-}
 
 // The first point whose abscissa lies strictly above edge, n + 1 when there is none,
 // by bisection of the ascending abscissa. Every window is found whole whatever the
@@ -41,15 +37,9 @@ int32_t first_point_above(const DataContainer& data, float edge) {
   return low;
 }
 
-}  // namespace
-
-void cal_gaussian_profiles(ReflectionContainer& r, const DataContainer& data) {
-  const int32_t n = data.point_count;
-  const ValueRange x_range = value_range(data.x, n);
-  const float x_lo = x_range.low;
-  const float x_hi = x_range.high;
-
-  // A doublet's window reaches from below its lower line to above its upper one.
+// The windows of the Gaussian profiles: 4 widths either side; a doublet's window
+// reaches from below its lower line to above its upper one.
+void gaussian_windows(ReflectionContainer& r) {
   for (int32_t k = 1; k <= r.kept_count; ++k) {
     float low = r.position[k], high = r.position[k];
     if (has_second_line(r, k)) {
@@ -59,41 +49,98 @@ void cal_gaussian_profiles(ReflectionContainer& r, const DataContainer& data) {
     r.window_low[k] = low - window_half_width * r.fwhm[k];
     r.window_high[k] = r.fwhm[k] * window_half_width + high;
   }
+}
 
+// A width of zero divides by zero in a profile, and a negative or undefined one turns
+// the window inside out: neither can be sampled.
+void require_usable_width(float fwhm) {
+  if (!(fwhm > 0.0f) || !std::isfinite(fwhm))
+    extraction_stop(profiles_routine, "peak width zero, negative or not a number");
+}
+
+// A peak broader than the pattern itself is no peak: it overlaps every other one and
+// would make all reflections one block of exact overlaps. Such a width comes from a
+// profile coefficient gone wrong, which is what the user must look at.
+void require_narrower_than_the_data(const ReflectionContainer& r, int32_t k, float x_lo, float x_hi,
+                                    ProfileModel model) {
+  if (!(2.0f * window_half_width * r.fwhm[k] > x_hi - x_lo)) return;
+  const char* const span = model == ProfileModel::gaussian
+                               ? " wide (FWHM): its window of 4 widths either side is wider than the whole data range, "
+                               : " wide (FWHM): 4 widths either side of it span more than the whole data range, ";
+  const std::string cause = "the peak of reflection " + std::to_string(r.h[k]) + " " + std::to_string(r.k[k]) + " " +
+                            std::to_string(r.l[k]) + " is " + free_format_real(r.fwhm[k]) + span +
+                            free_format_real(x_lo) + " to " + free_format_real(x_hi) +
+                            "; check the profile coefficients of the histogram";
+  extraction_stop(profiles_routine, cause.c_str());
+}
+
+// The points of reflection k's window, and room for its values. A point exactly on the
+// lower edge is outside the window, one exactly on the upper edge inside. A window
+// above the last point is empty: it starts at n + 1.
+int32_t find_window_points(ReflectionContainer& r, int32_t k, const DataContainer& data) {
+  r.first_point[k] = first_point_above(data, r.window_low[k]);
+  r.last_point[k] = first_point_above(data, r.window_high[k]) - 1;
+  const int32_t count = r.last_point[k] - r.first_point[k] + 1;
+  if (count > r.profile[k].size()) r.profile[k] = OneBased<float>(count);
+  return count;
+}
+
+void require_inside_the_data(const ReflectionContainer& r, int32_t k, float x_lo, float x_hi) {
+  if (x_lo > r.window_high[k] || r.window_low[k] > x_hi)
+    extraction_stop(profiles_routine, "reflection outside data range");
+}
+
+void gaussian_profiles(ReflectionContainer& r, const DataContainer& data, float x_lo, float x_hi) {
+  gaussian_windows(r);
   for (int32_t k = 1; k <= r.kept_count; ++k) {
     show_progress("peak profiles %d of %d", k - 1, r.kept_count);
-    if (x_lo > r.window_high[k] || r.window_low[k] > x_hi)
-      extraction_stop(profiles_routine, "reflection outside data range");
-    // A width of zero divides by zero in the profile, and a negative or undefined one
-    // turns the window inside out: neither can be sampled.
-    if (!(r.fwhm[k] > 0.0f) || !std::isfinite(r.fwhm[k]))
-      extraction_stop(profiles_routine, "peak width zero, negative or not a number");
-    // A peak broader than the pattern itself is no peak: it overlaps every other one
-    // and would make all reflections one block of exact overlaps. Such a width comes
-    // from a profile coefficient gone wrong, which is what the user must look at.
-    if (2.0f * window_half_width * r.fwhm[k] > x_hi - x_lo) {
-      const std::string cause = "the peak of reflection " + std::to_string(r.h[k]) + " " + std::to_string(r.k[k]) +
-                                " " + std::to_string(r.l[k]) + " is " + free_format_real(r.fwhm[k]) +
-                                " wide (FWHM): its window of 4 widths either side is wider than the whole data range, " +
-                                free_format_real(x_lo) + " to " + free_format_real(x_hi) +
-                                "; check the profile coefficients of the histogram";
-      extraction_stop(profiles_routine, cause.c_str());
-    }
-
-    // A point exactly on the lower edge is outside the window, one exactly on the upper
-    // edge inside. A window above the last point is empty: it starts at n + 1.
-    r.first_point[k] = first_point_above(data, r.window_low[k]);
-    r.last_point[k] = first_point_above(data, r.window_high[k]) - 1;
-
-    const int32_t count = r.last_point[k] - r.first_point[k] + 1;
+    require_inside_the_data(r, k, x_lo, x_hi);
+    require_usable_width(r.fwhm[k]);
+    require_narrower_than_the_data(r, k, x_lo, x_hi, ProfileModel::gaussian);
+    const int32_t count = find_window_points(r, k, data);
     OneBased<float>& profile = r.profile[k];
-    if (count > profile.size()) profile = OneBased<float>(count);
     for (int32_t a = 1; a <= count; ++a)
       profile[a] = gaussian_profile(r.position[k] - data.x[r.first_point[k] + a - 1], r.fwhm[k]);
     if (has_second_line(r, k))
       for (int32_t a = 1; a <= count; ++a)
         profile[a] += r.ratio2[k] * gaussian_profile(r.position2[k] - data.x[r.first_point[k] + a - 1], r.fwhm[k]);
   }
+}
+
+void real_profiles(ReflectionContainer& r, const DataContainer& data, float x_lo, float x_hi) {
+  for (int32_t k = 1; k <= r.kept_count; ++k) {
+    show_progress("peak profiles %d of %d", k - 1, r.kept_count);
+    // The width and shape first: the window is found from them.
+    require_usable_width(r.fwhm[k]);
+    if (!usable_shape(r.fwhm[k], k <= r.shape.size() ? r.shape[k] : PeakShape()))
+      extraction_stop(profiles_routine, "peak shape with a rate, variance or fraction that is no usable number");
+    require_narrower_than_the_data(r, k, x_lo, x_hi, ProfileModel::real);
+    const RealProfile profile = real_profile(r, k);
+    const ProfileWindow window = real_profile_window(profile);
+    r.window_low[k] = static_cast<float>(window.low);
+    r.window_high[k] = static_cast<float>(window.high);
+    require_inside_the_data(r, k, x_lo, x_hi);
+    const int32_t count = find_window_points(r, k, data);
+    for (int32_t a = 1; a <= count; ++a) {
+      const double x = data.x[r.first_point[k] + a - 1];
+      r.profile[k][a] = static_cast<float>(real_profile_at(profile, x));
+    }
+  }
+}
+
+}  // namespace
+
+void cal_profiles(ReflectionContainer& r, const DataContainer& data, ProfileModel model) {
+  const ValueRange x_range = value_range(data.x, data.point_count);
+  r.profiles = model;
+  if (model == ProfileModel::gaussian)
+    gaussian_profiles(r, data, x_range.low, x_range.high);
+  else
+    real_profiles(r, data, x_range.low, x_range.high);
+}
+
+void cal_gaussian_profiles(ReflectionContainer& r, const DataContainer& data) {
+  cal_profiles(r, data, ProfileModel::gaussian);
 }
 
 void cal_weight_band(ReflectionContainer& r, const DataContainer& data) {

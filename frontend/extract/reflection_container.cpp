@@ -34,6 +34,7 @@ ReflectionContainer make_reflection_container(const ReflectionTable& table, floa
   r.lorentz = OneBased<float>(kept);
   r.position2 = OneBased<float>(kept);
   r.ratio2 = OneBased<float>(kept);
+  r.shape = OneBased<PeakShape>(kept);
   r.window_low = OneBased<float>(kept);
   r.window_high = OneBased<float>(kept);
   r.first_point = OneBased<int32_t>(kept);
@@ -74,9 +75,12 @@ ReflectionContainer make_reflection_container(const ReflectionTable& table, floa
       r.position2[e] = table.refl_position2[i];
       r.ratio2[e] = table.refl_ratio2[i];
     }
+    if (i <= table.refl_shape.size()) r.shape[e] = table.refl_shape[i];
   }
   return r;
 }
+
+bool has_second_line(const ReflectionContainer& r, int32_t k) { return k <= r.ratio2.size() && r.ratio2[k] > 0.0f; }
 
 void require_kept_reflections(const ReflectionContainer& reflections) {
   if (reflections.kept_count < 1)

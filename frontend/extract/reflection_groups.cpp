@@ -14,12 +14,39 @@ bool peaks_coincide(float position_a, float fwhm_a, float position_b, float fwhm
          std::fabs(static_cast<double>(fwhm_a) - static_cast<double>(fwhm_b)) <= allowed;
 }
 
+namespace {
+
+bool numbers_coincide(double a, double b) {
+  const double larger = std::max(std::fabs(a), std::fabs(b));
+  return std::fabs(a - b) <= coincidence_tolerance * larger;
+}
+
+bool shapes_coincide(const PeakShape& a, const PeakShape& b) {
+  const powder::BackToBackPeak &e = a.exponentials, &f = b.exponentials;
+  return a.family == b.family && numbers_coincide(a.eta, b.eta) && numbers_coincide(a.s_over_l, b.s_over_l) &&
+         numbers_coincide(a.h_over_l, b.h_over_l) && numbers_coincide(e.alpha, f.alpha) &&
+         numbers_coincide(e.beta, f.beta) && numbers_coincide(e.sigma2, f.sigma2) && numbers_coincide(e.gamma, f.gamma);
+}
+
+}  // namespace
+
+bool real_profiles_coincide(const ReflectionContainer& r, int32_t a, int32_t b) {
+  if (!peaks_coincide(r.position[a], r.fwhm[a], r.position[b], r.fwhm[b])) return false;
+  if (has_second_line(r, a) != has_second_line(r, b)) return false;
+  if (has_second_line(r, a) && (!peaks_coincide(r.position2[a], r.fwhm[a], r.position2[b], r.fwhm[b]) ||
+                                !numbers_coincide(r.ratio2[a], r.ratio2[b])))
+    return false;
+  const PeakShape none;
+  return shapes_coincide(a <= r.shape.size() ? r.shape[a] : none, b <= r.shape.size() ? r.shape[b] : none);
+}
+
 ReflectionGroups coincident_groups(const ReflectionContainer& r) {
+  const bool real = r.profiles == ProfileModel::real;
   std::vector<int32_t> first, count;
   for (int32_t i = 1; i <= r.kept_count; ++i) {
     if (!first.empty()) {
       const int32_t f = first.back();
-      if (peaks_coincide(r.position[f], r.fwhm[f], r.position[i], r.fwhm[i])) {
+      if (real ? real_profiles_coincide(r, f, i) : peaks_coincide(r.position[f], r.fwhm[f], r.position[i], r.fwhm[i])) {
         ++count.back();
         continue;
       }
@@ -72,6 +99,10 @@ ReflectionContainer group_representatives(const ReflectionContainer& r, const Re
   rep.position = entries_at(r.position, firsts);
   rep.fwhm = entries_at(r.fwhm, firsts);
   rep.lorentz = entries_at(r.lorentz, firsts);
+  rep.position2 = entries_at(r.position2, firsts);
+  rep.ratio2 = entries_at(r.ratio2, firsts);
+  rep.shape = entries_at(r.shape, firsts);
+  rep.profiles = r.profiles;
   rep.window_low = entries_at(r.window_low, firsts);
   rep.window_high = entries_at(r.window_high, firsts);
   rep.first_point = entries_at(r.first_point, firsts);

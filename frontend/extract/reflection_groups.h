@@ -6,9 +6,12 @@
 // intensities. The analysis reads such reflections as one group of exactly overlapping
 // reflections with one intensity.
 //
-// Coincidence rests on positions and widths alone. Whatever the peak shape (a single
-// peak, or a Kα1 peak with its weaker Kα2 companion), two reflections with equal
-// position and width have equal profiles.
+// The Gaussian profiles rest on positions and widths alone: whatever the peak (a single
+// line, or a Kα1 line with its weaker Kα2 companion), two reflections with equal
+// position and width have equal profiles. A real profile has a shape besides
+// (support/peak_shape.h) and a second line of its own: its reflections coincide when
+// all of it coincides. The front end's shapes are functions of the d-spacing alone, so
+// reflections of one d-spacing coincide with either profiles.
 
 #include <cstdint>
 
@@ -39,8 +42,14 @@ constexpr double coincidence_tolerance = 1.0e-4;
 // a width that is not a positive number.
 bool peaks_coincide(float position_a, float fwhm_a, float position_b, float fwhm_b);
 
-// The kept reflections cut into groups: runs of consecutive reflections whose peaks
-// coincide with the peak of the run's first reflection. Members are compared with the
+// Whether the real profiles of kept reflections a and b are one function: their peaks
+// coincide, and so do their second lines and their shapes (each number within the
+// tolerance, relative to the larger of the two, or both 0).
+bool real_profiles_coincide(const ReflectionContainer& reflections, int32_t a, int32_t b);
+
+// The kept reflections cut into groups: runs of consecutive reflections whose profiles
+// (those of reflections.profiles) coincide with the profile of the run's first
+// reflection. Members are compared with the
 // first one, not with each other, so a row of near coincidences cannot drift. The
 // reflections ascend in position, so coincident reflections are neighbours.
 struct ReflectionGroups {

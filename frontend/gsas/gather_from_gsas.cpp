@@ -32,8 +32,8 @@ void require_experiment_file(const std::string& experiment_name) {
 
 }  // namespace
 
-void gather_from_gsas(const std::string& gsas_directory_argument, int32_t point_capacity, int32_t reflection_capacity,
-                      FrontEndDataset& dataset) {
+void gather_from_gsas(const std::string& gsas_directory_argument, ProfileModel profiles, int32_t point_capacity,
+                      int32_t reflection_capacity, FrontEndDataset& dataset) {
   const std::string gsas_dir = gsas_directory(gsas_directory_argument);
   print_free_line("The gsas directory is ", gsas_dir);
   require_gsas_programs(gsas_dir);
@@ -55,13 +55,13 @@ void gather_from_gsas(const std::string& gsas_directory_argument, int32_t point_
   dataset.points.name = "histogram " + std::to_string(histogram_number) + " of " + trim_blanks(experiment_name);
   read_reflection_list(reflection_listing, reflection_capacity, dataset.reflections, refl_d);
 
-  apply_experiment_file(experiment_name, histogram_number, refl_d, dataset);
+  apply_experiment_file(experiment_name, histogram_number, profiles, refl_d, dataset);
 }
 
-void apply_experiment_file(const std::string& experiment_name, int32_t histogram_number,
+void apply_experiment_file(const std::string& experiment_name, int32_t histogram_number, ProfileModel profiles,
                            const OneBased<float>& refl_d, FrontEndDataset& dataset) {
   const ExperimentInfo info = read_experiment_file(experiment_name);
-  const HistogramPeakModel model = histogram_peak_model(info, histogram_number);
+  const HistogramPeakModel model = histogram_peak_model(info, histogram_number, profiles);
   dataset.points.unit =
       is_constant_wavelength(histogram_settings(info, histogram_number)) ? AbscissaUnit::millidegrees : AbscissaUnit::microseconds;
   compute_peaks(experiment_name, histogram_number, model, refl_d, dataset.reflections);

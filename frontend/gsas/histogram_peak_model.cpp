@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-#include "support/fortran_output.h"
 #include "common/program_stop.h"
+#include "powder/cw_profile.h"
+#include "support/fortran_output.h"
 
 namespace {
 
@@ -136,12 +137,27 @@ powder::CwProfile wavelength_profile(const OneBased<float>& p, int32_t type, int
   profile.ly = term("LY");
   profile.shft = term("shft");
   profile.trns = term("trns");
+  profile.asym = term("asym");
+  profile.s_over_l = term("S/L");
+  profile.h_over_l = term("H/L");
   return profile;
+}
+
+// The axial divergence of the peaks: S/L and H/L where the type has them (3 to 5), the
+// one asym of type 2 read as S/L = H/L. Type 1's asym is another kind of asymmetry,
+// left out.
+void set_axial_divergence(HistogramPeakModel& model) {
+  if (model.profile_type == 2) {
+    model.s_over_l = model.h_over_l = powder::axial_ratio_of_asym(model.profile.asym);
+  } else if (model.profile_type >= 3) {
+    model.s_over_l = model.profile.s_over_l > 0.0 ? model.profile.s_over_l : 0.0;
+    model.h_over_l = model.profile.h_over_l > 0.0 ? model.profile.h_over_l : 0.0;
+  }
 }
 
 }  // namespace
 
-HistogramPeakModel histogram_peak_model(const ExperimentInfo& info, int32_t histogram) {
+HistogramPeakModel histogram_peak_model(const ExperimentInfo& info, int32_t histogram, ProfileModel profiles) {
   require_powder_histogram(info, histogram);
   const HistogramSettings& h = histogram_settings(info, histogram);
   const int32_t type = h.peak_shape;
@@ -150,15 +166,17 @@ HistogramPeakModel histogram_peak_model(const ExperimentInfo& info, int32_t hist
 
   HistogramPeakModel model;
   model.profile_type = type;
+  model.profiles = profiles;
   const bool cw = is_constant_wavelength(h);
   const powder::ProfileMethod method =
       cw ? powder::ProfileMethod::constant_wavelength : powder::ProfileMethod::time_of_flight;
-  model.unmodelled = unmodelled_terms(method, type, terms, h.term_count);
+  model.unmodelled = unmodelled_terms(method, type, terms, h.term_count, profiles == ProfileModel::real);
   if (cw) {
     model.family = PeakFamily::constant_wavelength;
     model.radiation = is_xray(h) ? powder::Radiation::cw_xray : powder::Radiation::cw_neutron;
     model.instrument = wavelength_instrument(info, histogram, h);
     model.profile = wavelength_profile(terms, type, h.term_count);
+    set_axial_divergence(model);
   } else if (type == 2) {
     model.family = PeakFamily::tof_pseudo_voigt;
     model.tof = pseudo_voigt_model(h, terms);
@@ -171,14 +189,18 @@ HistogramPeakModel histogram_peak_model(const ExperimentInfo& info, int32_t hist
 
 ReflectionPeak model_peak(const HistogramPeakModel& model, float d) {
   switch (model.family) {
-    case PeakFamily::tof_pseudo_voigt:
-      return on_abscissa(powder::tof_peak(model.tof, d));
+    case PeakFamily::tof_pseudo_voigt: {
+      const powder::TofPeakModel& m = model.tof;
+      return on_abscissa(powder::tof_peak(m, d), powder::tof_lorentzian_fwhm(d, m.l0, m.l1, m.l2));
+    }
     case PeakFamily::tof_back_to_back:
-      return on_abscissa(powder::tof_exponential_peak(model.back_to_back, d));
+      return on_abscissa(powder::tof_exponential_peak(model.back_to_back, d),
+                         powder::tof_exponential_widths(model.back_to_back, static_cast<double>(d)));
     case PeakFamily::constant_wavelength:
       break;
   }
-  return on_abscissa(powder::cw_peak(model.radiation, model.instrument, model.profile, static_cast<double>(d)));
+  return on_abscissa(powder::cw_peak(model.radiation, model.instrument, model.profile, static_cast<double>(d)),
+                     model.s_over_l, model.h_over_l);
 }
 
 std::string peak_model_description(const HistogramPeakModel& model, const HistogramSettings& settings) {
@@ -202,4 +224,25 @@ std::string peak_model_description(const HistogramPeakModel& model, const Histog
   line += ", zero " + free_format_real(w.zero) + " centidegrees";
   if (xray) line += ", POLA " + free_format_real(w.pola) + " with IPOLA " + std::to_string(w.ipola);
   return line;
+}
+
+std::string peak_profile_description(const HistogramPeakModel& model) {
+  if (model.profiles != ProfileModel::real) return "";
+  switch (model.family) {
+    case PeakFamily::tof_pseudo_voigt:
+      return "Peak profiles: the symmetric pseudo-Voigt of the sig and gam terms (type 2's moderator terms are not "
+             "used)";
+    case PeakFamily::tof_back_to_back:
+      return std::string("Peak profiles: back-to-back exponentials convolved with a ") +
+             (model.profile_type == 1 ? "Gaussian" : "pseudo-Voigt");
+    case PeakFamily::constant_wavelength:
+      break;
+  }
+  const std::string lines = model.instrument.lambda2 > 0.0 ? "the Ka1 and Ka2 lines" : "the line";
+  if (!(model.s_over_l > 0.0) && !(model.h_over_l > 0.0))
+    return "Peak profiles: the pseudo-Voigt of " + lines + ", without axial divergence";
+  return "Peak profiles: the pseudo-Voigt of " + lines + " with the axial divergence S/L " +
+         free_format_real(static_cast<float>(model.s_over_l)) + " and H/L " +
+         free_format_real(static_cast<float>(model.h_over_l)) +
+         (model.profile_type == 2 ? " (from asym)" : "");
 }

@@ -32,18 +32,24 @@ struct HistogramPeakModel {
   powder::Radiation radiation = powder::Radiation::cw_xray;  // constant wavelength: X-ray or neutron
   powder::ConstantWavelengthSetup instrument;
   powder::CwProfile profile;
+  // Constant wavelength: the axial divergence of the peaks (S/L and H/L of types 3 to
+  // 5; type 2's asym read as S/L = H/L, powder/cw_profile.h; none for type 1).
+  double s_over_l = 0.0, h_over_l = 0.0;
   // Terms of the profile that are not 0 and that the model leaves out (asymmetry,
   // anisotropic broadening, macro strain, ...), to be named on the console.
   std::vector<UnmodelledTerm> unmodelled;
+  ProfileModel profiles = ProfileModel::real;  // the profiles the run samples
 };
 
-// The model of histogram `histogram`. Stops the program, with a message naming the
-// histogram and the reason, when the file has no such histogram, when it is not a
-// constant-wavelength or time-of-flight powder histogram in use (restraints, single
-// crystal, energy dispersive, excluded with "*", no type at all), when its profile
-// type is not 1 to 5, when its profile records are missing or short, when the
-// X-ray polarisation form is not 0, 1 or 2, or when the wavelength is not positive.
-HistogramPeakModel histogram_peak_model(const ExperimentInfo& info, int32_t histogram);
+// The model of histogram `histogram` for the profiles the run samples, which decide
+// whether the asymmetry terms are modelled or left out. Stops the program, with a
+// message naming the histogram and the reason, when the file has no such histogram,
+// when it is not a constant-wavelength or time-of-flight powder histogram in use
+// (restraints, single crystal, energy dispersive, excluded with "*", no type at all),
+// when its profile type is not 1 to 5, when its profile records are missing or short,
+// when the X-ray polarisation form is not 0, 1 or 2, or when the wavelength is not
+// positive.
+HistogramPeakModel histogram_peak_model(const ExperimentInfo& info, int32_t histogram, ProfileModel profiles);
 
 // The peak of a reflection of d-spacing d on the front end's abscissa.
 ReflectionPeak model_peak(const HistogramPeakModel& model, float d);
@@ -51,3 +57,7 @@ ReflectionPeak model_peak(const HistogramPeakModel& model, float d);
 // One console line naming the radiation, the profile type and the wavelengths or
 // instrument constants (without the leading blank).
 std::string peak_model_description(const HistogramPeakModel& model, const HistogramSettings& settings);
+
+// For the real profiles, one console line saying what shape the peaks have (without
+// the leading blank); empty for the Gaussian ones, whose console stays as it was.
+std::string peak_profile_description(const HistogramPeakModel& model);

@@ -3,10 +3,12 @@
 // name from the powder library's term lists (powder/gsas_profile_terms.h), and the
 // terms the models leave out.
 //
-// The models use the isotropic terms of position and width. Asymmetry, anisotropic
-// broadening (stec, ptec, sfec, Lij, Stephens), macro strain (Dij) and the
-// profile-dependent time-of-flight position terms are left out; the front end names
-// every one of them that is not 0 (unmodelled_terms).
+// The models use the isotropic terms of position and width, and with the real profiles
+// the axial divergence of constant wavelength (S/L and H/L; asym of type 2), which the
+// Gaussian profiles leave out. The asym of type 1 (another kind of asymmetry),
+// anisotropic broadening (stec, ptec, sfec, Lij, Stephens), macro strain (Dij) and the
+// profile-dependent time-of-flight position terms are left out by both; the front end
+// names every term left out that is not 0 (unmodelled_terms).
 
 #include <cstdint>
 #include <string>
@@ -29,8 +31,10 @@ struct UnmodelledTerm {
 };
 
 // Every term among 1 to count that is not 0 and that the model of the type leaves
-// out, in the order of the records. The moderator terms of time-of-flight type 2
-// (alp-0, alp-1, beta, switch) are not among them: the established width of that type
-// is the pseudo-Voigt of its σ² and γ terms alone, and its report stays as it was.
+// out, in the order of the records; axial_divergence says whether the model takes the
+// axial-divergence terms of constant wavelength. The moderator terms of time-of-flight
+// type 2 (alp-0, alp-1, beta, switch) are not among them: the established width of
+// that type is the pseudo-Voigt of its σ² and γ terms alone, and its report stays as
+// it was.
 std::vector<UnmodelledTerm> unmodelled_terms(powder::ProfileMethod method, int32_t type,
-                                             const OneBased<float>& values, int32_t count);
+                                             const OneBased<float>& values, int32_t count, bool axial_divergence);

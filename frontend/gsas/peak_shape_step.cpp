@@ -35,6 +35,7 @@ void compute_peaks(const std::string& experiment_name, int32_t histogram_number,
                    const OneBased<float>& refl_d, ReflectionTable& table) {
   make_room(table.refl_position2, table.reflection_count);
   make_room(table.refl_ratio2, table.reflection_count);
+  make_room(table.refl_shape, table.reflection_count);
   for (int32_t n = 1; n <= table.reflection_count; ++n) {
     const float d = refl_d[n];
     const ReflectionPeak peak = model_peak(model, d);
@@ -43,6 +44,7 @@ void compute_peaks(const std::string& experiment_name, int32_t histogram_number,
     table.refl_lorentz[n] = peak.lorentz;
     table.refl_position2[n] = peak.second_ratio > 0.0f ? peak.second_position : 0.0f;
     table.refl_ratio2[n] = peak.second_ratio;
+    table.refl_shape[n] = peak.shape;
     // Infinite or undefined peaks would derail the profiles of the extraction.
     const bool second_finite = !(peak.second_ratio > 0.0f) || std::isfinite(peak.second_position);
     if (!std::isfinite(peak.position) || !std::isfinite(peak.fwhm) || !std::isfinite(peak.lorentz) ||
@@ -61,6 +63,8 @@ void report_peak_shape(const std::string& experiment_name, int32_t histogram_num
   // names its radiation, profile type and constants.
   if (model.family == PeakFamily::tof_pseudo_voigt) print_free_line("You are using GSAS TOF peakshape 2");
   print_free_line(peak_model_description(model, h));
+  const std::string profiles = peak_profile_description(model);
+  if (!profiles.empty()) print_free_line(profiles);
   report_unmodelled_terms(model);
 
   if (model.family == PeakFamily::constant_wavelength) {

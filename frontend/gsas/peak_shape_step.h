@@ -13,15 +13,16 @@
 #include "gsas/histogram_peak_model.h"
 #include "common/one_based.h"
 
-// Fills refl_position, refl_fwhm, refl_lorentz, refl_position2 and refl_ratio2 of
-// every reflection from its d-spacing. A peak that is not a finite number, or that has
-// no width, stops the program with a message naming the reflection.
+// Fills refl_position, refl_fwhm, refl_lorentz, refl_position2, refl_ratio2 and
+// refl_shape of every reflection from its d-spacing. A peak that is not a finite
+// number, or that has no width, stops the program with a message naming the
+// reflection.
 void compute_peaks(const std::string& experiment_name, int32_t histogram_number, const HistogramPeakModel& model,
                    const OneBased<float>& refl_d, ReflectionTable& table);
 
-// Reports the radiation and the peak model of the chosen histogram, with every profile
-// term the model leaves out, and writes the side files of its data: the .inst file for
-// X-ray data, the profile terms of time-of-flight types 1 and 3 in
-// experiment_name + ".profile".
+// Reports the radiation and the peak model of the chosen histogram, with the shape of
+// the real profiles and every profile term the model leaves out, and writes the side
+// files of its data: the .inst file for X-ray data, the profile terms of
+// time-of-flight types 1 and 3 in experiment_name + ".profile".
 void report_peak_shape(const std::string& experiment_name, int32_t histogram_number, const ExperimentInfo& info,
                        const HistogramPeakModel& model);

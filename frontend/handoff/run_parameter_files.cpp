@@ -53,7 +53,7 @@ void write_parameter_input(const std::string& data_file_name, char laue_class) {
   write_lines(parameter_input_file, lines);
 }
 
-void write_advanced(double sigma_multiply) {
+void write_advanced(double sigma_multiply, int correlation_cutoff) {
   FileLines lines = {
       "",
       "The parameters below can be used to affect the execution time of the program (with a",
@@ -92,13 +92,16 @@ void write_advanced(double sigma_multiply) {
       "      cutoff parameter the tolerance represents a percentage value.",
   };
   set_line(lines, sigma_multiply_line, formatted("%8.4f        (rescale errors, for explanation see +)", sigma_multiply));
-  set_line(lines, correlation_cutoff_line, "40              (correlation-cutoff value, for explanation see *)");
+  std::string cutoff = std::to_string(correlation_cutoff);
+  cutoff.resize(16, ' ');
+  set_line(lines, correlation_cutoff_line, cutoff + "(correlation-cutoff value, for explanation see *)");
   set_line(lines, max_monte_iteration_line, "500000          (max Monte Carlo iterations, for explanation see **)");
   set_line(lines, tol_line, "2               (tolerance, for explanation see **)");
   write_lines(advanced_file, lines);
 }
 
-void write_run_parameter_files(const std::string& data_file_name, char laue_class, double sigma_multiply) {
+void write_run_parameter_files(const std::string& data_file_name, char laue_class, double sigma_multiply,
+                               int correlation_cutoff) {
   write_parameter_input(data_file_name, laue_class);
-  write_advanced(sigma_multiply);
+  write_advanced(sigma_multiply, correlation_cutoff);
 }

@@ -8,6 +8,7 @@
 
 #include "common/one_based.h"
 #include "support/abscissa_units.h"
+#include "support/peak_shape.h"
 
 // The room the dataset is made with. A longer listing grows the storage as a growing
 // array does (doubling it), up to the limits below.
@@ -18,12 +19,15 @@ constexpr int32_t max_reflections = 10000;
 // limit (every step of the extraction is linear in the points and the reflections);
 // memory does. Per histogram point a run holds 24 bytes (abscissa and count as read;
 // scaled abscissa, intensity and variance; the calculated pattern). Per reflection it
-// holds about 4.3 kB: 32 bytes as read with its d-spacing; in the container 48 bytes of
-// peak and window fields and its place in position order, the room of 1000 profile
-// values (4000 bytes; a wider window takes 4 bytes a point more) and the weight band
-// of 15 doubles (120 bytes), each with 40 bytes of array bookkeeping. A run at both
-// limits, with ten points across a peak, measured 4.2 GiB at its peak and 39 s: as
-// much as a desktop of 8 GB can give, which longer listings would exhaust. The limits
+// holds about 4.4 kB: 32 bytes as read with its d-spacing; in the container 48 bytes of
+// peak and window fields and its place in position order, the peak shape (64 bytes, in
+// the table and again in the container), the room of 1000 profile values (4000 bytes;
+// a wider window takes 4 bytes a point more: the real profiles of a Lorentzian line
+// reach 100 widths, 1000 points at ten a width) and the weight band of 15 doubles (120
+// bytes), each with 40 bytes of array bookkeeping. A run at both limits, with ten
+// points across a peak, measured 4.2 GiB at its peak and 39 s with the Gaussian
+// profiles, before the peak shapes added 0.13 GB: as much as a desktop of 8 GB can
+// give, which longer listings would exhaust. The limits
 // are 80 times the 125,801 points of the largest pattern we know of, and 20 times the
 // 52,000 reflections of a 130,000-point pattern at one reflection to 2.5 points.
 constexpr int32_t point_limit = 10'000'000;
@@ -52,6 +56,8 @@ struct ReflectionTable {
   // position, and its area over that of the first line; ratio 0 where there is none.
   OneBased<float> refl_position2;
   OneBased<float> refl_ratio2;
+  // The shape of the peak beyond its position and width, for the real profiles.
+  OneBased<PeakShape> refl_shape;
 };
 
 struct FrontEndDataset {

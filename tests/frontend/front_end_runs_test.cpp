@@ -401,8 +401,10 @@ std::vector<std::string> weight_columns(const std::vector<std::string>& lines) {
 // Three peaks on twelve points, with the standard deviations of measured counts: the
 // weight matrix worked out from its definition, W(i,j) = Σ_p P_i(x_p) P_j(x_p) / (s σ_p)²
 // with s = 100 / (largest count) and P the unit-area Gaussians of the peaks over their
-// windows of 4 widths either side, gives the square-root weights √W(i,i)·L_i and the
-// correlations 100·W(i,j)/√(W(i,i) W(j,j)) of the intensity file.
+// windows of 4 widths either side (the profiles of --profile=gaussian, which are quickly
+// written down here; the variances are the same for every profile), gives the
+// square-root weights √W(i,i)·L_i and the correlations 100·W(i,j)/√(W(i,i) W(j,j)) of
+// the intensity file.
 GsasFixture three_peaks_on_twelve_points() {
   GsasFixture f;
   f.point_count = 12;
@@ -416,7 +418,8 @@ GsasFixture three_peaks_on_twelve_points() {
 
 TEST_F(FrontEndRun, WeightsAndCorrelationsFollowTheListedStandardDeviations) {
   const GsasFixture f = three_peaks_on_twelve_points();
-  const RunResult run = run_front_end(f, "o\n");
+  const std::vector<std::string> gaussian = {"--profile=gaussian"};
+  const RunResult run = run_front_end(f, "o\n", VANTREL_GSAS_PROGRAM, {}, gaussian);
   ASSERT_EQ(run.status, 0) << run.console;
   EXPECT_FALSE(contains(run.console, "carry no weight")) << run.console;
   const std::vector<std::string> raw = read_lines("somename.hkl_weight");
@@ -458,7 +461,7 @@ TEST_F(FrontEndRun, WeightsAndCorrelationsFollowTheListedStandardDeviations) {
   // divided by 1000) is the same information: the same file.
   GsasFixture normalised = f;
   normalised.intensity_divisor = 1000.0;
-  ASSERT_EQ(run_front_end(normalised, "o\n").status, 0);
+  ASSERT_EQ(run_front_end(normalised, "o\n", VANTREL_GSAS_PROGRAM, {}, gaussian).status, 0);
   EXPECT_EQ(read_lines("somename.hkl_weight"), raw);
 }
 
@@ -597,10 +600,13 @@ TEST_F(FrontEndRun, HelpAndVersionAnswerWithoutARun) {
     const RunResult run = run_program(VANTREL_GSAS_PROGRAM, arguments, answers);
     EXPECT_EQ(run.status, 0) << arguments[0];
     EXPECT_EQ(run.errors, "");
-    EXPECT_EQ(run.console.rfind("Usage: vantrel_gsas [--variance=MODEL] [GSAS_DIRECTORY]\n", 0), 0u) << run.console;
+    EXPECT_EQ(run.console.rfind("Usage: vantrel_gsas [--variance=MODEL] [--profile=real|gaussian] [GSAS_DIRECTORY]\n", 0),
+              0u)
+        << run.console;
     // What it reads and writes, the Laue letters of the menu, where to read more.
     for (const char* part : {"NAME.EXP", "hstdmp", "reflist", "/usr/local/gsas/exe/", "somename.hkl_weight",
-                             "--variance=listed-sigma", "--variance=scaled-count",
+                             "--variance=listed-sigma", "--variance=scaled-count", "--profile=real",
+                             "--profile=gaussian",
                              "parameter_input.asc", "table.asc", "testout.hkl", "  o - orthorhombic\n",
                              "  x - trigonal and hexagonal together\n", "  d - cubic\n", "Exit status: 0",
                              "README.md"})
@@ -626,6 +632,11 @@ TEST_F(FrontEndRun, CommandLineMistakesGiveTheUsageOnStandardErrorAndStatusTwo) 
       {{GSAS_STANDIN_DIR, "extra"}, "vantrel_gsas: one GSAS_DIRECTORY only, not also 'extra'"},
       {{"--variance=counts"}, "vantrel_gsas: --variance takes listed-sigma or scaled-count, not '--variance=counts'\n"},
       {{"--variance", "scaled-count"}, "vantrel_gsas: --variance takes listed-sigma or scaled-count, not '--variance'\n"},
+      {{"--profile=voigt"}, "vantrel_gsas: --profile takes real or gaussian, not '--profile=voigt'\n"},
+      {{"--profile", "gaussian"}, "vantrel_gsas: --profile takes real or gaussian, not '--profile'\n"},
+      {{"--profile="}, "vantrel_gsas: --profile takes real or gaussian, not '--profile='\n"},
+      {{"--profiles=real"}, "vantrel_gsas: --profile takes real or gaussian, not '--profiles=real'\n"},
+      {{"--profile=Real"}, "vantrel_gsas: --profile takes real or gaussian, not '--profile=Real'\n"},
   };
   write_gsas_fixture(small_fixture());
   const std::vector<std::string> before = files_here();
@@ -634,7 +645,8 @@ TEST_F(FrontEndRun, CommandLineMistakesGiveTheUsageOnStandardErrorAndStatusTwo) 
     EXPECT_EQ(run.status, 2) << c.message;
     EXPECT_EQ(run.console, "") << c.message;
     EXPECT_EQ(run.errors.rfind(c.message, 0), 0u) << run.errors;
-    EXPECT_TRUE(contains(run.errors, "\nUsage: vantrel_gsas [--variance=MODEL] [GSAS_DIRECTORY]\n")) << run.errors;
+    EXPECT_TRUE(contains(run.errors, "\nUsage: vantrel_gsas [--variance=MODEL] [--profile=real|gaussian] [GSAS_DIRECTORY]\n"))
+        << run.errors;
   }
   EXPECT_EQ(files_here(), before) << "no run was started";
 }

@@ -212,9 +212,10 @@ TEST(MeasuredPattern, LeadSulphateRanksItsPublishedSymbolFirstByAWideMargin) {
       << "every integral is held to its accuracy:\n" << outcome.console;
 }
 
-// --variance=scaled-count keeps the weights of the earlier front end, which weighed
-// each point by its count scaled to a largest count of 100: on the bundled
-// refinements (no empty bins) the intensity file is the one it wrote, byte for byte.
+// --variance=scaled-count with --profile=gaussian keeps the weights of the earlier
+// front end, which weighed each point by its count scaled to a largest count of 100 and
+// modelled every peak as a Gaussian: on the bundled refinements (no empty bins) the
+// intensity file is the one it wrote, byte for byte.
 TEST(BundledRefinements, ScaledCountWeighingWritesTheEarlierIntensityFile) {
   const std::filesystem::path expected = std::filesystem::path(VANTREL_TEST_DATA_DIR) / "scaled_count";
   const struct {
@@ -223,11 +224,37 @@ TEST(BundledRefinements, ScaledCountWeighingWritesTheEarlierIntensityFile) {
   } bundled[] = {{"pbso4_xray", "PBSO4X"}, {"tof_orthorhombic", "PBCA"}};
   for (const auto& b : bundled) {
     TemporaryDirectory work;
-    const Outcome outcome = run_bundled(b.folder, b.experiment, work, {"--variance=scaled-count"});
+    const Outcome outcome = run_bundled(b.folder, b.experiment, work, {"--variance=scaled-count", "--profile=gaussian"});
     const std::string written = read_file(work.path / "somename.hkl_weight");
     ASSERT_FALSE(written.empty()) << outcome.console;
     EXPECT_TRUE(written == read_file(expected / (std::string(b.experiment) + ".hkl_weight"))) << b.experiment;
     EXPECT_EQ(outcome.console.find("standard deviation"), std::string::npos) << outcome.console;
+  }
+}
+// --profile=gaussian keeps the Gaussian peaks of earlier versions: on the bundled
+// refinements every file the front end writes before it starts the analysis, and its
+// console up to there, are those of the front end before the real profiles, byte for
+// byte (tests/data/gaussian_profile has them, with the digests of every file).
+TEST(BundledRefinements, GaussianProfilesWriteWhatTheEarlierFrontEndWroteByteForByte) {
+  const std::filesystem::path expected = std::filesystem::path(VANTREL_TEST_DATA_DIR) / "gaussian_profile";
+  for (const std::string experiment : {"PBSO4X", "PBCA"}) {
+    TemporaryDirectory work;
+    const Outcome outcome =
+        run_bundled(experiment == "PBCA" ? "tof_orthorhombic" : "pbso4_xray", experiment, work, {"--profile=gaussian"});
+    ASSERT_FALSE(outcome.ranking.empty()) << outcome.console;
+    EXPECT_TRUE(read_file(work.path / "somename.hkl_weight") == read_file(expected / (experiment + ".hkl_weight")))
+        << experiment;
+    // The console of the front end, up to the analysis's first line, with the GSAS
+    // directory of this run named as in the file.
+    std::string console = outcome.console.substr(0, outcome.console.find("\n*****") + 1);
+    const std::string directory = std::string(GSAS_STANDIN_DIR) + "/";
+    for (size_t at; (at = console.find(directory)) != std::string::npos;)
+      console.replace(at, directory.size(), "GSAS_DIRECTORY/");
+    EXPECT_EQ(console, read_file(expected / (experiment + "_console.txt"))) << experiment;
+    const ProcessResult digests = run_process({.program = "/usr/bin/sha256sum",
+                                               .arguments = {"--check", "--strict", (expected / (experiment + ".sha256")).string()},
+                                               .working_directory = work.path});
+    EXPECT_EQ(digests.exit_status, 0) << experiment << ":\n" << digests.out << digests.err;
   }
 }
 }  // namespace

@@ -57,7 +57,10 @@ double median(std::vector<double> values) {
 }
 
 struct PatternPlotOfARun : testing::Test {
-  // One front-end run, shared: every test plots from a copy of its folder.
+  // One front-end run, shared: every test plots from a copy of its folder. The
+  // simulator drew the peaks of this time-of-flight refinement (GSAS type 2) as
+  // Gaussians of the computed width, so the Gaussian profiles are its exact peaks, and
+  // only with them does observed − calculated leave the simulated background alone.
   static std::unique_ptr<TemporaryDirectory> run;
 
   static void SetUpTestSuite() {
@@ -66,7 +69,7 @@ struct PatternPlotOfARun : testing::Test {
     for (const char* file : {"PBCA.EXP", "PBCA_hstdmp_1.lst", "PBCA_reflist_1.lst"})
       fs::copy_file(example / file, run->path / file);
     const ProcessResult front_end = run_process({.program = VANTREL_GSAS,
-                                                 .arguments = {GSAS_STANDIN_DIR},
+                                                 .arguments = {"--profile=gaussian", GSAS_STANDIN_DIR},
                                                  .working_directory = run->path,
                                                  .standard_input = "PBCA\n1\no\n"});
     ASSERT_EQ(front_end.exit_status, 0) << front_end.out << front_end.err;

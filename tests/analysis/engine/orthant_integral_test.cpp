@@ -157,9 +157,15 @@ TEST(OrthantIntegral, PointsDoubleUntilTheGoalOrTheLimit) {
   const OneFactorCase c = pattern_case("twenty", 20, -1.0, 1.0, 5, 4, 20);
   const BlockArrays a = block_arrays(one_factor_covariance(c.d, c.w), c.b, c.k);
   const int64_t first_round = orthant_replicates * orthant_first_points;
-  // A goal of 0 is never met: the points double while the next round fits the limit.
+  // A goal of 0 is never met: the points double while the next round fits the limit,
+  // and the last round takes what it leaves (640, ..., 40960, then 50000).
   const OrthantEstimate limited = orthant_estimate(a.n, a.C, a.b, a.k, c.m, 0.0, 50000);
-  EXPECT_EQ(limited.points, 64 * first_round);  // 40960, since 81920 would pass 50000
+  EXPECT_EQ(limited.points, 50000);
+  // A goal met on the way stops the doubling there.
+  const OrthantEstimate met = orthant_estimate(a.n, a.C, a.b, a.k, c.m, 0.02, 50000);
+  EXPECT_LE(met.relative_error, 0.02);
+  EXPECT_LT(met.points, 50000);
+  EXPECT_EQ(met.points % first_round, 0);
   EXPECT_GT(limited.relative_error, 0.0);
   // The first round runs whatever the limit, and its error is larger.
   const OrthantEstimate one_round = orthant_estimate(a.n, a.C, a.b, a.k, c.m, 0.0, 1);

@@ -14,6 +14,7 @@
 
 #include "powder/back_to_back_exponential.h"
 #include "support/fortran_output.h"
+#include "support/peak_shape.h"
 #include "gsas_test_support.h"
 #include "process_runner.h"
 #include "powder_test_support.h"
@@ -60,6 +61,7 @@ const std::vector<ListedReflection> tof_reflections = {
 struct GatheredReflection {
   int h, k, l;
   float intensity, position, fwhm, lorentz, position2, ratio2;
+  PeakShape shape;
 };
 
 // The dataset as the test driver wrote it.
@@ -93,6 +95,10 @@ Gathered read_gathered(const std::string& path) {
     r.lorentz = std::strtof(v[3].c_str(), nullptr);
     r.position2 = std::strtof(v[4].c_str(), nullptr);
     r.ratio2 = std::strtof(v[5].c_str(), nullptr);
+    int family = -1;
+    powder::BackToBackPeak& e = r.shape.exponentials;
+    in >> family >> r.shape.eta >> r.shape.s_over_l >> r.shape.h_over_l >> e.alpha >> e.beta >> e.sigma2 >> e.gamma;
+    r.shape.family = static_cast<PeakShapeFamily>(family);
     g.reflections.push_back(r);
   }
   in >> word >> word >> word >> word >> g.nonzero_past_counts;
@@ -149,6 +155,8 @@ TEST_F(GatherRun, TimeOfFlightPeakShapeTwo) {
                                " You are using GSAS TOF peakshape 2\n"
                                " Time-of-flight neutron data (PNT), GSAS profile type 2: DIFC 5073.42, DIFA -1.73, "
                                "ZERO 5.11 microseconds, bank at 2theta 90.0 degrees\n"
+                               " Peak profiles: the symmetric pseudo-Voigt of the sig and gam terms (type 2's moderator "
+                               "terms are not used)\n"
                                " End of vantrel subroutine\n");
 
   // The histogram file was missing, so powpref and genles ran first.
@@ -186,6 +194,10 @@ TEST_F(GatherRun, TimeOfFlightPeakShapeTwo) {
     EXPECT_NEAR(r.position, -1.73 * d * d + 5073.42 * d + 5.11, 2e-6 * r.position);
     EXPECT_NEAR(r.fwhm, reference_fwhm(d, 120.0, 45.0, 2.0, 5.0, 1.5, 0.25), 2e-6 * r.fwhm);
     EXPECT_NEAR(r.lorentz, std::pow(d, 4) * std::sqrt(0.5), 2e-6 * r.lorentz);  // bank at 90°
+    // The pseudo-Voigt of the Lorentzian width gam-0 + gam-1·d + gam-2·d².
+    EXPECT_EQ(r.shape.family, PeakShapeFamily::tof_pseudo_voigt);
+    const double q = (5.0 + 1.5 * d + 0.25 * d * d) / r.fwhm;
+    EXPECT_NEAR(r.shape.eta, 1.36603 * q - 0.47719 * q * q + 0.11116 * q * q * q, 1e-6) << i;
   }
   EXPECT_EQ(g.nonzero_past_counts, 0);
 }
@@ -212,6 +224,8 @@ TEST_F(GatherRun, NoReflectionsStillEndsTheSubroutine) {
   EXPECT_NE(result.output.find(" Number of reflections is 0\n"), std::string::npos);
   EXPECT_NE(result.output.find(" You are using GSAS TOF peakshape 2\n Time-of-flight neutron data (PNT), GSAS profile "
                                "type 2: DIFC 5073.42, DIFA -1.73, ZERO 5.11 microseconds, bank at 2theta 90.0 degrees\n"
+                               " Peak profiles: the symmetric pseudo-Voigt of the sig and gam terms (type 2's moderator "
+                               "terms are not used)\n"
                                " End of vantrel subroutine\n"),
             std::string::npos);
   EXPECT_TRUE(read_gathered(directory.file("gathered_dataset.txt")).reflections.empty());
@@ -266,8 +280,10 @@ TEST_F(GatherRun, EveryOtherTimeOfFlightTypeGivesBackToBackPeaks) {
     ASSERT_EQ(result.exit_status, 0) << result.output;
     const std::string tail = " Radation type PNT\n Time-of-flight neutron data (PNT), GSAS profile type " +
                              std::to_string(c.shape) +
-                             ": DIFC 5073.42, DIFA -1.73, ZERO 5.11 microseconds, bank at 2theta 90.0 degrees\n" +
-                             c.unmodelled + " End of vantrel subroutine\n";
+                             ": DIFC 5073.42, DIFA -1.73, ZERO 5.11 microseconds, bank at 2theta 90.0 degrees\n"
+                             " Peak profiles: back-to-back exponentials convolved with a " +
+                             (c.shape == 1 ? "Gaussian" : "pseudo-Voigt") + "\n" + c.unmodelled +
+                             " End of vantrel subroutine\n";
     ASSERT_GE(result.output.size(), tail.size());
     EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail) << c.shape;
     EXPECT_EQ(exists("tofrun.profile") ? file("tofrun.profile") : "", c.profile_listing) << c.shape;
@@ -277,8 +293,15 @@ TEST_F(GatherRun, EveryOtherTimeOfFlightTypeGivesBackToBackPeaks) {
       const GatheredReflection& r = g.reflections[i];
       const double d = tof_reflections[i].d;
       EXPECT_NEAR(r.position, -1.73 * d * d + 5073.42 * d + 5.11, 2e-6 * r.position);
-      const double fwhm = powder::back_to_back_fwhm(expected_exponentials(c.shape, d));
+      const powder::BackToBackPeak expected = expected_exponentials(c.shape, d);
+      const double fwhm = powder::back_to_back_fwhm(expected);
       EXPECT_NEAR(r.fwhm, fwhm, 1e-6 * fwhm) << c.shape << " d = " << d;
+      // The real profile's rates and widths, as the terms mean them.
+      EXPECT_EQ(r.shape.family, PeakShapeFamily::tof_back_to_back);
+      EXPECT_NEAR(r.shape.exponentials.alpha, expected.alpha, 1e-6 * expected.alpha) << c.shape;
+      EXPECT_NEAR(r.shape.exponentials.beta, expected.beta, 1e-6 * expected.beta) << c.shape;
+      EXPECT_NEAR(r.shape.exponentials.sigma2, expected.sigma2, 1e-6 * expected.sigma2) << c.shape;
+      EXPECT_NEAR(r.shape.exponentials.gamma, expected.gamma, 1e-6 * expected.gamma + 1e-12) << c.shape;
       EXPECT_NEAR(r.lorentz, std::pow(d, 4) * std::sqrt(0.5), 2e-6 * r.lorentz);
       EXPECT_EQ(r.ratio2, 0.0f);
     }
@@ -329,7 +352,8 @@ TEST_F(GatherRun, XrayDoubletWritesFormFactorsAndInstrumentFile) {
                                " Radation type PXC\n"
                                " Constant-wavelength X-ray data (PXC), GSAS profile type 2: wavelengths 1.5405 and "
                                "1.5443 A (Ka2/Ka1 0.5), zero 0.0 centidegrees, POLA 0.5 with IPOLA 0\n"
-                               " Not modelled, left out of the peaks: asym (profile term 7) = 4.95499\n"
+                               " Peak profiles: the pseudo-Voigt of the Ka1 and Ka2 lines with the axial divergence "
+                               "S/L 0.020794338 and H/L 0.020794338 (from asym)\n"
                                " Not modelled, left out of the peaks: stec (profile term 10) = 0.2\n");
   // In the order of the atom types, not of the form-factor cards.
   EXPECT_EQ(file("xrun.xray"),
@@ -362,6 +386,14 @@ TEST_F(GatherRun, XrayDoubletWritesFormFactorsAndInstrumentFile) {
     EXPECT_EQ(r.ratio2, 0.5f);
     EXPECT_NEAR(r.fwhm, e.fwhm * 10, 1e-6 * r.fwhm) << i;  // centidegrees to millidegrees
     EXPECT_NEAR(r.lorentz, e.lp, 1e-6 * r.lorentz) << i;
+    // The pseudo-Voigt of its Lorentzian width LX/cos θ + LY·tan θ, with asym 4.95499
+    // read as S/L = H/L = √(asym·π/36000).
+    EXPECT_EQ(r.shape.family, PeakShapeFamily::cw_pseudo_voigt);
+    const double theta = e.two_theta1 / 2 * std::acos(-1.0) / 180.0;
+    const double q = (1.22031 / std::cos(theta) + 15.3751 * std::tan(theta)) / e.fwhm;
+    EXPECT_NEAR(r.shape.eta, 1.36603 * q - 0.47719 * q * q + 0.11116 * q * q * q, 1e-6) << i;
+    EXPECT_NEAR(r.shape.s_over_l, std::sqrt(4.95499 * std::acos(-1.0) / 36000), 1e-9);
+    EXPECT_EQ(r.shape.h_over_l, r.shape.s_over_l);
   }
   EXPECT_EQ(g.reflections[0].intensity, 600.0f);
   EXPECT_EQ(result.output.find("End of vantrel subroutine"), std::string::npos);
@@ -396,10 +428,17 @@ TEST_F(GatherRun, XraySingleWavelengthTypeThree) {
                            " Radation type PXC\n"
                            " Constant-wavelength X-ray data (PXC), GSAS profile type 3: wavelength 0.7 A, zero 0.0 "
                            "centidegrees, POLA 0.0 with IPOLA 0\n"
-                           " Not modelled, left out of the peaks: S/L (profile term 7) = 1.7\n"
-                           " Not modelled, left out of the peaks: H/L (profile term 8) = 1.8\n";
+                           " Peak profiles: the pseudo-Voigt of the line with the axial divergence S/L 1.7 and H/L "
+                           "1.8\n";
   ASSERT_GE(result.output.size(), tail.size());
   EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail);
+  // The Gaussian profiles leave the axial divergence out, and say so.
+  const ConsoleRun gaussian = run("xrun\n2\n", {standin_directory, "gaussian"});
+  ASSERT_EQ(gaussian.exit_status, 0) << gaussian.output;
+  const std::string description = tail.substr(0, tail.find(" Peak profiles"));
+  const std::string named = " Not modelled, left out of the peaks: S/L (profile term 7) = 1.7\n"
+                            " Not modelled, left out of the peaks: H/L (profile term 8) = 1.8\n";
+  EXPECT_EQ(gaussian.output.substr(gaussian.output.size() - description.size() - named.size()), description + named);
   EXPECT_NE(result.output.find(" No. of atom types found not the same as no. of types used\n 2 atom types found\n"),
             std::string::npos);
   EXPECT_EQ(file("xrun.inst"), " 2\n 1\n 1.5405 0.0 1.5443\n 2\n 0.7 0.0 0.0\n");
@@ -430,12 +469,15 @@ TEST_F(GatherRun, RealLeadSulphateExperiment) {
             " O    3.0485 13.2771  2.2868  5.7011  1.5463  0.3239  0.8670 32.9089  0.2508\n");
   EXPECT_NE(result.output.find(" There are 1 histograms in this file\n\n 3 atom types found\n"), std::string::npos);
   EXPECT_EQ(result.output.find("No. of atom types found"), std::string::npos);
-  // The asymmetry is the one refined term the peaks leave out.
-  EXPECT_NE(result.output.find(" Constant-wavelength X-ray data (PXC), GSAS profile type 2: wavelengths 1.5405 and "
-                               "1.5443 A (Ka2/Ka1 0.5), zero 0.0 centidegrees, POLA 0.5 with IPOLA 0\n"
-                               " Not modelled, left out of the peaks: asym (profile term 7) = 4.95499\n"),
+  // The real profiles take every refined term; the Gaussian ones leave the asymmetry out.
+  const std::string description = " Constant-wavelength X-ray data (PXC), GSAS profile type 2: wavelengths 1.5405 and "
+                                  "1.5443 A (Ka2/Ka1 0.5), zero 0.0 centidegrees, POLA 0.5 with IPOLA 0\n";
+  EXPECT_NE(result.output.find(description), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("Not modelled"), std::string::npos) << result.output;
+  const ConsoleRun gaussian = run("PBSO4X\n1\n", {standin_directory, "gaussian"});
+  EXPECT_NE(gaussian.output.find(description + " Not modelled, left out of the peaks: asym (profile term 7) = 4.95499\n"),
             std::string::npos)
-      << result.output;
+      << gaussian.output;
   EXPECT_EQ(file("PBSO4X.inst"),
             " 1\n"
             " 1\n"

@@ -33,7 +33,7 @@ std::string unmodelled_names(const HistogramPeakModel& model) {
 TEST(HistogramPeakModel, LeadSulphateXrayDoublet) {
   const std::string folder = gsas_examples_directory();
   const ExperimentInfo info = quietly_read(folder + "/PBSO4X");
-  const HistogramPeakModel model = histogram_peak_model(info, 1);
+  const HistogramPeakModel model = histogram_peak_model(info, 1, ProfileModel::gaussian);
   EXPECT_EQ(model.family, PeakFamily::constant_wavelength);
   EXPECT_EQ(model.profile_type, 2);
   EXPECT_EQ(unmodelled_names(model), "asym ");
@@ -50,12 +50,24 @@ TEST(HistogramPeakModel, LeadSulphateXrayDoublet) {
   EXPECT_NEAR(peak.lorentz, 47.3, 0.1);
   // 4 0 4 (d = 1.34537 Å): 69.8523° moved by −0.0055°.
   EXPECT_NEAR(model_peak(model, 1.34537f).position, 69846.8, 0.2);
+  // The real profiles take asym (4.95499) as S/L = H/L = √(asym·π/36000) = 0.020794,
+  // and the pseudo-Voigt of 1 0 1 has η = 0.558 (0.897 for 4 0 4).
+  const HistogramPeakModel real = histogram_peak_model(info, 1, ProfileModel::real);
+  EXPECT_EQ(unmodelled_names(real), "");
+  const ReflectionPeak shaped = model_peak(real, 5.38147f);
+  EXPECT_EQ(shaped.shape.family, PeakShapeFamily::cw_pseudo_voigt);
+  EXPECT_NEAR(shaped.shape.s_over_l, 0.020794, 1e-6);
+  EXPECT_EQ(shaped.shape.h_over_l, shaped.shape.s_over_l);
+  EXPECT_NEAR(shaped.shape.eta, 0.558, 0.001);
+  EXPECT_NEAR(model_peak(real, 1.34537f).shape.eta, 0.897, 0.001);
+  EXPECT_EQ(shaped.position, peak.position);
+  EXPECT_EQ(shaped.fwhm, peak.fwhm);
 }
 
 TEST(HistogramPeakModel, JadariteSynchrotronTypeThree) {
   const std::string folder = gsas_examples_directory();
   const ExperimentInfo info = quietly_read(folder + "/KRYPTONITE");
-  const HistogramPeakModel model = histogram_peak_model(info, 1);
+  const HistogramPeakModel model = histogram_peak_model(info, 1, ProfileModel::gaussian);
   EXPECT_EQ(model.family, PeakFamily::constant_wavelength);
   EXPECT_EQ(model.profile_type, 3);
   // The axial divergence and the anisotropic strain terms are named, not silently lost.
@@ -71,6 +83,16 @@ TEST(HistogramPeakModel, JadariteSynchrotronTypeThree) {
   const double theta = peak.position / 2000.0 * pi / 180.0, c2 = std::cos(2 * theta);
   EXPECT_NEAR(peak.lorentz, (0.99 + 0.01 * c2 * c2) / (std::sin(theta) * std::sin(theta) * std::cos(theta)),
               1e-5 * peak.lorentz);
+  // The real profiles take S/L and H/L (0.0011 each). The pseudo-Voigt of 0 2 0 at
+  // 3.4336°: σ² = 0.06027 centideg² (Gaussian width 0.5781), γ = LX/cos θ + LY·tan θ =
+  // 0.2568, full width 0.7243 centidegrees, q = 0.3546 and η = 0.429.
+  const HistogramPeakModel real = histogram_peak_model(info, 1, ProfileModel::real);
+  EXPECT_EQ(unmodelled_names(real), "stec ptec ");
+  const PeakShape shape = model_peak(real, 13.803014f / 2).shape;
+  EXPECT_EQ(shape.family, PeakShapeFamily::cw_pseudo_voigt);
+  EXPECT_NEAR(shape.s_over_l, 0.0011, 1e-9);
+  EXPECT_NEAR(shape.h_over_l, 0.0011, 1e-9);
+  EXPECT_NEAR(shape.eta, 0.429, 0.001);
 }
 
 TEST(HistogramPeakModel, LeadSulphateNeutronIsConstantWavelengthWithoutPolarisation) {
@@ -88,7 +110,7 @@ TEST(HistogramPeakModel, LeadSulphateNeutronIsConstantWavelengthWithoutPolarisat
                                 "HAP1 1PRCF 3   0.000000E+00   0.000000E+00   0.000000E+00   0.000000E+00",
                                 "HST  1 ICONS  1.909000  0.000000  -2.04189    Z       0.000000    0    .50000"}));
   const ExperimentInfo info = quietly_read(name);
-  const HistogramPeakModel model = histogram_peak_model(info, 1);
+  const HistogramPeakModel model = histogram_peak_model(info, 1, ProfileModel::gaussian);
   EXPECT_EQ(model.family, PeakFamily::constant_wavelength);
   EXPECT_EQ(model.radiation, powder::Radiation::cw_neutron);
   EXPECT_EQ(unmodelled_names(model), "asym ");
@@ -106,6 +128,12 @@ TEST(HistogramPeakModel, LeadSulphateNeutronIsConstantWavelengthWithoutPolarisat
   // Widths and Lp are taken at the peak's own angle, the zero included.
   const double theta = peak.position / 2000.0 * pi / 180.0;
   EXPECT_NEAR(peak.lorentz, 1 / (std::sin(theta) * std::sin(theta) * std::cos(theta)), 1e-5 * peak.lorentz);
+  // Real profiles: asym 29.4778 as S/L = H/L = 0.0507, no Lorentzian part (η = 0).
+  const HistogramPeakModel real = histogram_peak_model(info, 1, ProfileModel::real);
+  EXPECT_EQ(unmodelled_names(real), "");
+  const PeakShape shape = model_peak(real, 5.38147f).shape;
+  EXPECT_NEAR(shape.s_over_l, std::sqrt(29.4778 * pi / 36000), 1e-9);
+  EXPECT_EQ(shape.eta, 0.0);
 }
 
 TEST(HistogramPeakModel, AluminaTimeOfFlightTypeOneOnBanksOnBothSides) {
@@ -113,7 +141,7 @@ TEST(HistogramPeakModel, AluminaTimeOfFlightTypeOneOnBanksOnBothSides) {
   TemporaryDirectory directory;
   ASSERT_EQ(symlink((folder + "/tof2.exp").c_str(), directory.file("tof2.EXP").c_str()), 0);
   const ExperimentInfo info = quietly_read(directory.file("tof2"));
-  const HistogramPeakModel bank1 = histogram_peak_model(info, 1);
+  const HistogramPeakModel bank1 = histogram_peak_model(info, 1, ProfileModel::gaussian);
   EXPECT_EQ(bank1.family, PeakFamily::tof_back_to_back);
   EXPECT_EQ(bank1.profile_type, 1);
   EXPECT_EQ(unmodelled_names(bank1), "rstr ");
@@ -130,8 +158,15 @@ TEST(HistogramPeakModel, AluminaTimeOfFlightTypeOneOnBanksOnBothSides) {
   const double gauss = std::sqrt(8 * std::log(2.0) * 45.8784 * d * d);
   EXPECT_GT(peak.fwhm, gauss);
   EXPECT_LT(peak.fwhm, gauss + std::log(2.0) * (alpha + beta) / (alpha * beta));
+  // The real profile: the exponentials and the Gaussian of these rates and variance.
+  const PeakShape shape = model_peak(histogram_peak_model(info, 1, ProfileModel::real), 3.47908f).shape;
+  EXPECT_EQ(shape.family, PeakShapeFamily::tof_back_to_back);
+  EXPECT_NEAR(shape.exponentials.alpha, alpha, 1e-6 * alpha);
+  EXPECT_NEAR(shape.exponentials.beta, beta, 1e-6 * beta);
+  EXPECT_NEAR(shape.exponentials.sigma2, 45.8784 * d * d, 1e-4 * d * d);
+  EXPECT_EQ(shape.exponentials.gamma, 0.0);
   // Bank 2 stands on the other side of the beam, at −151°: the same Bragg angle.
-  const ReflectionPeak other_side = model_peak(histogram_peak_model(info, 2), 3.47908f);
+  const ReflectionPeak other_side = model_peak(histogram_peak_model(info, 2, ProfileModel::gaussian), 3.47908f);
   EXPECT_EQ(other_side.lorentz, peak.lorentz);
 }
 

@@ -78,7 +78,7 @@ TEST(LeadSulphatePositions, StrongestReflectionsStandOnMaximaOfTheMeasuredCounts
   // The front end's peaks from the published experiment file.
   StdoutCapture capture;
   const ExperimentInfo info = read_experiment_file(folder + "/PBSO4X");
-  const HistogramPeakModel model = histogram_peak_model(info, 1);
+  const HistogramPeakModel model = histogram_peak_model(info, 1, ProfileModel::real);
   // The reflections of P m m m with the intensities of the fit of this pattern, for
   // their strength only.
   FrontEndDataset dataset = make_empty_dataset(1, 1);

@@ -53,9 +53,9 @@ TEST(ProfileTerms, MissingTermsCountAsZero) {
 }
 
 std::vector<std::string> names_left_out(ProfileMethod method, int32_t type, const OneBased<float>& values,
-                                        int32_t count) {
+                                        int32_t count, bool axial_divergence = false) {
   std::vector<std::string> names;
-  for (const UnmodelledTerm& t : unmodelled_terms(method, type, values, count))
+  for (const UnmodelledTerm& t : unmodelled_terms(method, type, values, count, axial_divergence))
     names.push_back(t.name + "=" + std::to_string(t.number));
   return names;
 }
@@ -83,11 +83,27 @@ TEST(ProfileTerms, TermsLeftOutAreNamedWhenNotZero) {
   sparse[7] = 0.0011f;
   sparse[12] = 0.0125425f;
   sparse[2] = -0.126f;
-  const std::vector<UnmodelledTerm> left_out = unmodelled_terms(cw, 3, sparse, 19);
+  const std::vector<UnmodelledTerm> left_out = unmodelled_terms(cw, 3, sparse, 19, false);
   ASSERT_EQ(left_out.size(), 2u);
   EXPECT_EQ(left_out[0].name, "S/L");
   EXPECT_EQ(left_out[0].value, 0.0011f);
   EXPECT_EQ(left_out[1].name, "ptec");
+}
+
+// The real profiles take the axial divergence: S/L and H/L where the type has them,
+// and type 2's one asym; type 1's asym is another kind of asymmetry and stays named,
+// and so does every other term left out.
+TEST(ProfileTerms, TheRealProfilesTakeTheAxialDivergenceTerms) {
+  const ProfileMethod cw = ProfileMethod::constant_wavelength, tof = ProfileMethod::time_of_flight;
+  using Names = std::vector<std::string>;
+  const OneBased<float> all = numbered_terms(22);
+  EXPECT_EQ(names_left_out(cw, 1, all, 6, true), (Names{"asym=4", "F1=5", "F2=6"}));
+  EXPECT_EQ(names_left_out(cw, 2, all, 12, true), (Names{"stec=10", "ptec=11", "sfec=12"}));
+  EXPECT_EQ(names_left_out(cw, 3, all, 13, true), (Names{"stec=11", "ptec=12", "sfec=13"}));
+  EXPECT_EQ(names_left_out(cw, 4, all, 13, true), (Names{"ptec=6", "sfec=9", "eta=12", "Stephens 1=13"}));
+  EXPECT_EQ(names_left_out(cw, 5, all, 14, true), (Names{"stec=11", "ptec=12", "sfec=13", "Dij 1=14"}));
+  EXPECT_EQ(names_left_out(tof, 1, all, 12, true), names_left_out(tof, 1, all, 12, false));
+  EXPECT_EQ(names_left_out(tof, 2, all, 15, true), names_left_out(tof, 2, all, 15, false));
 }
 
 }  // namespace
