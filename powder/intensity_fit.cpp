@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "common/fixed_order_sum.h"
 #include "powder/input_error.h"
 
 namespace powder {
@@ -66,21 +67,7 @@ struct NormalEquations {
   Eigen::VectorXd diagonal;
 };
 
-// Σ x_p y_p over n terms in four running sums, joined as (s0 + s1) + (s2 + s3): one
-// fixed order, the same on every machine, and no chain of additions each waiting for
-// the one before.
-double dot(const double* x, const double* y, size_t n) {
-  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-  size_t p = 0;
-  for (; p + 4 <= n; p += 4) {
-    s0 += x[p] * y[p];
-    s1 += x[p + 1] * y[p + 1];
-    s2 += x[p + 2] * y[p + 2];
-    s3 += x[p + 3] * y[p + 3];
-  }
-  for (; p < n; ++p) s0 += x[p] * y[p];
-  return (s0 + s1) + (s2 + s3);
-}
+double dot(const double* x, const double* y, size_t n) { return dot_in_fixed_order(x, y, n); }
 
 NormalEquations normal_equations(const FitPoints& points, const BackgroundBasis& basis,
                                  const std::vector<ProfileColumn>& columns, const std::vector<bool>& optional) {

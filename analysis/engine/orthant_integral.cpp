@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "common/fixed_order_sum.h"
 #include "engine/orthant_order.h"
 #include "engine/orthant_tilt.h"
 #include "numeric/normal_distribution.h"
@@ -18,20 +19,10 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // come near the subnormal doubles.
 constexpr double smallest_plain_probability = 1e-280;
 
-// μ_i + Σ_{l<i} L_il·y_l in four interleaved partial sums, added in a fixed order: the
-// sums of a point are the long part of its cost, and one chain of additions would
-// wait on each of its steps.
+// μ_i + Σ_{l<i} L_il·y_l, the sum in its fixed order: the sums of a point are the long
+// part of its cost.
 inline double conditional_mean(double mean, const double* row, const double* y, int count) {
-  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-  int l = 0;
-  for (; l + 4 <= count; l += 4) {
-    s0 += row[l] * y[l];
-    s1 += row[l + 1] * y[l + 1];
-    s2 += row[l + 2] * y[l + 2];
-    s3 += row[l + 3] * y[l + 3];
-  }
-  for (; l < count; ++l) s0 += row[l] * y[l];
-  return mean + ((s0 + s1) + (s2 + s3));
+  return mean + dot_in_fixed_order(row, y, static_cast<size_t>(count));
 }
 
 // ln of the tilted weight of one point u of the cube,
