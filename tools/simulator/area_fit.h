@@ -3,18 +3,17 @@
 // (a peak area, a background coefficient) multiplies one known column: the part of the
 // simulator's intensity fits that does not depend on the peak shape. Each column is
 // nonzero over one run of points only, so the normal matrix is kept and factored in
-// skyline (envelope) form: a row holds its entries from its first nonzero one to the
-// diagonal, and the Cholesky factor keeps that envelope.
+// banded form by the powder library's least squares (powder/intensity_fit.h), the fit
+// that also extracts the intensities of measured patterns.
 
 #include <cstddef>
 #include <vector>
 
-// The values of one parameter's column over the points first, first + 1, ...
-struct DesignColumn {
-  size_t first = 0;
-  std::vector<double> values;
-  size_t end() const { return first + values.size(); }
-};
+#include "powder/intensity_fit.h"
+
+// The values of one parameter's column over the points first, first + 1, ...: the
+// profile column of the powder library's fit, which solves for the amplitudes.
+using DesignColumn = powder::ProfileColumn;
 
 // Peaks closer than a fifth of their width cannot be told apart by any fit, whose
 // normal matrix would be all but singular (exact overlaps of the Laue class, and
@@ -23,24 +22,6 @@ struct DesignColumn {
 // order; a peak joins the group of the peak before it when it lies within the
 // fraction of that peak's width.
 std::vector<std::vector<size_t>> unresolved_groups(const std::vector<double>& position, const std::vector<double>& fwhm);
-
-// The Cholesky factor L (N = L Lᵀ) of a normal matrix in skyline form.
-struct NormalFactor {
-  std::vector<size_t> row_start;          // first column held in each row
-  std::vector<std::vector<double>> rows;  // row i holds columns row_start[i] ... i
-};
-
-// Builds N = Σ_p w_p c_g(p) c_h(p) of the columns and factors it. Returns false when N
-// is not positive definite (a parameter that no point determines, or dependent ones).
-bool factor_normal_matrix(const std::vector<DesignColumn>& columns, const std::vector<double>& weight,
-                          NormalFactor& factor);
-
-// x with N x = rhs, from the factor.
-std::vector<double> solve_with_factor(const NormalFactor& factor, const std::vector<double>& rhs);
-
-// r_g = Σ_p w_p c_g(p) y_p.
-std::vector<double> weighted_projections(const std::vector<DesignColumn>& columns, const std::vector<double>& weight,
-                                         const std::vector<double>& y);
 
 // Σ_g a_g c_g(p) added to base at every point.
 std::vector<double> add_columns(const std::vector<double>& base, const std::vector<DesignColumn>& columns,

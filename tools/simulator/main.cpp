@@ -2,7 +2,8 @@
 // the stand-in GSAS programs hand out) for a chosen space group: time-of-flight neutron,
 // or constant-wavelength lab X-ray, synchrotron X-ray or neutron with profile type 2 or 3.
 // With --fit-raw it fits the intensities of a measured constant-wavelength pattern
-// instead and writes the listings of that fit for the real experiment file. With --raw
+// instead (by the powder library's whole-pattern fit, the one vantrel_pawley makes)
+// and writes the listings of that fit for the real experiment file. With --raw
 // it writes a simulated measurement instead of a refinement: the raw pattern (GSAS raw
 // and .xye) and the instrument parameter file, as vantrel_pawley reads them.
 

@@ -7,21 +7,20 @@
 #include "area_fit.h"
 #include "cw_pattern.h"
 #include "powder/input_error.h"
+#include "powder/intensity_fit.h"
 #include "powder/reflection_list.h"
 
 namespace {
 constexpr double pi = 3.14159265358979323846;
 
-// The parameters that move the peaks or change their shape, refined by Gauss-Newton
-// steps: the zero point (centidegrees) and S/L = H/L.
+// The parameters that move the peaks or change their shape: the zero point
+// (centidegrees) and S/L = H/L, refined by the library's fit with every area and
+// background coefficient solved for at each of their values.
 enum Shape : size_t { zero_point, axial_ratio, shape_count };
-using ShapeParameters = std::array<double, shape_count>;
 
 // Steps of the central differences of the pattern (a hundredth of a centidegree of
-// zero point, 10⁻⁵ of S/L: far below a width, far above rounding), and the changes
-// below which a cycle counts as converged.
+// zero point, 10⁻⁵ of S/L: far below a width, far above rounding).
 constexpr double difference_step[shape_count] = {0.01, 1e-5};
-constexpr double tolerance[shape_count] = {1e-5, 1e-8};
 
 // The largest cube of h k l searched for reflections (a cell edge of about 135 Å at
 // d = 0.5 Å), and the most points fitted: beyond the largest measured patterns.
@@ -37,73 +36,67 @@ struct FitData {
   std::vector<Reflection> reflections;
   std::vector<std::vector<size_t>> members;
   std::vector<double> multiplicity;  // of each reflection
-  std::vector<DesignColumn> background;  // one dense column per Chebyshev polynomial
   CwInstrument instrument;
   powder::CwProfile terms;
 };
 
-bool peaks_at(const FitData& f, const ShapeParameters& q, std::vector<powder::CwLineProfile>& peaks,
-              std::string& message) {
+// The peaks of every reflection at θ = (zero point, S/L = H/L). The model refuses
+// nothing at these values that it took at the file's own (the ratio is kept at or
+// above 0), so a failure here is a fault of the fit.
+std::vector<powder::CwLineProfile> peaks_at(const FitData& f, const std::vector<double>& theta) {
   CwInstrument instrument = f.instrument;
-  instrument.setup.zero = q[zero_point];
+  instrument.setup.zero = theta[zero_point];
   powder::CwProfile terms = f.terms;
-  terms.s_over_l = terms.h_over_l = q[axial_ratio];
+  terms.s_over_l = terms.h_over_l = theta[axial_ratio];
   std::vector<double> d;
   for (const Reflection& r : f.reflections) d.push_back(r.d);
-  return make_cw_peaks(d, instrument, terms, peaks, message);
+  std::vector<powder::CwLineProfile> peaks;
+  std::string message;
+  if (!make_cw_peaks(d, instrument, terms, peaks, message)) throw powder::InputError(message);
+  return peaks;
 }
 
-// The columns of the peak groups (each the profiles of its members added in the ratio
-// of their multiplicities, the ratio in which the group's area is divided among them),
-// then those of the background.
-bool columns_at(const FitData& f, const ShapeParameters& q, std::vector<DesignColumn>& columns, std::string& message) {
-  std::vector<powder::CwLineProfile> peaks;
-  if (!peaks_at(f, q, peaks, message)) return false;
-  columns.clear();
+// The columns of the peak groups, each the profiles of its members added in the ratio
+// of their multiplicities, the ratio in which the group's area is divided among them.
+std::vector<DesignColumn> group_columns(const FitData& f, const std::vector<double>& theta) {
+  const std::vector<powder::CwLineProfile> peaks = peaks_at(f, theta);
+  std::vector<DesignColumn> columns;
   for (const std::vector<size_t>& group : f.members) {
     std::vector<DesignColumn> member_columns;
     for (size_t i : group) member_columns.push_back(cw_column(f.x, peaks[i]));
     columns.push_back(blended_column(member_columns, group_fractions(group, f.multiplicity)));
   }
-  columns.insert(columns.end(), f.background.begin(), f.background.end());
-  return true;
+  return columns;
 }
 
-std::vector<double> pattern_of(const FitData& f, const std::vector<DesignColumn>& columns,
-                               const std::vector<double>& amplitudes) {
-  return add_columns(std::vector<double>(f.x.size(), 0.0), columns, amplitudes);
-}
-
-// d(pattern)/d(q_i) at fixed amplitudes, by central differences.
-bool derivative_column(const FitData& f, const ShapeParameters& q, size_t i, const std::vector<double>& amplitudes,
-                       DesignColumn& derivative, std::string& message) {
-  const double h = difference_step[i];
-  ShapeParameters up = q, down = q;
-  up[i] += h;
-  down[i] -= h;
-  std::vector<DesignColumn> columns_up, columns_down;
-  if (!columns_at(f, up, columns_up, message) || !columns_at(f, down, columns_down, message)) return false;
-  const std::vector<double> y_up = pattern_of(f, columns_up, amplitudes), y_down = pattern_of(f, columns_down, amplitudes);
-  derivative.first = 0;
-  derivative.values.resize(f.x.size());
-  for (size_t p = 0; p < f.x.size(); ++p) derivative.values[p] = (y_up[p] - y_down[p]) / (2.0 * h);
-  return true;
-}
-
-bool solve(const std::vector<DesignColumn>& columns, const std::vector<double>& weight, const std::vector<double>& y,
-           std::vector<double>& solution, NormalFactor& factor, std::string& message) {
-  if (!factor_normal_matrix(columns, weight, factor)) {
-    message = "the normal matrix of the fit is singular";
-    return false;
-  }
-  solution = solve_with_factor(factor, weighted_projections(columns, weight, y));
-  return true;
-}
-
-double chi_squared(const FitData& f, const std::vector<double>& weight, const std::vector<double>& calculated) {
-  double sum = 0.0;
-  for (size_t p = 0; p < f.x.size(); ++p) sum += weight[p] * (f.yo[p] - calculated[p]) * (f.yo[p] - calculated[p]);
-  return sum;
+// The peak model as the library's fit takes it; the derivatives of the pattern in θ
+// at fixed areas by central differences.
+powder::ShapeModel shape_model(const FitData& f) {
+  powder::ShapeModel model;
+  model.columns = [&f](const std::vector<double>& theta, std::vector<powder::ProfileColumn>& columns) {
+    columns = group_columns(f, theta);
+  };
+  model.jacobian = [&f](const std::vector<double>& theta, const std::vector<size_t>& free,
+                        const std::vector<double>& intensity, std::vector<double>& jacobian) {
+    const size_t count = f.x.size(), m = free.size();
+    jacobian.assign(count * m, 0.0);
+    const std::vector<double> nothing(count, 0.0);
+    for (size_t a = 0; a < m; ++a) {
+      const double h = difference_step[free[a]];
+      std::vector<double> up = theta, down = theta;
+      up[free[a]] += h;
+      down[free[a]] -= h;
+      const std::vector<double> y_up = add_columns(nothing, group_columns(f, up), intensity);
+      const std::vector<double> y_down = add_columns(nothing, group_columns(f, down), intensity);
+      for (size_t p = 0; p < count; ++p) jacobian[p * m + a] = (y_up[p] - y_down[p]) / (2.0 * h);
+    }
+  };
+  model.name = [&f](size_t group) {
+    const Miller& hkl = f.reflections[f.members[group].front()].hkl;
+    return "area of the reflection " + std::to_string(hkl[0]) + " " + std::to_string(hkl[1]) + " " +
+           std::to_string(hkl[2]);
+  };
+  return model;
 }
 
 std::vector<double> weights_of(const std::vector<double>& y) {
@@ -174,101 +167,18 @@ bool select_reflections(const PhaseCell& phase, const gemmi::SpaceGroup& group,
   return true;
 }
 
-void chebyshev_columns(int terms, FitData& f) {
-  const double x_low = f.x.front(), x_high = f.x.back();
-  f.background.assign(static_cast<size_t>(terms), DesignColumn{});
-  for (double x : f.x) {
-    std::vector<double> t = chebyshev_values(2.0 * (x - x_low) / (x_high - x_low) - 1.0, terms);
-    for (size_t k = 0; k < t.size(); ++k) f.background[k].values.push_back(t[k]);
-  }
-}
-
-// Gauss-Newton cycles on the shape parameters, every amplitude refined with them. A
-// step that raises χ² (at the cycle's weights) is halved until it does not; a step
-// that no halving makes better leaves the parameters where they are, at the minimum
-// to within the noise of the differences. Leaves q, the weights of the last cycle and
-// the columns at q.
-bool refine_shape(const FitData& f, const std::vector<size_t>& refined, int most_cycles, ShapeParameters& q,
-                  std::vector<double>& weight, std::vector<DesignColumn>& columns, int& cycles, std::string& message) {
-  weight = weights_of(f.yo);
-  if (!columns_at(f, q, columns, message)) return false;
-  NormalFactor factor;
-  for (cycles = 1; cycles <= most_cycles; ++cycles) {
-    std::vector<double> amplitudes;
-    if (!solve(columns, weight, f.yo, amplitudes, factor, message)) return false;
-    const std::vector<double> calculated = pattern_of(f, columns, amplitudes);
-    const double chi2 = chi_squared(f, weight, calculated);
-    std::vector<double> residual(f.x.size());
-    for (size_t p = 0; p < f.x.size(); ++p) residual[p] = f.yo[p] - calculated[p];
-    std::vector<DesignColumn> extended = columns;
-    for (size_t i : refined) {
-      DesignColumn derivative;
-      if (!derivative_column(f, q, i, amplitudes, derivative, message)) return false;
-      extended.push_back(std::move(derivative));
-    }
-    std::vector<double> step;
-    if (!solve(extended, weight, residual, step, factor, message)) return false;
-    ShapeParameters shift{};
-    for (size_t k = 0; k < refined.size(); ++k) shift[refined[k]] = step[columns.size() + k];
-    ShapeParameters next = q;
-    std::vector<DesignColumn> next_columns = columns;
-    for (int halving = 0; halving <= 10; ++halving) {
-      ShapeParameters trial = q;
-      for (size_t i : refined) trial[i] = q[i] + shift[i];
-      trial[axial_ratio] = std::max(trial[axial_ratio], 0.0);
-      std::vector<DesignColumn> trial_columns;
-      std::vector<double> trial_amplitudes;
-      if (columns_at(f, trial, trial_columns, message) &&
-          solve(trial_columns, weight, f.yo, trial_amplitudes, factor, message) &&
-          chi_squared(f, weight, pattern_of(f, trial_columns, trial_amplitudes)) <= chi2) {
-        next = trial;
-        next_columns = std::move(trial_columns);
-        break;
-      }
-      for (double& v : shift) v *= 0.5;
-    }
-    bool converged = true;
-    for (size_t i : refined) converged = converged && std::fabs(next[i] - q[i]) < tolerance[i];
-    q = next;
-    columns = std::move(next_columns);
-    weight = weights_of(calculated);
-    if (converged) return true;
-  }
-  message = "the fit of the peak positions and shapes did not converge in " + std::to_string(most_cycles) + " cycles";
-  return false;
-}
-
-void set_r_factors(const FitData& f, const std::vector<double>& weight, RawFitResult& result, size_t parameters) {
-  double sum_abs = 0.0, sum_obs = 0.0, sum_w2 = 0.0, sum_wo2 = 0.0;
-  const std::vector<double> observed_weight = weights_of(f.yo);
-  for (size_t p = 0; p < f.x.size(); ++p) {
-    const double r = f.yo[p] - result.calculated[p];
-    sum_abs += std::fabs(r);
-    sum_obs += f.yo[p];
-    sum_w2 += observed_weight[p] * r * r;
-    sum_wo2 += observed_weight[p] * f.yo[p] * f.yo[p];
-  }
-  result.rp = sum_abs / sum_obs;
-  result.rwp = std::sqrt(sum_w2 / sum_wo2);
-  result.reduced_chi_squared =
-      chi_squared(f, weight, result.calculated) / static_cast<double>(f.x.size() - std::min(parameters, f.x.size() - 1));
-}
-
-// Each group's area and its uncertainty (the diagonal of the inverse normal matrix),
-// divided among the members in the ratio of their multiplicities.
-void set_reflections(const FitData& f, const std::vector<powder::CwLineProfile>& peaks, const std::vector<double>& amplitudes,
-                     const NormalFactor& factor, RawFitResult& result) {
+// Each group's area and its counting uncertainty, divided among the members in the
+// ratio of their multiplicities. The library scales its standard deviations by the
+// fit's √(reduced χ²); the listings give the counting statistics alone.
+void set_reflections(const FitData& f, const std::vector<powder::CwLineProfile>& peaks,
+                     const powder::FitResult& fit, RawFitResult& result) {
   const size_t groups = f.members.size();
-  const std::vector<double>& multiplicity = f.multiplicity;
-  std::vector<double> group_area(amplitudes.begin(), amplitudes.begin() + static_cast<std::ptrdiff_t>(groups));
+  const double scale = std::sqrt(std::max(fit.reduced_chi_squared, 1e-300));
   std::vector<double> group_sigma(groups);
-  for (size_t g = 0; g < groups; ++g) {
-    std::vector<double> unit(amplitudes.size(), 0.0);
-    unit[g] = 1.0;
-    group_sigma[g] = std::sqrt(solve_with_factor(factor, unit)[g]);
-  }
-  const std::vector<double> area = divide_group_areas(f.members, group_area, multiplicity, f.reflections.size());
-  const std::vector<double> sigma = divide_group_areas(f.members, group_sigma, multiplicity, f.reflections.size());
+  for (size_t g = 0; g < groups; ++g) group_sigma[g] = fit.covariance.sigma[g] / scale;
+  const std::vector<double> area = divide_group_areas(f.members, fit.linear.intensity, f.multiplicity,
+                                                      f.reflections.size());
+  const std::vector<double> sigma = divide_group_areas(f.members, group_sigma, f.multiplicity, f.reflections.size());
   result.reflections.resize(f.reflections.size());
   for (size_t g = 0; g < groups; ++g) {
     result.shared_groups += f.members[g].size() > 1;
@@ -288,15 +198,24 @@ void set_reflections(const FitData& f, const std::vector<powder::CwLineProfile>&
     out.f_squared_sigma = centidegrees_per_degree * sigma[i] / out.multiplicity;
   }
 }
-}  // namespace
 
-std::vector<double> chebyshev_values(double u, int n) {
-  std::vector<double> t(static_cast<size_t>(std::max(n, 0)), 0.0);
-  if (n > 0) t[0] = 1.0;
-  if (n > 1) t[1] = u;
-  for (size_t k = 2; k < t.size(); ++k) t[k] = 2.0 * u * t[k - 1] - t[k - 2];
-  return t;
+// Rp and Rwp with the weights of the observed counts, the reduced χ² with the final
+// weights (those of the calculated pattern).
+void set_r_factors(const FitData& f, const powder::FitResult& fit, RawFitResult& result) {
+  double sum_abs = 0.0, sum_obs = 0.0, sum_w2 = 0.0, sum_wo2 = 0.0;
+  const std::vector<double> observed_weight = weights_of(f.yo);
+  for (size_t p = 0; p < f.x.size(); ++p) {
+    const double r = f.yo[p] - fit.calculated[p];
+    sum_abs += std::fabs(r);
+    sum_obs += f.yo[p];
+    sum_w2 += observed_weight[p] * r * r;
+    sum_wo2 += observed_weight[p] * f.yo[p] * f.yo[p];
+  }
+  result.rp = sum_abs / sum_obs;
+  result.rwp = std::sqrt(sum_w2 / sum_wo2);
+  result.reduced_chi_squared = fit.reduced_chi_squared;
 }
+}  // namespace
 
 bool fit_raw_pattern(const powder::PowderPattern& pattern, const CwHistogramSetup& setup, const PhaseCell& phase,
                      const RawFitSettings& settings, RawFitResult& result, std::string& message) {
@@ -320,32 +239,44 @@ bool fit_raw_pattern(const powder::PowderPattern& pattern, const CwHistogramSetu
   try {
     if (!select_points(pattern, setup, f, message) || !select_reflections(phase, *group, setup, f, message))
       return false;
+    const powder::ShapeModel model = shape_model(f);
+    powder::FitSettings fit_settings;
+    fit_settings.background = {f.x.front(), f.x.back(), settings.background_terms};
+    fit_settings.most_cycles = settings.most_cycles;
+    std::vector<powder::ShapeParameter> parameters{
+        {"zero point", f.instrument.setup.zero, true},
+        {"S/L = H/L", f.terms.s_over_l, settings.refine_axial, 0.0}};
+    // Weights from the counts would favour the points that fell low and bias every weak
+    // peak downwards: as a converged refinement weighs by the calculated pattern, the
+    // fit is made again from where the first one ended, weighted by the pattern it
+    // calculated.
+    powder::FitPoints points{f.x, f.yo, weights_of(f.yo)};
+    powder::FitResult fit;
+    for (int pass = 0; pass < 2; ++pass) {
+      fit = powder::fit_pattern(points, model, fit_settings, parameters);
+      result.cycles += fit.cycles;
+      if (!fit.converged) {
+        message = "the fit of the peak positions and shapes did not converge in " +
+                  std::to_string(settings.most_cycles) + " cycles";
+        return false;
+      }
+      parameters = fit.parameters;
+      points.weight = weights_of(fit.calculated);
+    }
+    const std::vector<double> theta{fit.parameters[zero_point].value, fit.parameters[axial_ratio].value};
+    result.axial_refined = settings.refine_axial;
+    result.zero = theta[zero_point];
+    result.axial = theta[axial_ratio];
+    result.background = fit.linear.background;
+    result.two_theta = f.x;
+    result.observed = f.yo;
+    result.calculated = fit.calculated;
+    result.background_curve = fit.background_curve;
+    set_r_factors(f, fit, result);
+    set_reflections(f, peaks_at(f, theta), fit, result);
   } catch (const powder::InputError& e) {
     message = e.what();
     return false;
   }
-  chebyshev_columns(settings.background_terms, f);
-
-  ShapeParameters q{f.instrument.setup.zero, f.terms.s_over_l};
-  std::vector<size_t> refined{zero_point};
-  if (settings.refine_axial) refined.push_back(axial_ratio);
-  std::vector<double> weight, amplitudes;
-  std::vector<DesignColumn> columns;
-  if (!refine_shape(f, refined, settings.most_cycles, q, weight, columns, result.cycles, message)) return false;
-  // The final areas at the refined parameters, weighted by the last calculated pattern.
-  NormalFactor factor;
-  std::vector<powder::CwLineProfile> peaks;
-  if (!solve(columns, weight, f.yo, amplitudes, factor, message) || !peaks_at(f, q, peaks, message)) return false;
-
-  result.axial_refined = settings.refine_axial;
-  result.zero = q[zero_point];
-  result.axial = q[axial_ratio];
-  result.background.assign(amplitudes.begin() + static_cast<std::ptrdiff_t>(f.members.size()), amplitudes.end());
-  result.two_theta = f.x;
-  result.observed = f.yo;
-  result.calculated = pattern_of(f, columns, amplitudes);
-  result.background_curve = pattern_of(f, f.background, result.background);
-  set_r_factors(f, weight, result, columns.size() + refined.size());
-  set_reflections(f, peaks, amplitudes, factor, result);
   return true;
 }

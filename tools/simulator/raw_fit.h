@@ -6,12 +6,13 @@
 // are listed with equal |F|²), under a background of Chebyshev polynomials of 2θ
 // refined with them, with the peak model of cw_peak_model.h (the experiment file's
 // widths, shifts, Kα doublet and axial-divergence asymmetry) out to 40 widths. The
-// zero point and the asymmetry S/L = H/L are refined by Gauss-Newton steps in which
-// every area and background coefficient moves with them.
+// zero point and the asymmetry S/L = H/L are refined by the powder library's
+// whole-pattern fit (powder/intensity_fit.h), which solves for every area and
+// background coefficient at each of their values.
 //
-// Points are weighted by 1/max(y, 1): y the observed counts in the first cycle and
-// the pattern the cycle before calculated in the later ones, so that points which
-// fell low are not favoured and weak peaks are not biased downwards.
+// Points are weighted by 1/max(y, 1): y the observed counts in a first fit, then the
+// pattern that fit calculated in a second one from where it ended, so that points
+// which fell low are not favoured and weak peaks are not biased downwards.
 
 #include <string>
 #include <vector>
@@ -61,6 +62,3 @@ struct RawFitResult {
 // or a fit that cannot be solved. The pattern is one of 2θ in degrees (powder/pattern_file.h).
 bool fit_raw_pattern(const powder::PowderPattern& pattern, const CwHistogramSetup& setup, const PhaseCell& phase,
                      const RawFitSettings& settings, RawFitResult& result, std::string& message);
-
-// Chebyshev polynomials T0 ... T(n-1) at u in [−1, 1].
-std::vector<double> chebyshev_values(double u, int n);
