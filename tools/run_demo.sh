@@ -7,7 +7,7 @@
 # measured lab X-ray pattern of lead sulphate (P n m a, Cu Kα1/Kα2) with the intensities
 # of its fit (examples/pbso4_xray), in out/demo_pbso4/; and the same pattern with its
 # instrument file alone, without GSAS, through the Pawley fit of vantrel_pawley, in
-# out/demo_pawley/. It needs only CMake, a C++ compiler and three header-only
+# out/demo_pawley/. It needs only CMake, a C++ compiler and four header-only
 # libraries (installed below when missing): a build folder it
 # configures itself is made without the tests (GoogleTest and Google Benchmark are not
 # needed); one that tools/run_tests.sh configured keeps its tests.
@@ -15,10 +15,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${VANTREL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-# Three header-only libraries from Debian, installed here when missing, as root or
+# Four header-only libraries from Debian, installed here when missing, as root or
 # through sudo, on a Debian or Ubuntu machine: gemmi's symmetry tables (gemmi-dev),
 # from which the analysis derives the space groups of every extinction symbol,
-# nlohmann's JSON library (nlohmann-json3-dev), for result.json, and Eigen
+# nlohmann's JSON library (nlohmann-json3-dev), for result.json, Boost.Random's Sobol
+# points (libboost-dev), for the orthant integrals of the analysis, and Eigen
 # (libeigen3-dev), for the least squares of the Pawley fit.
 install_package() {
   if command -v apt-get >/dev/null; then
@@ -46,9 +47,27 @@ if ! [ -f /usr/include/nlohmann/json.hpp ]; then
   fi
 fi
 
+if ! [ -f /usr/include/boost/random/sobol.hpp ] && ! [ -n "${BOOST_RANDOM_INCLUDE_DIR:-}" ]; then
+  install_package libboost-dev
+  if ! [ -f /usr/include/boost/random/sobol.hpp ]; then
+    echo "run_demo: the analysis needs Boost.Random's Sobol points: install the package libboost-dev" \
+         "(apt-get install libboost-dev), or set BOOST_RANDOM_INCLUDE_DIR to the folder that holds boost/" >&2
+    exit 1
+  fi
+fi
+
 if ! [ -f /usr/include/eigen3/Eigen/Dense ]; then
   install_package libeigen3-dev
-  if ! [ -f /usr/include/eigen3/Eigen/Dense ]; then
+  if ! [ -f /usr/include/boost/random/sobol.hpp ] && ! [ -n "${BOOST_RANDOM_INCLUDE_DIR:-}" ]; then
+  install_package libboost-dev
+  if ! [ -f /usr/include/boost/random/sobol.hpp ]; then
+    echo "run_demo: the analysis needs Boost.Random's Sobol points: install the package libboost-dev" \
+         "(apt-get install libboost-dev), or set BOOST_RANDOM_INCLUDE_DIR to the folder that holds boost/" >&2
+    exit 1
+  fi
+fi
+
+if ! [ -f /usr/include/eigen3/Eigen/Dense ]; then
     echo "run_demo: the Pawley fit needs Eigen: install the package libeigen3-dev" \
          "(apt-get install libeigen3-dev)" >&2
     exit 1
@@ -59,7 +78,8 @@ if [ -f build/release/CMakeCache.txt ]; then
   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
 else
   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    ${GEMMI_INCLUDE_DIR:+-DGEMMI_INCLUDE_DIR="$GEMMI_INCLUDE_DIR"} >/dev/null
+    ${GEMMI_INCLUDE_DIR:+-DGEMMI_INCLUDE_DIR="$GEMMI_INCLUDE_DIR"} \
+    ${BOOST_RANDOM_INCLUDE_DIR:+-DBOOST_RANDOM_INCLUDE_DIR="$BOOST_RANDOM_INCLUDE_DIR"} >/dev/null
 fi
 cmake --build build/release -j "$jobs" --target vantrel vantrel_gsas vantrel_pawley gsas_standin_powpref gsas_standin_genles gsas_standin_hstdmp gsas_standin_reflist >/dev/null
 
