@@ -55,7 +55,17 @@ int run_pawley(const PawleyCommand& command) {
   print_summary(extraction);
   write_run_parameter_files(pawley_hkl_file, command.run.laue_class, sigma_multiply);
   const bool table_written = run_analysis();
-  if (table_written) print_result_summary();
+  if (table_written && command.run.lattice != 'P') {
+    // The fit holds none of the reflections the centring forbids, so nothing tells the
+    // centrings apart: every primitive symbol ties with its centred one, and the
+    // handbook order would put the primitive one first.
+    std::printf(" The fit left out the reflections that the %c centring forbids, so the analysis cannot judge the "
+                "centring: the symbols of every lattice score as if they had it. Among the symbols of lattice %c:\n",
+                command.run.lattice, command.run.lattice);
+    print_result_summary(command.run.lattice);
+  } else if (table_written) {
+    print_result_summary();
+  }
   return table_written ? 0 : 1;
 }
 

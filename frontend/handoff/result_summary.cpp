@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "support/fortran_output.h"
 
@@ -22,7 +23,7 @@ std::string score_text(const json& score) {
 
 }  // namespace
 
-std::optional<ResultSummary> read_result_summary(const std::string& path, std::string& problem) {
+std::optional<ResultSummary> read_result_summary(const std::string& path, std::string& problem, char centring) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     problem = "cannot open " + path;
@@ -44,17 +45,29 @@ std::optional<ResultSummary> read_result_summary(const std::string& path, std::s
     problem = path + " lists no symbol";
     return std::nullopt;
   }
+  // The symbols compared, in the file's order (ranked): all, or those of the centring.
+  std::vector<const json*> ranked;
+  for (const json& symbol : symbols) {
+    if (!symbol.is_object()) continue;
+    const std::string name = symbol.value("symbol", "");
+    if (centring == '\0' || (!name.empty() && name[0] == centring)) ranked.push_back(&symbol);
+  }
+  if (ranked.empty()) {
+    problem = path + " lists no symbol of the lattice " + std::string(1, centring);
+    return std::nullopt;
+  }
   ResultSummary summary;
-  const json& best = symbols[0];
+  const json& best = *ranked[0];
   summary.best = best.value("symbol", "");
   for (const json& group : best.value("space_groups", json::array())) {
     if (!summary.space_groups.empty()) summary.space_groups += ", ";
     summary.space_groups += group.value("name", "") + " (" + std::to_string(group.value("number", 0)) + ")";
   }
-  if (symbols.size() > 1 && symbols[1].is_object()) {
-    summary.runner_up = symbols[1].value("symbol", "");
+  if (ranked.size() > 1) {
+    const json& next = *ranked[1];
+    summary.runner_up = next.value("symbol", "");
     const json& first = best.contains("score") ? best["score"] : json();
-    const json& second = symbols[1].contains("score") ? symbols[1]["score"] : json();
+    const json& second = next.contains("score") ? next["score"] : json();
     if (first.is_number() && second.is_number()) {
       char lead[32];
       std::snprintf(lead, sizeof lead, "%.3g", first.get<double>() - second.get<double>());
@@ -73,9 +86,9 @@ std::string result_summary_line(const ResultSummary& summary) {
   return line;
 }
 
-void print_result_summary() {
+void print_result_summary(char centring) {
   std::string problem;
-  const std::optional<ResultSummary> summary = read_result_summary("result.json", problem);
+  const std::optional<ResultSummary> summary = read_result_summary("result.json", problem, centring);
   if (!summary) {
     print_stop_line("The result of the analysis cannot be summarised: ", problem);
     return;

@@ -143,6 +143,19 @@ TEST_F(PawleyRun, CalciumFluorideTimeOfFlightPatternRanksFFirst) {
   expect_parameter_files('d');
 }
 
+// Given the centring, the fit leaves its forbidden reflections out and the analysis
+// cannot judge it: the primitive symbols tie with the centred ones in the table, and the
+// console names the best of the centring's own symbols and says why.
+TEST_F(PawleyRun, AGivenCentringIsNamedAmongItsOwnSymbols) {
+  const ProcessResult r = run({data_dir + "6719.dat", data_dir + "I22jan99.prm", "--cell", "5.463", "5.463", "5.463",
+                               "90", "90", "90", "--laue", "d", "--range", "1000", "24000", "--lattice", "F"});
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  const std::vector<RankedSymbol> ranking = ranked_symbols(read_file("table.asc"));
+  EXPECT_EQ(score_of(ranking, "F -  -  -  "), score_of(ranking, "P -  -  -  ")) << read_file("table.asc");
+  EXPECT_TRUE(contains(r.out, "the analysis cannot judge the centring")) << r.out;
+  EXPECT_TRUE(contains(r.out, " Best-supported symbol: F - - - (space groups F m -3 m (225)")) << r.out;
+}
+
 // Each run that must stop: status 1, a message on standard error that says what to
 // check, and none of the analysis's inputs or outputs written.
 struct FailedRun {

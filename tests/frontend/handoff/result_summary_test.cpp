@@ -43,6 +43,28 @@ TEST(ResultSummary, NamesTheBestSymbolItsSpaceGroupsAndItsLead) {
   }
 }
 
+// Intensities without the reflections a centring forbids leave every primitive symbol
+// tied with its centred one: among the symbols of the centring, the best and the
+// runner-up are both of it.
+TEST(ResultSummary, WithACentringComparesOnlyItsSymbols) {
+  const std::string symbols = symbol_json("P - - -", "0", "{\"name\": \"P m -3 m\", \"number\": 221}") + ", " +
+                              symbol_json("P a - -", "0", "") + ", " +
+                              symbol_json("F - - -", "0", "{\"name\": \"F m -3 m\", \"number\": 225}") + ", " +
+                              symbol_json("P 41 - -", "-1249.36", "") + ", " + symbol_json("F d - -", "-1300.5", "");
+  TemporaryDirectory dir;
+  write_file(dir.path / "result.json", "{\"format\": 1, \"symbols\": [" + symbols + "]}\n");
+  std::string problem;
+  const std::optional<ResultSummary> centred = read_result_summary(dir.file("result.json"), problem, 'F');
+  ASSERT_TRUE(centred.has_value()) << problem;
+  EXPECT_EQ(result_summary_line(*centred),
+            " Best-supported symbol: F - - - (space groups F m -3 m (225)), 1.3e+03 ahead of F d - -");
+  const std::optional<ResultSummary> all = read_result_summary(dir.file("result.json"), problem);
+  ASSERT_TRUE(all.has_value()) << problem;
+  EXPECT_EQ(all->best, "P - - -");
+  EXPECT_FALSE(read_result_summary(dir.file("result.json"), problem, 'I').has_value());
+  EXPECT_NE(problem.find("lists no symbol of the lattice I"), std::string::npos) << problem;
+}
+
 TEST(ResultSummary, FilesThatCannotBeSummarisedSayWhy) {
   struct Case {
     const char* text;  // nullptr: no file
