@@ -28,6 +28,14 @@ namespace {
 // symbol first (README).
 constexpr double sigma_multiply = 1.5;
 
+// A reduced χ² above this says the model misses part of the pattern by far more than
+// the counts' errors: where it follows a measured pattern the fits reach 1.7 to 2.4 (the
+// lead sulphate and calcium fluoride patterns), and simulated ones about 1. Calcium
+// fluoride with 4 background terms reaches 24, and its weak reflections take up the
+// background's misfit enough to rank a wrong symbol first; with 6 terms it reaches 4.4
+// and ranks right.
+constexpr double doubtful_reduced_chi_squared = 10.0;
+
 void print_summary(const PawleyExtraction& e) {
   const powder::FitResult& fit = e.fit;
   std::printf("Pawley fit of %zu points: %zu reflections in %zu intensities, %zu background terms\n",
@@ -35,6 +43,12 @@ void print_summary(const PawleyExtraction& e) {
   for (const FitStage& s : e.stages) std::printf("  %-10s %3d cycles, Rwp %.3f %%\n", s.name.c_str(), s.cycles, 100.0 * s.rwp);
   std::printf("Rwp %.3f %%, Rp %.3f %%, reduced chi-squared %.4g\n", 100.0 * fit.rwp, 100.0 * fit.rp,
               fit.reduced_chi_squared);
+  if (fit.reduced_chi_squared > doubtful_reduced_chi_squared)
+    std::printf(" The fit leaves a reduced chi-squared of %.3g, far above what the counting errors allow: the peak "
+                "model or the background misses part of the pattern, and the intensities beside the misfit take it "
+                "up, so the analysis may favour a wrong symbol. Look at the difference curve of %s; more "
+                "background terms (--background) or a narrower --range may help.\n",
+                fit.reduced_chi_squared, pawley_pattern_file);
   std::printf("Wrote %s, %s and %s\n", pawley_hkl_file, pawley_fit_file, pawley_pattern_file);
   std::fflush(stdout);
 }

@@ -141,6 +141,19 @@ TEST_F(PawleyRun, CalciumFluorideTimeOfFlightPatternRanksFFirst) {
   EXPECT_EQ(rank_of(ranking, "F -  -  -  "), 1) << read_file("table.asc");
   expect_covariance_form(static_cast<size_t>(fit_figure("groups")));
   expect_parameter_files('d');
+  EXPECT_FALSE(contains(r.out, "far above what the counting errors allow")) << r.out;
+}
+
+// Four background terms cannot follow the incident spectrum's hump: the misfit goes into
+// the weak reflections and a wrong symbol comes first. The run still ends with its table,
+// but says that the fit is doubtful and what to try.
+TEST_F(PawleyRun, AFitFarWorseThanItsCountsIsCalledDoubtful) {
+  const ProcessResult r = run({data_dir + "6719.dat", data_dir + "I22jan99.prm", "--cell", "5.463", "5.463", "5.463",
+                               "90", "90", "90", "--laue", "d", "--range", "1000", "24000", "--background", "4"});
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_GT(fit_figure("chi2"), 10.0);
+  EXPECT_TRUE(contains(r.out, "far above what the counting errors allow")) << r.out;
+  EXPECT_TRUE(contains(r.out, "more background terms (--background)")) << r.out;
 }
 
 // Given the centring, the fit leaves its forbidden reflections out and the analysis
