@@ -30,49 +30,24 @@ install_package() {
     fi
   fi
 }
-if ! [ -f /usr/include/gemmi/symmetry.hpp ] && ! [ -n "${GEMMI_INCLUDE_DIR:-}" ]; then
-  install_package gemmi-dev
-  if ! [ -f /usr/include/gemmi/symmetry.hpp ]; then
-    echo "run_demo: the analysis needs gemmi's symmetry tables: install the package gemmi-dev" \
-         "(apt-get install gemmi-dev), or set GEMMI_INCLUDE_DIR to the folder that holds gemmi/" >&2
-    exit 1
-  fi
-fi
-if ! [ -f /usr/include/nlohmann/json.hpp ]; then
-  install_package nlohmann-json3-dev
-  if ! [ -f /usr/include/nlohmann/json.hpp ]; then
-    echo "run_demo: the programs need nlohmann's JSON library: install the package nlohmann-json3-dev" \
-         "(apt-get install nlohmann-json3-dev)" >&2
-    exit 1
-  fi
-fi
-
-if ! [ -f /usr/include/boost/random/sobol.hpp ] && ! [ -n "${BOOST_RANDOM_INCLUDE_DIR:-}" ]; then
-  install_package libboost-dev
-  if ! [ -f /usr/include/boost/random/sobol.hpp ]; then
-    echo "run_demo: the analysis needs Boost.Random's Sobol points: install the package libboost-dev" \
-         "(apt-get install libboost-dev), or set BOOST_RANDOM_INCLUDE_DIR to the folder that holds boost/" >&2
-    exit 1
-  fi
-fi
-
-if ! [ -f /usr/include/eigen3/Eigen/Dense ]; then
-  install_package libeigen3-dev
-  if ! [ -f /usr/include/boost/random/sobol.hpp ] && ! [ -n "${BOOST_RANDOM_INCLUDE_DIR:-}" ]; then
-  install_package libboost-dev
-  if ! [ -f /usr/include/boost/random/sobol.hpp ]; then
-    echo "run_demo: the analysis needs Boost.Random's Sobol points: install the package libboost-dev" \
-         "(apt-get install libboost-dev), or set BOOST_RANDOM_INCLUDE_DIR to the folder that holds boost/" >&2
-    exit 1
-  fi
-fi
-
-if ! [ -f /usr/include/eigen3/Eigen/Dense ]; then
-    echo "run_demo: the Pawley fit needs Eigen: install the package libeigen3-dev" \
-         "(apt-get install libeigen3-dev)" >&2
-    exit 1
-  fi
-fi
+# require_header HEADER PACKAGE NEED [VARIABLE]: installs PACKAGE when HEADER is missing
+# (and VARIABLE, a folder given in its place, is not set); stops saying NEED otherwise.
+require_header() {
+  local header=$1 package=$2 need=$3 variable=${4:-}
+  [ -f "$header" ] && return 0
+  [ -n "$variable" ] && [ -n "${!variable:-}" ] && return 0
+  install_package "$package"
+  [ -f "$header" ] && return 0
+  local folder=${header#/usr/include/}
+  echo "run_demo: $need: install the package $package" \
+       "(apt-get install $package)${variable:+, or set $variable to the folder that holds ${folder%%/*}/}" >&2
+  exit 1
+}
+require_header /usr/include/gemmi/symmetry.hpp gemmi-dev "the analysis needs gemmi's symmetry tables" GEMMI_INCLUDE_DIR
+require_header /usr/include/nlohmann/json.hpp nlohmann-json3-dev "the programs need nlohmann's JSON library"
+require_header /usr/include/boost/random/sobol.hpp libboost-dev "the analysis needs Boost.Random's Sobol points" \
+  BOOST_RANDOM_INCLUDE_DIR
+require_header /usr/include/eigen3/Eigen/Dense libeigen3-dev "the Pawley fit needs Eigen"
 
 if [ -f build/release/CMakeCache.txt ]; then
   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
