@@ -168,6 +168,7 @@ OrthantEstimate orthant_estimate(int n, const DMatrix& C, const DVector& b, cons
     if (c.relative_error <= goal || c.relative_error != c.relative_error) break;
     if (target >= most_per_replicate) break;
   }
+  estimate.mean = square.mean;
   return estimate;
 }
 
@@ -180,9 +181,8 @@ SampledIntegral orthant_integral(const EngineRun& run, int n, const DMatrix& C, 
   result.method = "orthant";
   result.centre = dvector(n);
   result.slope = dvector(n);
-  const CompletedSquare square = complete_the_square(n, C, b, m);
   for (int i = 1; i <= n; ++i) {
-    result.centre[i] = square.mean[i - 1];
+    result.centre[i] = e.mean[static_cast<size_t>(i - 1)];
     result.slope[i] = 1.0 / m;
   }
   return result;

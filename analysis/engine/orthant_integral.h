@@ -48,6 +48,7 @@
 // calls.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/engine_run.h"
 #include "engine/multi_reflection.h"
@@ -58,6 +59,7 @@ struct OrthantEstimate {
   double log_value = 0.0;       // estimate of ln(mⁿ·Z)
   double relative_error = 0.0;  // of mⁿ·Z, a fraction; not a number when no point had a weight
   int64_t points = 0;
+  std::vector<double> mean;     // μ = b − C1/m of the normal whose orthant was integrated, in the block's order
 };
 
 // The number of randomly shifted replicates, and the points of each in the first round.

@@ -14,11 +14,10 @@ OrthantBlock ordered_block(int n, const DMatrix& C, const std::vector<double>& m
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) at(a, i, j) = C[i + 1][j + 1];
   std::vector<double> mu = mean;
-  std::vector<int> further(size), group(size);
+  std::vector<int> further(size);
   std::vector<double> variance(size), conditional(size), truncated(size);  // given the groups placed
   for (int i = 0; i < n; ++i) {
     further[i] = k[i + 1];
-    group[i] = i + 1;
     variance[i] = at(a, i, i);
     conditional[i] = mu[i];
   }
@@ -42,7 +41,6 @@ OrthantBlock ordered_block(int n, const DMatrix& C, const std::vector<double>& m
       for (int l = 0; l < i; ++l) std::swap(at(factor, i, l), at(factor, best, l));
       std::swap(mu[i], mu[best]);
       std::swap(further[i], further[best]);
-      std::swap(group[i], group[best]);
       std::swap(variance[i], variance[best]);
       std::swap(conditional[i], conditional[best]);
     }
@@ -69,6 +67,5 @@ OrthantBlock ordered_block(int n, const DMatrix& C, const std::vector<double>& m
   block.further = std::move(further);
   for (int kk : block.further) block.log_factorial.push_back(kk > 0 ? std::log(factrl(kk)) : 0.0);
   block.truncated_mean = std::move(truncated);
-  block.group = std::move(group);
   return block;
 }

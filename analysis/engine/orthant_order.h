@@ -21,7 +21,6 @@ struct OrthantBlock {
   std::vector<int> further;            // further members k of each group
   std::vector<double> log_factorial;   // ln k! of each group
   std::vector<double> truncated_mean;  // the y_i of the ordering, each the mean of its truncated normal
-  std::vector<int> group;              // the group of the block (from 1) at each place
 };
 
 // The block with covariance C ([1..n][1..n]), the means μ of X (n entries, in the

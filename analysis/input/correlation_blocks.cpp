@@ -83,16 +83,19 @@ void build_base_integral(const ReflectionList& list, DataFileKind kind, int32_t 
   records.cache.push_back(allocate_cache_entry(n));
 }
 
+bool linked_to_next(const ReflectionList& list, int32_t first, int32_t length, double cutoff) {
+  const int32_t t = first + length;
+  for (int32_t r = std::max(first, t - list.m); r <= t - 1; ++r)
+    if (std::fabs(correlation(list, r, t - r)) > cutoff) return true;
+  return false;
+}
+
 int32_t largest_block(const ReflectionList& list, double cutoff, int32_t limit) {
   const int32_t ngroups = static_cast<int32_t>(list.groups.size());
   int32_t largest = 0;
   int32_t first = 1;
   for (int32_t t = 1; t <= ngroups; ++t) {
-    // Whether group t joins the block first..t-1.
-    bool linked = false;
-    for (int32_t r = std::max(first, t - list.m); r <= t - 1 && !linked; ++r)
-      linked = std::fabs(correlation(list, r, t - r)) > cutoff;
-    if (!linked) first = t;
+    if (!linked_to_next(list, first, t - first, cutoff)) first = t;
     largest = std::max(largest, t - first + 1);
     if (largest > limit) return largest;
   }

@@ -71,15 +71,6 @@ void scale_sigmas(ReflectionList& list, const RunParameters& params) {
   }
 }
 
-// Whether group t, the one right after the block first..first+length-1, is correlated
-// above the cutoff with a member of the block.
-bool linked_to_next(const ReflectionList& list, int32_t first, int32_t length, double cutoff) {
-  const int32_t t = first + length;
-  for (int32_t r = std::max(first, t - list.m); r <= t - 1; ++r)
-    if (std::fabs(correlation(list, r, t - r)) > cutoff) return true;
-  return false;
-}
-
 // Diagonalising and inverting a block costs the cube of its size, and sampling its
 // integral far more: a block beyond this many groups could never be evaluated.
 constexpr int32_t max_block_groups = 1000;

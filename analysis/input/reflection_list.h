@@ -60,6 +60,11 @@ DataFileScan scan_data_file(const char* name);
 // 100 percent or when the groups differ from what the first pass counted.
 ReflectionList read_reflection_list(const char* name, const DataFileScan& scan, const RunParameters& params);
 
+// Whether group t, the one right after the block first..first+length-1, is correlated
+// above the cutoff (in absolute value) with a member of the block: the one rule by which
+// blocks grow.
+bool linked_to_next(const ReflectionList& list, int32_t first, int32_t length, double cutoff);
+
 // The blocks of correlated groups, as form_blocks cuts them: a block grows by the group
 // right after it while that group is correlated above the cutoff (in absolute value)
 // with one of its members; a correlation that skips a group does not extend it, nor

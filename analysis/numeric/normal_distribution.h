@@ -5,7 +5,7 @@
 //
 // The errors quoted are measured against references in long double (the C library's
 // erfc down to x = −40, the asymptotic series summed to its smallest term below) on
-// grids from x = −10⁴ to 37; tests/numeric checks them with some margin. They rest on
+// grids from x = −10⁴ to 37; tests/analysis/numeric checks them with some margin. They rest on
 // the C library's erfc, exp, log, log1p and expm1 (a few units in the last place).
 // Where a result is far below 1, the rounding of x/√2 or x²/2 in a double, amplified
 // by x², sets its relative error: that is the 1e-13 quoted near |x| = 37.

@@ -1,8 +1,8 @@
 #pragma once
 // The analysis's stops: the one way of common/program_stop.h, and the reports that are
 // the analysis's own. The place that detects a failure prints its message, on the
-// stream and in the words its report calls for, and then calls stop_program. main is
-// `return exit_status_of(run_analysis, report_allocation_failure);`, and a death test
+// stream and in the words its report calls for, and then calls stop_program. main runs the
+// analysis as `exit_status_of([&] { run_analysis(...); }, report_allocation_failure)`, and a death test
 // of a stop runs its statement as `std::exit(exit_status_of([&] { ... }))`. Every
 // failure of the analysis ends it with status 1.
 

@@ -25,7 +25,6 @@ uint64_t splitmix_output(uint64_t seed, uint64_t k) {
 
 ShiftedSobolPoints::ShiftedSobolPoints(int dimensions, int replicates)
     : dimensions_(dimensions),
-      replicates_(replicates),
       sequence_(std::make_unique<SobolSequence>(dimensions)),
       point_(static_cast<size_t>(dimensions)) {
   for (int r = 0; r < replicates; ++r)

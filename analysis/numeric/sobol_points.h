@@ -35,7 +35,6 @@ class ShiftedSobolPoints {
   ShiftedSobolPoints& operator=(ShiftedSobolPoints&&) noexcept;
 
   int dimensions() const { return dimensions_; }
-  int replicates() const { return replicates_; }
 
   // Moves to the next point of the sequence (the first call gives point 0).
   void next_point();
@@ -45,7 +44,6 @@ class ShiftedSobolPoints {
 
  private:
   int dimensions_ = 0;
-  int replicates_ = 0;
   std::unique_ptr<SobolSequence> sequence_;
   bool started_ = false;         // point 0 has been given
   std::vector<uint64_t> point_;  // the current unshifted point, 64 bits a coordinate

@@ -335,9 +335,9 @@ static_assert(tables_match_the_classes_offered(), "the symbol tables differ from
 }  // namespace
 
 const LaueClassTable& select_laue_class(char letter) {
-  if (find_laue_class(letter) != nullptr)
-    for (const LaueClassTable& table : tables)
-      if (table.letter == letter) return table;
+  // The static_assert above makes the tables' letters those of the classes offered.
+  for (const LaueClassTable& table : tables)
+    if (table.letter == letter) return table;
   std::printf("laue_class_symbol not valid\n");
   stop_program();
 }
