@@ -135,6 +135,10 @@ struct InstrumentParameters {
   std::vector<GsasProfileSet> gsas_profiles;
 };
 
+inline bool is_time_of_flight(const InstrumentParameters& instrument) {
+  return instrument.radiation == Radiation::tof_neutron;
+}
+
 // Reads bank `bank` of the file. Of several GSAS profile sets the first (the lowest
 // number) is converted, and a program should take it unless the user names another:
 // it is the set a file lists first, and the sets of one bank describe the same

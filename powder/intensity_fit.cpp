@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "common/fixed_order_sum.h"
@@ -501,9 +502,14 @@ FitResult fit_pattern(const FitPoints& points, const ShapeModel& model, const Fi
   // the rounding of the differences.
   double lambda = 1e-3;
   result.converged = free.empty();
+  // The reduced system at the current θ, kept for the uncertainties below while no step
+  // has moved θ since it was made (the search ends without a step when nothing can move
+  // or no damping lowers χ²).
+  std::optional<ReducedSystem> at_theta;
   while (!result.converged && result.cycles < settings.most_cycles) {
     ++result.cycles;
-    const ReducedSystem full = reduced_system(points, basis, model, theta, free, current);
+    at_theta = reduced_system(points, basis, model, theta, free, current);
+    const ReducedSystem& full = *at_theta;
     std::vector<size_t> moving;  // places in free
     for (size_t a = 0; a < free.size(); ++a) {
       const ShapeParameter& q = parameters[free[a]];
@@ -539,6 +545,7 @@ FitResult fit_pattern(const FitPoints& points, const ShapeModel& model, const Fi
           }
           const double drop = current.linear.chi_squared - next.linear.chi_squared;
           theta = trial;
+          at_theta.reset();
           current = std::move(next);
           improved = true;
           lambda = std::max(lambda / 10.0, 1e-7);
@@ -557,7 +564,8 @@ FitResult fit_pattern(const FitPoints& points, const ShapeModel& model, const Fi
   // reduced χ² as a refinement reports them.
   result.no_effect.assign(parameters.size(), false);
   if (!free.empty()) {
-    const ReducedSystem full = reduced_system(points, basis, model, theta, free, current);
+    if (!at_theta) at_theta = reduced_system(points, basis, model, theta, free, current);
+    const ReducedSystem& full = *at_theta;
     std::vector<size_t> effective;
     for (size_t a = 0; a < free.size(); ++a) {
       const auto i = static_cast<Eigen::Index>(a);

@@ -22,8 +22,6 @@ constexpr double tail_fraction = 1e-3;
 
 double term(const std::vector<double>& theta, ShapeTerm t) { return theta[static_cast<size_t>(t)]; }
 
-bool is_time_of_flight(const PatternModel& model) { return model.instrument.radiation == Radiation::tof_neutron; }
-
 struct ShapeTermInfo {
   ShapeTerm term;
   const char* name;
@@ -146,13 +144,6 @@ struct ModelData {
   PeakGroups groups;
   std::vector<double> x;
 };
-
-// The points from the first at or above low to the last at or below high.
-std::pair<size_t, size_t> point_span(const std::vector<double>& x, double low, double high) {
-  const size_t first = static_cast<size_t>(std::lower_bound(x.begin(), x.end(), low) - x.begin());
-  const size_t end = static_cast<size_t>(std::upper_bound(x.begin(), x.end(), high) - x.begin());
-  return {first, std::max(first, end)};
-}
 
 // The quantities of a peak the profile depends on; the fit differentiates through them.
 enum Quantity { position, position2, fwhm, eta, lorentz, s_over_l, h_over_l, alpha, beta, sigma2, gamma, quantity_count };
@@ -360,17 +351,17 @@ std::string model_problem(const PatternModel& model) {
 PeakShape peak_shape(const PatternModel& model, const std::vector<double>& theta, const Hkl& hkl) {
   const double d = d_spacing(metric_cell(model.metric, theta), hkl);
   if (!(d > 0.0 && std::isfinite(d))) return PeakShape{};
-  return is_time_of_flight(model) ? tof_peak_shape(model, theta, d) : cw_peak_shape(model, theta, d);
+  return is_time_of_flight(model.instrument) ? tof_peak_shape(model, theta, d) : cw_peak_shape(model, theta, d);
 }
 
 double peak_profile(const PatternModel& model, const PeakShape& peak, double x) {
   if (!peak.exists) return 0.0;
-  if (is_time_of_flight(model)) return tof_value(peak, x);
+  if (is_time_of_flight(model.instrument)) return tof_value(peak, x);
   return cw_profile_at(x, line_profile(peak));
 }
 
 std::pair<double, double> peak_reach(const PatternModel& model, const PeakShape& peak) {
-  if (is_time_of_flight(model)) return tof_reach(peak);
+  if (is_time_of_flight(model.instrument)) return tof_reach(peak);
   return cw_reach(peak, line_profile(peak));
 }
 
@@ -379,7 +370,7 @@ ShapeModel pattern_shape_model(const PatternModel& model, const PeakGroups& grou
   ShapeModel shape;
   shape.optional = groups.optional;
   shape.columns = [data](const std::vector<double>& theta, std::vector<ProfileColumn>& columns) {
-    const bool tof = is_time_of_flight(data->model);
+    const bool tof = is_time_of_flight(data->model.instrument);
     columns.assign(data->groups.members.size(), ProfileColumn{});
     for (size_t g = 0; g < columns.size(); ++g) {
       const std::vector<size_t>& members = data->groups.members[g];
@@ -411,7 +402,7 @@ ShapeModel pattern_shape_model(const PatternModel& model, const PeakGroups& grou
   };
   shape.jacobian = [data](const std::vector<double>& theta, const std::vector<size_t>& free,
                           const std::vector<double>& intensity, std::vector<double>& jacobian) {
-    const bool tof = is_time_of_flight(data->model);
+    const bool tof = is_time_of_flight(data->model.instrument);
     jacobian.assign(data->x.size() * free.size(), 0.0);
     for (size_t g = 0; g < data->groups.members.size(); ++g) {
       const std::vector<size_t>& members = data->groups.members[g];
@@ -438,13 +429,19 @@ ShapeModel pattern_shape_model(const PatternModel& model, const PeakGroups& grou
     if (members.size() > 4) text.append(" and ").append(std::to_string(members.size() - 4)).append(" more");
     if (g < data->groups.position.size()) {
       char where[64];
-      std::snprintf(where, sizeof where, is_time_of_flight(data->model) ? " at %.1f microseconds" : " at 2theta %.3f degrees",
+      std::snprintf(where, sizeof where, is_time_of_flight(data->model.instrument) ? " at %.1f microseconds" : " at 2theta %.3f degrees",
                     data->groups.position[g]);
       text.append(where);
     }
     return text;
   };
   return shape;
+}
+
+std::pair<size_t, size_t> point_span(const std::vector<double>& x, double low, double high) {
+  const size_t first = static_cast<size_t>(std::lower_bound(x.begin(), x.end(), low) - x.begin());
+  const size_t end = static_cast<size_t>(std::upper_bound(x.begin(), x.end(), high) - x.begin());
+  return {first, std::max(first, end)};
 }
 
 }  // namespace powder

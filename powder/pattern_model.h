@@ -113,6 +113,10 @@ double peak_profile(const PatternModel& model, const PeakShape& peak, double x);
 // Where the profile of a peak is evaluated: from the first to the second in the abscissa.
 std::pair<double, double> peak_reach(const PatternModel& model, const PeakShape& peak);
 
+// The points of an ascending abscissa from the first at or above low to the last at or
+// below high: [first, end), empty (first == end) when none lies between.
+std::pair<size_t, size_t> point_span(const std::vector<double>& x, double low, double high);
+
 // The reflections whose peaks share one intensity (an exact-overlap group, in its
 // members' order) and the groups in order of position.
 struct PeakGroups {

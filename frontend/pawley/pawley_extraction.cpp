@@ -41,10 +41,6 @@ powder::UnitCell cell_of(const PawleyRequest& request) {
   return {c[0], c[1], c[2], c[3], c[4], c[5]};
 }
 
-bool is_time_of_flight(const powder::InstrumentParameters& instrument) {
-  return instrument.radiation == powder::Radiation::tof_neutron;
-}
-
 // The fitted points: those of the range, each weighed by its σ (none where σ ≤ 0).
 void select_points(const PawleyRequest& request, PawleyExtraction& e) {
   const powder::PowderPattern& pattern = e.pattern;
@@ -57,7 +53,6 @@ void select_points(const PawleyRequest& request, PawleyExtraction& e) {
     e.points.x.push_back(pattern.x[p]);
     e.points.y.push_back(pattern.y[p]);
     e.points.weight.push_back(weight ? 1.0 / (pattern.sigma[p] * pattern.sigma[p]) : 0.0);
-    e.sigma.push_back(pattern.sigma[p]);
     if (weight) ++weighted;
   }
   if (weighted < fewest_points)
@@ -69,7 +64,7 @@ void select_points(const PawleyRequest& request, PawleyExtraction& e) {
 // The d-spacings whose peaks can fall into the fitted range, with a margin for the
 // shifts of the zero point and the cell.
 std::array<double, 2> d_range(const powder::InstrumentParameters& instrument, double low, double high) {
-  if (is_time_of_flight(instrument)) {
+  if (powder::is_time_of_flight(instrument)) {
     const powder::TimeOfFlightSetup& tof = instrument.tof;
     // t = DIFC d + DIFA d² + zero, the root on the branch of DIFC.
     const auto d_of = [&](double t) {
@@ -123,7 +118,7 @@ StartingPeaks starting_peaks(const PawleyRequest& request, const PawleyExtractio
   if (std::none_of(placed.begin(), placed.end(), [](const Placed& p) { return p.inside; }))
     throw InputError("the cell puts no reflection into the range " + shown(low) + " to " + shown(high) +
                      ": check the cell, the range and the instrument file's " +
-                     (is_time_of_flight(e.instrument) ? "DIFC" : "wavelength"));
+                     (powder::is_time_of_flight(e.instrument) ? "DIFC" : "wavelength"));
   std::stable_sort(placed.begin(), placed.end(),
                    [](const Placed& a, const Placed& b) { return a.peak.position < b.peak.position; });
   // A peak joins the exact-overlap group of the one before when it lies within the
@@ -146,7 +141,7 @@ StartingPeaks starting_peaks(const PawleyRequest& request, const PawleyExtractio
     // A chain of such peaks over more than half a width is no exact overlap but a part of
     // the pattern where the reflections stand too densely for any fit to separate them.
     if (placed[i].inside && placed[i].peak.position - placed[first].peak.position > longest_group_span * placed[first].peak.fwhm)
-      throw InputError("the reflections near " + shown(placed[first].peak.position) + (is_time_of_flight(e.instrument) ? " microseconds" : " degrees") +
+      throw InputError("the reflections near " + shown(placed[first].peak.position) + (powder::is_time_of_flight(e.instrument) ? " microseconds" : " degrees") +
                        " stand within " + shown(exact_overlap_fraction) + " of a width of each other over more than " +
                        shown(longest_group_span) +
                        " of a width: the pattern cannot separate them; leave that part out with --range");
@@ -206,7 +201,7 @@ std::vector<ShapeTerm> position_terms(const PawleyExtraction& e) {
   std::vector<ShapeTerm> terms;
   for (ShapeTerm t : {ShapeTerm::a, ShapeTerm::b, ShapeTerm::c, ShapeTerm::alpha, ShapeTerm::beta, ShapeTerm::gamma})
     if (powder::independent_cell_term(e.model.metric, t)) terms.push_back(t);
-  if (is_time_of_flight(e.instrument)) {
+  if (powder::is_time_of_flight(e.instrument)) {
     terms.push_back(ShapeTerm::tof_zero);
   } else {
     terms.push_back(ShapeTerm::zero);
@@ -225,13 +220,13 @@ std::vector<ShapeTerm> position_terms(const PawleyExtraction& e) {
 std::vector<ShapeTerm> sample_width_terms(const PawleyExtraction& e) {
   if (e.instrument.family == powder::ProfileFamily::tof_exponentials_pseudo_voigt)
     return {ShapeTerm::beta0, ShapeTerm::beta1, ShapeTerm::sig1, ShapeTerm::gam1};
-  if (is_time_of_flight(e.instrument)) return {ShapeTerm::beta0, ShapeTerm::beta1, ShapeTerm::sig1};
+  if (powder::is_time_of_flight(e.instrument)) return {ShapeTerm::beta0, ShapeTerm::beta1, ShapeTerm::sig1};
   if (e.instrument.family == powder::ProfileFamily::cw_gaussian) return {ShapeTerm::gu, ShapeTerm::gv, ShapeTerm::gw};
   return {ShapeTerm::lx, ShapeTerm::ly};
 }
 
 std::vector<ShapeTerm> asymmetry_terms(const PawleyExtraction& e) {
-  if (is_time_of_flight(e.instrument)) return {};
+  if (powder::is_time_of_flight(e.instrument)) return {};
   return {ShapeTerm::s_over_l};  // H/L follows it (PatternModel::h_over_s)
 }
 
@@ -244,7 +239,7 @@ std::vector<ShapeTerm> asymmetry_terms(const PawleyExtraction& e) {
 std::vector<ShapeTerm> instrument_width_terms(const PawleyExtraction& e) {
   if (e.instrument.family == powder::ProfileFamily::tof_exponentials_pseudo_voigt)
     return {ShapeTerm::sig0, ShapeTerm::sig2, ShapeTerm::gam2};
-  if (is_time_of_flight(e.instrument)) return {ShapeTerm::sig0, ShapeTerm::sig2};
+  if (powder::is_time_of_flight(e.instrument)) return {ShapeTerm::sig0, ShapeTerm::sig2};
   if (e.instrument.family == powder::ProfileFamily::cw_gaussian) return {};
   return {ShapeTerm::gu, ShapeTerm::gv, ShapeTerm::gw};
 }
@@ -312,7 +307,7 @@ void require_peaks_explained(const PawleyExtraction& e, const powder::FitSetting
                      " % of what stands above the background unexplained (Rwp " + shown(std::round(1e4 * e.fit.rwp) / 100.0) +
                      " %), where the cell of a pattern leaves less than " + shown(100.0 * most) +
                      " %: check the cell, the lattice centring and the instrument file's " +
-                     (is_time_of_flight(e.instrument) ? "DIFC" : "wavelength") +
+                     (powder::is_time_of_flight(e.instrument) ? "DIFC" : "wavelength") +
                      " (peaks of a second phase, a range that holds peaks no reflection accounts for, or too few background terms do the same)");
 }
 

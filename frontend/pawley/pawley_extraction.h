@@ -69,7 +69,6 @@ struct PawleyExtraction {
   powder::InstrumentParameters instrument;
   powder::PatternModel model;
   powder::FitPoints points;        // the fitted range
-  std::vector<double> sigma;       // of the fitted points, as read
   powder::FitResult fit;           // of the last stage
   std::vector<ExtractedGroup> groups;  // by position
   std::vector<FitStage> stages;

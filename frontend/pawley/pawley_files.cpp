@@ -13,9 +13,7 @@ using powder::ShapeTerm;
 // Correlations smaller than this are left out of pawley.hkl (written as 0).
 constexpr double smallest_written_correlation = 0.01;
 
-bool is_time_of_flight(const PawleyExtraction& e) { return e.instrument.radiation == powder::Radiation::tof_neutron; }
-
-const char* unit_of(const PawleyExtraction& e) { return is_time_of_flight(e) ? "microseconds" : "degrees 2theta"; }
+const char* unit_of(const PawleyExtraction& e) { return powder::is_time_of_flight(e.instrument) ? "microseconds" : "degrees 2theta"; }
 
 // The terms a report lists: the cell's independent ones and every other term of the
 // method that was refined or is not 0.
@@ -23,7 +21,7 @@ bool reported(const PawleyExtraction& e, size_t i) {
   const auto t = static_cast<ShapeTerm>(i);
   if (i < 6) return powder::independent_cell_term(e.model.metric, t);
   const bool tof_term = t >= ShapeTerm::difc;
-  if (tof_term != is_time_of_flight(e)) return false;
+  if (tof_term != powder::is_time_of_flight(e.instrument)) return false;
   if (t == ShapeTerm::h_over_l) return !std::isnan(e.model.h_over_s) || e.fit.parameters[i].value != 0.0;
   return e.fit.parameters[i].free || e.fit.parameters[i].value != 0.0;
 }

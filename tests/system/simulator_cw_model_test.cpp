@@ -56,7 +56,7 @@ TEST(CwPeakModel, TermsAreTakenByEachTypesNumbersAndUnmodelledOnesAreRefused) {
     powder::GsasProfileSet profile;
     std::vector<double> expected;  // gu gv gw gp lx ly trns shft s_l h_l asym
   };
-  const double axial = axial_ratio_of_asym(7);
+  const double axial = powder::axial_ratio_of_asym(7);
   const Case cases[] = {
       {profile_set(3, {1, 2, 3, 4, 5, 6, 0.007, 0.008, 9, 10}), {1, 2, 3, 4, 5, 6, 9, 10, 0.007, 0.008, 0}},
       // 9 of the 18 terms of type 2: the rest count as 0.

@@ -180,7 +180,7 @@ TEST(RawFit, RecoversZeroAsymmetryAndIntensitiesOfASimulatedPattern) {
   RawFitResult fit;
   ASSERT_TRUE(fit_raw_pattern(pattern, setup, phase, RawFitSettings{}, fit, message)) << message;
   EXPECT_NEAR(fit.zero, -3.5, 0.1);  // a thousandth of a degree
-  EXPECT_NEAR(fit.axial, axial_ratio_of_asym(4.95499), 0.05 * axial_ratio_of_asym(4.95499));
+  EXPECT_NEAR(fit.axial, powder::axial_ratio_of_asym(4.95499), 0.05 * powder::axial_ratio_of_asym(4.95499));
   EXPECT_LT(fit.reduced_chi_squared, 1.25);
   // Against the simulator's own fit, which knows the background and the profile: the
   // same areas to well within their uncertainties wherever a reflection has an area

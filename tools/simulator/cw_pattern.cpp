@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "powder/pattern_model.h"
+
 bool make_cw_peaks(const std::vector<double>& d_spacings, const CwInstrument& instrument,
                    const powder::CwProfile& terms, std::vector<powder::CwLineProfile>& peaks, std::string& message) {
   peaks.assign(d_spacings.size(), powder::CwLineProfile{});
@@ -22,9 +24,9 @@ std::vector<double> make_cw_points(double start, double end, double step) {
 DesignColumn cw_column(const std::vector<double>& two_theta, const powder::CwLineProfile& peak) {
   auto [lo, hi] = powder::cw_profile_reach(peak, cw_window_widths);
   DesignColumn column;
-  column.first = static_cast<size_t>(std::lower_bound(two_theta.begin(), two_theta.end(), lo) - two_theta.begin());
-  const size_t end = static_cast<size_t>(std::upper_bound(two_theta.begin(), two_theta.end(), hi) - two_theta.begin());
-  for (size_t p = column.first; p < end; ++p) column.values.push_back(powder::cw_profile_at(two_theta[p], peak));
+  const auto [first, end] = powder::point_span(two_theta, lo, hi);
+  column.first = first;
+  for (size_t p = first; p < end; ++p) column.values.push_back(powder::cw_profile_at(two_theta[p], peak));
   return column;
 }
 

@@ -5,7 +5,6 @@
 #include "powder/gsas_profile_terms.h"
 
 namespace {
-constexpr double pi = 3.14159265358979323846;
 constexpr powder::ProfileMethod cw = powder::ProfileMethod::constant_wavelength;
 
 // The terms of types 2 and 3 that the model takes; every other one (stec, ptec, sfec
@@ -37,11 +36,9 @@ bool profile_terms(const powder::GsasProfileSet& profile, powder::CwProfile& ter
     }
   }
   terms = powder::cw_profile_of(profile);
-  if (profile.type == 2) terms.s_over_l = terms.h_over_l = axial_ratio_of_asym(terms.asym);
+  if (profile.type == 2) terms.s_over_l = terms.h_over_l = powder::axial_ratio_of_asym(terms.asym);
   return true;
 }
-
-double axial_ratio_of_asym(double asym) { return asym > 0.0 ? std::sqrt(asym * pi / 36000.0) : 0.0; }
 
 bool cw_peak(double d, const CwInstrument& instrument, const powder::CwProfile& terms, powder::CwLineProfile& peak,
              std::string& message) {

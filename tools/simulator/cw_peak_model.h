@@ -38,9 +38,6 @@ struct CwInstrument {
 // has, or a term that is not modelled and not 0.
 bool profile_terms(const powder::GsasProfileSet& profile, powder::CwProfile& terms, std::string& message);
 
-// S/L = H/L of a type-2 asym term, by the reading above (0 for asym ≤ 0).
-double axial_ratio_of_asym(double asym);
-
 // The peak of a reflection of spacing d (Å). False with a message when the Kα1 line
 // lies at or beyond 180°, the peak has no width, or IPOLA is not 0 for X-rays.
 bool cw_peak(double d, const CwInstrument& instrument, const powder::CwProfile& terms, powder::CwLineProfile& peak,

@@ -4,9 +4,18 @@
 // listing of the reflection list that the stand-in GSAS programs hand out, and a plain
 // table of the true and refined intensities for checking results.
 
+#include <cstdio>
 #include <string>
 
 #include "simulation.h"
+
+// printf into a string: the lines of the simulator's files, all far shorter than the
+// buffer.
+std::string formatted(const char* pattern, auto... values) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, pattern, values...);
+  return buffer;
+}
 
 // Writes the whole text into the file (in binary, the line ends as given); false with
 // "cannot write PATH" when that fails.

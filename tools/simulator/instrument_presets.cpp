@@ -48,7 +48,7 @@ powder::GsasProfileSet profile_set(int type, std::vector<double> terms, double c
 
 // Type 3 from type 2: the same widths and shifts, S/L = H/L from asym.
 std::vector<double> type3_of_type2(const std::vector<double>& t) {
-  const double axial = six_digits(axial_ratio_of_asym(t[6]));
+  const double axial = six_digits(powder::axial_ratio_of_asym(t[6]));
   std::vector<double> out(19, 0.0);
   out[0] = t[0], out[1] = t[1], out[2] = t[2], out[3] = t.size() > 8 ? t[8] : 0.0;  // GU GV GW GP
   out[4] = t[3], out[5] = t[4];                                                     // LX LY

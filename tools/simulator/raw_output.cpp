@@ -25,12 +25,6 @@ constexpr double drawn_widths = 40.0;
 // the counter number in columns 1 and 2 would take a larger one.
 constexpr double largest_count = 999999.0;
 
-std::string format(const char* pattern, auto... values) {
-  char buffer[256];
-  std::snprintf(buffer, sizeof buffer, pattern, values...);
-  return buffer;
-}
-
 bool time_of_flight(const RawSimulation& s) { return s.settings.radiation == Radiation::tof_neutron; }
 
 // One reflection's peak, by the instrument record.
@@ -106,18 +100,18 @@ std::string instrument_file_text(const powder::InstrumentParameters& in) {
   text += prm_record("INS   BANK", "    1");
   text += prm_record("INS   HTYPE", "  " + in.type_code);
   if (in.radiation == powder::Radiation::tof_neutron) {
-    text += prm_record("INS  1 ICONS", format("%10.2f%10.2f%10.2f", in.tof.difc, in.tof.difa, in.tof.zero));
-    text += prm_record("INS  1BNKPAR", format("%10.4f%10.3f", in.tof.flight_path, in.tof.two_theta));
+    text += prm_record("INS  1 ICONS", formatted("%10.2f%10.2f%10.2f", in.tof.difc, in.tof.difa, in.tof.zero));
+    text += prm_record("INS  1BNKPAR", formatted("%10.4f%10.3f", in.tof.flight_path, in.tof.two_theta));
   } else {
     const powder::ConstantWavelengthSetup& cw = in.cw;
-    text += prm_record("INS  1 ICONS", format("%10.6f%10.6f%10.4f%10s%10.4f%5d%10.4f", cw.lambda1, cw.lambda2, cw.zero, "",
+    text += prm_record("INS  1 ICONS", formatted("%10.6f%10.6f%10.4f%10s%10.4f%5d%10.4f", cw.lambda1, cw.lambda2, cw.zero, "",
                                               cw.polarisation, cw.polarisation_form, cw.lambda2_ratio));
   }
   const powder::GsasProfileSet& set = in.gsas_profiles.front();
-  text += prm_record("INS  1PRCF1", format("%5d%5zu%10.5f", set.type, set.terms.size(), set.cutoff));
+  text += prm_record("INS  1PRCF1", formatted("%5d%5zu%10.5f", set.type, set.terms.size(), set.cutoff));
   for (size_t k = 0; k < set.terms.size(); k += 4) {
     std::string value;
-    for (size_t j = k; j < std::min(k + 4, set.terms.size()); ++j) value += format("%15.6E", set.terms[j]);
+    for (size_t j = k; j < std::min(k + 4, set.terms.size()); ++j) value += formatted("%15.6E", set.terms[j]);
     text += prm_record("INS  1PRCF1" + std::to_string(k / 4 + 1), value);
   }
   return text;
@@ -215,19 +209,19 @@ bool write_raw_files(const RawSimulation& s, const std::string& folder, const st
   const double unit = tof ? 1.0 : 100.0;
   const double start = x.front() * unit, step = (x.back() - x.front()) / static_cast<double>(x.size() - 1) * unit;
   std::ostringstream gsa;
-  gsa << format("%-80s\n", ("Simulated " + std::string(s.crystal->name) + ", " + radiation_name(s.settings.radiation) +
+  gsa << formatted("%-80s\n", ("Simulated " + std::string(s.crystal->name) + ", " + radiation_name(s.settings.radiation) +
                             ", seed " + std::to_string(s.settings.seed))
                                .c_str());
-  gsa << format("%-80s\n", format("BANK 1 %zu %zu CONST %.10g %.10g 0 0 STD", x.size(), (x.size() + 9) / 10, start, step).c_str());
+  gsa << formatted("%-80s\n", formatted("BANK 1 %zu %zu CONST %.10g %.10g 0 0 STD", x.size(), (x.size() + 9) / 10, start, step).c_str());
   for (size_t p = 0; p < x.size(); ++p) {
-    gsa << format("%8.0f", s.observed[p]);
+    gsa << formatted("%8.0f", s.observed[p]);
     if (p % 10 == 9 || p + 1 == x.size()) gsa << "\n";
   }
   std::ostringstream xye;
   xye << "# " << s.crystal->name << ", " << radiation_name(s.settings.radiation) << ": "
       << (tof ? "time of flight (microseconds)" : "2theta (degrees)") << ", counts, sigma\n";
   for (size_t p = 0; p < x.size(); ++p)
-    xye << format("%.10g %.0f %.6g\n", x[p], s.observed[p], std::sqrt(std::max(s.observed[p], 1.0)));
+    xye << formatted("%.10g %.0f %.6g\n", x[p], s.observed[p], std::sqrt(std::max(s.observed[p], 1.0)));
   std::ostringstream truth;
   const powder::UnitCell& c = s.crystal->cell;
   truth << "# " << s.crystal->name << " (Laue class " << s.crystal->laue_letter << "), cell " << c.a << " " << c.b << " "
@@ -235,7 +229,7 @@ bool write_raw_files(const RawSimulation& s, const std::string& folder, const st
   truth << "#   h   k   l  mult        d      position        intensity  absent\n";
   for (size_t i = 0; i < s.reflections.size(); ++i) {
     const Reflection& r = s.reflections[i];
-    truth << format("%5d%4d%4d%6d%9.5f%14.5f%17.6g%8d\n", r.hkl[0], r.hkl[1], r.hkl[2], r.multiplicity, r.d, s.position[i],
+    truth << formatted("%5d%4d%4d%6d%9.5f%14.5f%17.6g%8d\n", r.hkl[0], r.hkl[1], r.hkl[2], r.multiplicity, r.d, s.position[i],
                     s.intensity[i], r.f_squared == 0.0 ? 1 : 0);
   }
   return write_output_file(base + ".gsa", gsa.str(), message) && write_output_file(base + ".xye", xye.str(), message) &&

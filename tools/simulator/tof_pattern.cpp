@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "area_fit.h"
+#include "powder/pattern_model.h"
 #include "powder/pseudo_voigt.h"
 #include "powder/tof_peak_shape.h"
 
@@ -12,12 +13,6 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double window_widths = 6.0;
 
 // Indices of the first point at or above t_low and one past the last point at or below t_high.
-std::pair<size_t, size_t> point_window(const std::vector<double>& tof, double t_low, double t_high) {
-  size_t first = static_cast<size_t>(std::lower_bound(tof.begin(), tof.end(), t_low) - tof.begin());
-  size_t end = static_cast<size_t>(std::upper_bound(tof.begin(), tof.end(), t_high) - tof.begin());
-  return {first, std::max(first, end)};
-}
-
 // The unit-area Gaussian of full width fwhm at offset from its centre.
 double gaussian(double offset, double fwhm) { return powder::pseudo_voigt(offset, fwhm, 0.0); }
 }  // namespace
@@ -57,7 +52,7 @@ std::vector<double> pattern_at(const std::vector<double>& tof, const PeakSet& pe
   std::vector<double> y = background;
   for (size_t i = 0; i < areas.size(); ++i) {
     double reach = window_widths * peaks.fwhm[i];
-    auto [first, end] = point_window(tof, peaks.position[i] - reach, peaks.position[i] + reach);
+    auto [first, end] = powder::point_span(tof, peaks.position[i] - reach, peaks.position[i] + reach);
     for (size_t p = first; p < end; ++p)
       y[p] += areas[i] * peaks.lorentz[i] * gaussian(tof[p] - peaks.position[i], peaks.fwhm[i]);
   }
@@ -75,7 +70,7 @@ bool fit_peak_areas(const std::vector<double>& tof, const std::vector<double>& o
     for (size_t i : group) {
       DesignColumn column;
       const double reach = window_widths * peaks.fwhm[i];
-      auto [first, end] = point_window(tof, peaks.position[i] - reach, peaks.position[i] + reach);
+      auto [first, end] = powder::point_span(tof, peaks.position[i] - reach, peaks.position[i] + reach);
       column.first = first;
       for (size_t p = first; p < end; ++p)
         column.values.push_back(peaks.lorentz[i] * gaussian(tof[p] - peaks.position[i], peaks.fwhm[i]));
