@@ -23,8 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 class FrontEndRun : public ScratchDirectory {
  protected:
   // The whole dialogue: experiment, histogram, then the Laue-class answers.

@@ -29,8 +29,6 @@ const std::string earlier_table = "the table.asc of an earlier run\n";
 const std::string usage_lines =
     "Usage: vantrel [--integration=orthant | --integration=sampling]\n       vantrel --help | --version\n";
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 // The bundled weight-form example, ready to run, beside a table.asc of an earlier run.
 void prepare_example(const fs::path& folder) {
   for (const fs::directory_entry& entry : fs::directory_iterator(weight_example))
