@@ -193,12 +193,12 @@ TEST_F(GatherRun, TimeOfFlightPeakShapeTwo) {
     const double d = listed.d;
     EXPECT_EQ(r.intensity, static_cast<float>(listed.r3) * static_cast<float>(listed.r1));
     EXPECT_NEAR(r.position, -1.73 * d * d + 5073.42 * d + 5.11, 2e-6 * r.position);
-    EXPECT_NEAR(r.fwhm, reference_fwhm(d, 120.0, 45.0, 2.0, 5.0, 1.5, 0.25), 2e-6 * r.fwhm);
+    const ReferenceTch voigt = reference_tof_voigt(d, 120.0, 45.0, 2.0, 5.0, 1.5, 0.25);
+    EXPECT_NEAR(r.fwhm, voigt.fwhm, 2e-6 * r.fwhm);
     EXPECT_NEAR(r.lorentz, std::pow(d, 4) * std::sqrt(0.5), 2e-6 * r.lorentz);  // bank at 90°
     // The pseudo-Voigt of the Lorentzian width gam-0 + gam-1·d + gam-2·d².
     EXPECT_EQ(r.shape.family, PeakShapeFamily::tof_pseudo_voigt);
-    const double q = (5.0 + 1.5 * d + 0.25 * d * d) / r.fwhm;
-    EXPECT_NEAR(r.shape.eta, 1.36603 * q - 0.47719 * q * q + 0.11116 * q * q * q, 1e-6) << i;
+    EXPECT_NEAR(r.shape.eta, voigt.eta, 1e-6) << i;
   }
   EXPECT_EQ(g.nonzero_past_counts, 0);
 }
@@ -313,7 +313,7 @@ TEST_F(GatherRun, EveryOtherTimeOfFlightTypeGivesBackToBackPeaks) {
 // The constant-wavelength peak of the test experiments, worked out in double precision:
 // 2θ in degrees, the shift terms and widths in centidegrees.
 struct ExpectedCwPeak {
-  double two_theta1, two_theta2, fwhm, lp;
+  double two_theta1, two_theta2, fwhm, eta, lp;
 };
 
 ExpectedCwPeak expected_cw_peak(double lambda1, double lambda2, double d, double gu, double gv, double gw, double gp,
@@ -327,9 +327,9 @@ ExpectedCwPeak expected_cw_peak(double lambda1, double lambda2, double d, double
   const double theta = e.two_theta1 / 2 * degree, t = std::tan(theta), c = std::cos(theta);
   const double g = std::sqrt(8 * std::log(2.0) * (gu * t * t + gv * t + gw + gp / (c * c)));
   const double l = lx / c + ly * t;
-  e.fwhm = std::pow(std::pow(g, 5) + 2.69269 * std::pow(g, 4) * l + 2.42843 * std::pow(g, 3) * l * l +
-                        4.47163 * g * g * std::pow(l, 3) + 0.07842 * g * std::pow(l, 4) + std::pow(l, 5),
-                    0.2);
+  const ReferenceTch voigt = reference_tch(g, l);
+  e.fwhm = voigt.fwhm;
+  e.eta = voigt.eta;
   const double c2 = std::cos(2 * theta);
   e.lp = (pola + (1 - pola) * c2 * c2) / (std::sin(theta) * std::sin(theta) * c);
   return e;
@@ -390,9 +390,7 @@ TEST_F(GatherRun, XrayDoubletWritesFormFactorsAndInstrumentFile) {
     // The pseudo-Voigt of its Lorentzian width LX/cos θ + LY·tan θ, with asym 4.95499
     // read as S/L = H/L = √(asym·π/36000).
     EXPECT_EQ(r.shape.family, PeakShapeFamily::cw_pseudo_voigt);
-    const double theta = e.two_theta1 / 2 * std::acos(-1.0) / 180.0;
-    const double q = (1.22031 / std::cos(theta) + 15.3751 * std::tan(theta)) / e.fwhm;
-    EXPECT_NEAR(r.shape.eta, 1.36603 * q - 0.47719 * q * q + 0.11116 * q * q * q, 1e-6) << i;
+    EXPECT_NEAR(r.shape.eta, e.eta, 1e-6) << i;
     EXPECT_NEAR(r.shape.s_over_l, std::sqrt(4.95499 * std::acos(-1.0) / 36000), 1e-9);
     EXPECT_EQ(r.shape.h_over_l, r.shape.s_over_l);
   }
