@@ -30,23 +30,13 @@ TEST(ExitStatus, WorkThatReturnsGivesItsStatusAndAStopGivesTheStopsStatus) {
 
 TEST(ExitStatus, StorageThatCannotBeHadIsReportedInTheProgramsWords) {
   EXPECT_EQ(exit_status_of([] { throw std::bad_alloc(); }, report_as_seven), 7);
-  EXPECT_EXIT(
-      {
-        show_only_stderr_to_death_test();
-        std::exit(exit_status_of([] { throw std::bad_alloc(); }));
-      },
-      testing::ExitedWithCode(1), exactly("Not enough memory to go on\n"));
+  EXPECT_STDERR_STOP(throw std::bad_alloc(), "Not enough memory to go on\n");
 }
 
 // A failure that no message was written for still ends the run with status 1 and its
 // text, never with a crash.
 TEST(ExitStatus, AnyOtherStandardExceptionEndsWithItsTextAndStatusOne) {
-  EXPECT_EXIT(
-      {
-        show_only_stderr_to_death_test();
-        std::exit(exit_status_of([] { throw std::out_of_range("index 12 of 11"); }));
-      },
-      testing::ExitedWithCode(1), exactly("Stopped by an unexpected failure: index 12 of 11\n"));
+  EXPECT_STDERR_STOP(throw std::out_of_range("index 12 of 11"), "Stopped by an unexpected failure: index 12 of 11\n");
 }
 
 }  // namespace

@@ -23,8 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 class FrontEndRun : public ScratchDirectory {
  protected:
   // The whole dialogue: experiment, histogram, then the Laue-class answers.
@@ -373,7 +371,7 @@ TEST_F(FrontEndRun, StopsWithoutReflectionsInsideTheDataRange) {
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(contains(run.errors, " ERROR in function make_reflection_container\n"
                                     " no reflection lies inside the data range\n"))
-      << run.console;
+      << run.errors;
   expect_written_up_to("");
 }
 
@@ -387,7 +385,7 @@ TEST_F(FrontEndRun, StopsOnPeaksWithoutAWidth) {
   EXPECT_TRUE(contains(run.errors, " The peak of reflection 1 (d = 0.62) is not a finite number:\n"
                                     " check the instrument constants and profile coefficients of histogram 1 in "
                                     "TOFTEST.EXP\n"))
-      << run.console;
+      << run.errors;
   expect_written_up_to("");
 }
 
@@ -526,7 +524,7 @@ TEST_F(FrontEndRun, HistogramInTwoSwappedHalvesIsRefused) {
   EXPECT_TRUE(contains(run.errors, " The histogram points in get_bragg_tempy.hst are not in order of their abscissa:\n"
                                     " it rises from point 1 (x = 10000.0) to point 1001 (x = 15000.0), then falls at "
                                     "point 1002 (x = 5000.0)\n"))
-      << run.console;
+      << run.errors;
   expect_written_up_to("");
 }
 

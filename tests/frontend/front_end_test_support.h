@@ -42,21 +42,6 @@ inline RunResult run_program(const std::string& program, const std::vector<std::
   return {run.exit_status, run.out, run.err};
 }
 
-inline std::vector<std::string> read_lines(const std::filesystem::path& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// Blank-separated fields, as the analysis reads its data files.
-inline std::vector<std::string> split_fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::istringstream in(line);
-  for (std::string field; in >> field;) fields.push_back(field);
-  return fields;
-}
-
 // What a child printed: the dialogue and the console lines on standard output, why it
 // stopped on standard error.
 struct ChildStreams {

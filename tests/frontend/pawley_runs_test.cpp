@@ -8,8 +8,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,28 +23,8 @@ namespace fs = std::filesystem;
 
 const std::string data_dir = std::string(VANTREL_TEST_DATA_DIR) + "/gsas-examples/";
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::vector<std::string> lines_of(const fs::path& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> fields_of(const std::string& line) {
-  std::vector<std::string> fields;
-  std::istringstream in(line);
-  for (std::string f; in >> f;) fields.push_back(f);
-  return fields;
-}
-
 // The value of "NAME = value" in pawley_fit.txt; NaN without the line.
-double fit_figure(const std::string& name) {
-  for (const std::string& line : lines_of("pawley_fit.txt"))
-    if (line.rfind(name + " = ", 0) == 0) return std::stod(line.substr(name.size() + 3));
-  return std::nan("");
-}
+double fit_figure(const std::string& name) { return ::fit_figure(read_file("pawley_fit.txt"), name); }
 
 class PawleyRun : public ScratchDirectory {
  protected:
@@ -58,14 +36,14 @@ class PawleyRun : public ScratchDirectory {
   // numbers that count up from 1, the lines of a group alike in intensity and sigma,
   // correlations in percent.
   void expect_covariance_form(size_t groups) {
-    const std::vector<std::string> lines = lines_of("pawley.hkl");
+    const std::vector<std::string> lines = read_lines("pawley.hkl");
     ASSERT_FALSE(lines.empty());
-    const size_t width = fields_of(lines.front()).size();
+    const size_t width = split_fields(lines.front()).size();
     ASSERT_GE(width, 6u);
     long group = 0;
     std::string intensity, sigma;
     for (const std::string& line : lines) {
-      const std::vector<std::string> f = fields_of(line);
+      const std::vector<std::string> f = split_fields(line);
       ASSERT_EQ(f.size(), width) << line;
       const long g = std::stol(f[5]);
       if (g == group) {
@@ -85,11 +63,11 @@ class PawleyRun : public ScratchDirectory {
 
   // The analysis's inputs as the front end hands them over.
   void expect_parameter_files(char laue) {
-    const std::vector<std::string> input = lines_of("parameter_input.asc");
+    const std::vector<std::string> input = read_lines("parameter_input.asc");
     ASSERT_GE(input.size(), 9u);
     EXPECT_EQ(input[5], "pawley.hkl");
     EXPECT_EQ(input[8], std::string(1, laue));
-    const std::vector<std::string> advanced = lines_of("advanced.asc");
+    const std::vector<std::string> advanced = read_lines("advanced.asc");
     ASSERT_GE(advanced.size(), 8u);
     EXPECT_EQ(std::stod(advanced[7]), 1.5);
   }
@@ -116,7 +94,7 @@ TEST_F(PawleyRun, LeadSulphateXrayPatternRanksPnmaFirst) {
   EXPECT_GT(score_of(ranking, "P n  -  a  ") - ranking.at(1).score, 20.0);
   expect_covariance_form(static_cast<size_t>(fit_figure("groups")));
   expect_parameter_files('o');
-  EXPECT_EQ(lines_of("pawley_pattern.txt").size(), 6001u + 1u);
+  EXPECT_EQ(read_lines("pawley_pattern.txt").size(), 6001u + 1u);
   EXPECT_TRUE(fs::exists("symbols.asc"));
 }
 

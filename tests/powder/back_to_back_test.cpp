@@ -11,6 +11,7 @@
 #include "powder/back_to_back_exponential.h"
 #include "powder/erfc_and_exponential_integral.h"
 #include "powder/tof_peak_shape.h"
+#include "powder_test_support.h"
 
 namespace {
 
@@ -70,18 +71,10 @@ TEST(ScaledExponentialIntegral, IsTheIntegralOfExpOverTPlusZ) {
   }
 }
 
-// The Thompson-Cox-Hastings width and Lorentzian fraction of a peak, written out here
-// in double precision as a reference.
-struct ReferenceVoigt {
-  double width, eta;
-};
-ReferenceVoigt reference_voigt(const BackToBackPeak& p) {
-  const double g = std::sqrt(8 * std::log(2.0) * p.sigma2), l = p.gamma;
-  const double width = std::pow(std::pow(g, 5) + 2.69269 * std::pow(g, 4) * l + 2.42843 * std::pow(g, 3) * l * l +
-                                    4.47163 * g * g * std::pow(l, 3) + 0.07842 * g * std::pow(l, 4) + std::pow(l, 5),
-                                0.2);
-  const double q = l / width;
-  return {width, 1.36603 * q - 0.47719 * q * q + 0.11116 * q * q * q};
+// The Thompson-Cox-Hastings width and Lorentzian fraction of a peak, from its Gaussian
+// variance and Lorentzian width.
+ReferenceTch reference_voigt(const BackToBackPeak& p) {
+  return reference_tch(std::sqrt(8 * std::log(2.0) * p.sigma2), p.gamma);
 }
 
 // The peak by brute force: the convolution as an integral over the two exponentials.

@@ -15,13 +15,19 @@ std::string test_name_of(const char* text) {
   return name;
 }
 
-double reference_fwhm(double d, double g0, double g1, double g2, double l0, double l1, double l2) {
-  double v = g0 + g1 * d * d + g2 * std::pow(d, 4);
-  if (v < 0.1) v = 0.1;
-  const double g = std::sqrt(8.0 * std::log(2.0) * v);
-  double l = l0 + l1 * d + l2 * d * d;
-  if (l < 0) l = 0;
+ReferenceTch reference_tch(double gaussian_fwhm, double lorentzian_fwhm) {
+  const double g = gaussian_fwhm, l = lorentzian_fwhm;
   const double s = std::pow(g, 5) + 2.69269 * std::pow(g, 4) * l + 2.42843 * std::pow(g, 3) * l * l +
                    4.47163 * g * g * std::pow(l, 3) + 0.07842 * g * std::pow(l, 4) + std::pow(l, 5);
-  return std::pow(s, 0.2);
+  const double fwhm = std::pow(s, 0.2);
+  const double q = l / fwhm;
+  return {fwhm, 1.36603 * q - 0.47719 * q * q + 0.11116 * q * q * q};
+}
+
+ReferenceTch reference_tof_voigt(double d, double g0, double g1, double g2, double l0, double l1, double l2) {
+  double v = g0 + g1 * d * d + g2 * std::pow(d, 4);
+  if (v < 0.1) v = 0.1;
+  double l = l0 + l1 * d + l2 * d * d;
+  if (l < 0) l = 0;
+  return reference_tch(std::sqrt(8.0 * std::log(2.0) * v), l);
 }

@@ -42,8 +42,8 @@ TEST(TchFwhm, EveryCoefficientEntersWithItsPowerOfD) {
   };
   for (const Case& c : cases)
     EXPECT_NEAR(tch_fwhm(c.d, c.g0, c.g1, c.g2, c.l0, c.l1, c.l2),
-                reference_fwhm(c.d, c.g0, c.g1, c.g2, c.l0, c.l1, c.l2),
-                2e-6 * reference_fwhm(c.d, c.g0, c.g1, c.g2, c.l0, c.l1, c.l2))
+                reference_tof_voigt(c.d, c.g0, c.g1, c.g2, c.l0, c.l1, c.l2).fwhm,
+                2e-6 * reference_tof_voigt(c.d, c.g0, c.g1, c.g2, c.l0, c.l1, c.l2).fwhm)
         << "d=" << c.d << " g0=" << c.g0 << " g1=" << c.g1 << " g2=" << c.g2 << " l0=" << c.l0 << " l1=" << c.l1
         << " l2=" << c.l2;
 }
@@ -74,7 +74,7 @@ TEST(TofPeak, EachConstantAndCoefficientHasItsPlace) {
     for (const double d : {0.5, 1.25, 3.0}) {
       const powder::TofPeak peak = powder::tof_peak(model, static_cast<float>(d));
       const double position = -5.0 * d * d + 10000.0 * d + 3.0;
-      const double fwhm = reference_fwhm(d, 4.0, 72.0, 0.5, 1.0, 2.0, 0.25);
+      const double fwhm = reference_tof_voigt(d, 4.0, 72.0, 0.5, 1.0, 2.0, 0.25).fwhm;
       const double lorentz = std::pow(d, 4) * sin_theta;
       EXPECT_NEAR(peak.position, position, 1e-6 * position) << d;
       EXPECT_NEAR(peak.fwhm, fwhm, 2e-6 * fwhm) << d;

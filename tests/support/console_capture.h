@@ -42,13 +42,19 @@ void show_only_stderr_to_death_test();
 // standard output (standard error). A stop unwinds as the program's ProgramStop; the
 // child turns it into its exit status through exit_status_of, as main does, so the
 // program under test (either one: both name them so) supplies both.
-#define EXPECT_STDOUT_STOP(statement, text) EXPECT_STOP_SHOWING_(show_only_stdout_to_death_test, statement, text)
-#define EXPECT_STDERR_STOP(statement, text) EXPECT_STOP_SHOWING_(show_only_stderr_to_death_test, statement, text)
+#define EXPECT_STDOUT_STOP(statement, text) \
+  EXPECT_STOP_SHOWING_(show_only_stdout_to_death_test, statement, exactly(text))
+#define EXPECT_STDERR_STOP(statement, text) \
+  EXPECT_STOP_SHOWING_(show_only_stderr_to_death_test, statement, exactly(text))
+// The same stop on standard error, its whole text matching the regular expression (for
+// a stop whose text holds a part that is not known letter for letter).
+#define EXPECT_STDERR_STOP_MATCHING(statement, pattern) \
+  EXPECT_STOP_SHOWING_(show_only_stderr_to_death_test, statement, pattern)
 
-#define EXPECT_STOP_SHOWING_(show_only_the_stream, statement, text) \
-  EXPECT_EXIT(                                                      \
-      {                                                             \
-        show_only_the_stream();                                     \
-        std::exit(exit_status_of([&] { statement; }));             \
-      },                                                            \
-      testing::ExitedWithCode(1), exactly(text))
+#define EXPECT_STOP_SHOWING_(show_only_the_stream, statement, pattern) \
+  EXPECT_EXIT(                                                         \
+      {                                                                \
+        show_only_the_stream();                                        \
+        std::exit(exit_status_of([&] { statement; }));                \
+      },                                                               \
+      testing::ExitedWithCode(1), pattern)

@@ -1,8 +1,10 @@
 #pragma once
-// Whole files read and written, and a temporary directory of a test's own.
+// Whole files read and written, a temporary directory of a test's own, and the lines
+// and fields of the texts the programs write.
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The bytes of the file; "" when it cannot be read (a missing output shows as empty).
 std::string read_file(const std::filesystem::path& path);
@@ -22,3 +24,17 @@ struct TemporaryDirectory {
   TemporaryDirectory(const TemporaryDirectory&) = delete;
   TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
 };
+
+// Whether the text holds the part anywhere.
+bool contains(const std::string& text, const std::string& part);
+
+// The lines of the text without their '\n' (a carriage return stays on its line); a
+// final line end starts no further, empty line, but a final line without one counts.
+std::vector<std::string> lines_of(const std::string& text);
+
+// The lines of the file as lines_of splits them; none when it cannot be read.
+std::vector<std::string> read_lines(const std::filesystem::path& path);
+
+// The fields of the line between runs of white space, as the analysis reads its data
+// files.
+std::vector<std::string> split_fields(const std::string& line);

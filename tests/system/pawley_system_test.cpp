@@ -132,10 +132,7 @@ TEST_P(PawleyOnSimulatedPattern, RanksTheTrueSymbolFirst) {
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
 
   // The fit follows the simulated peaks to their noise.
-  std::istringstream fit(read_file(work.path / "pawley_fit.txt"));
-  double chi2 = 0.0;
-  for (std::string line; std::getline(fit, line);)
-    if (line.rfind("chi2 = ", 0) == 0) chi2 = std::stod(line.substr(7));
+  const double chi2 = fit_figure(read_file(work.path / "pawley_fit.txt"), "chi2");
   EXPECT_GT(chi2, 0.85);
   EXPECT_LT(chi2, 1.15);
 

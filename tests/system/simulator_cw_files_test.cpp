@@ -18,13 +18,6 @@
 namespace {
 constexpr double pi = 3.14159265358979323846;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 std::vector<std::string> records_with_key(const std::vector<std::string>& lines, const std::string& prefix) {
   std::vector<std::string> found;
   for (const std::string& line : lines)

@@ -13,13 +13,6 @@
 #include "test_files.h"
 
 namespace {
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 std::vector<double> numbers_from(const std::string& line, size_t column) {
   std::vector<double> values;
   std::istringstream in(line.size() >= column ? line.substr(column - 1) : "");

@@ -36,3 +36,10 @@ double score_of(const std::vector<RankedSymbol>& ranking, const std::string& sym
   int rank = rank_of(ranking, symbol);
   return rank ? ranking[static_cast<size_t>(rank - 1)].score : std::nan("");
 }
+
+double fit_figure(const std::string& fit_text, const std::string& name) {
+  std::istringstream in(fit_text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(name + " = ", 0) == 0) return std::stod(line.substr(name.size() + 3));
+  return std::nan("");
+}

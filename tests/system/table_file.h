@@ -1,6 +1,7 @@
 #pragma once
-// Reading back the ranked column of table.asc: the symbols of the right-hand column in
-// rank order with their scores.
+// Reading back what a run leaves for judging it: the ranked column of table.asc (the
+// symbols of the right-hand column in rank order with their scores) and the figures of
+// merit of pawley_fit.txt.
 
 #include <string>
 #include <vector>
@@ -19,3 +20,7 @@ int rank_of(const std::vector<RankedSymbol>& ranking, const std::string& symbol)
 
 // Score of the symbol, or NaN when it is not there.
 double score_of(const std::vector<RankedSymbol>& ranking, const std::string& symbol);
+
+// The value of the line "NAME = value" of the text (pawley_fit.txt), the first such
+// line; NaN when there is none.
+double fit_figure(const std::string& fit_text, const std::string& name);

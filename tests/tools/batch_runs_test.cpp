@@ -29,13 +29,6 @@ namespace fs = std::filesystem;
 const std::string batch_script = std::string(VANTREL_SOURCE_DIR) + "/tools/run_batch.sh";
 const fs::path example = fs::path(VANTREL_SOURCE_DIR) / "examples" / "tof_orthorhombic";
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 std::vector<std::string> fields_of(const std::string& line) {
   std::vector<std::string> fields;
   std::istringstream in(line);

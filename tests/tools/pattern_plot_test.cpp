@@ -189,7 +189,9 @@ TEST(PatternPlotOptions, HelpPrintsTheUsage) {
     EXPECT_EQ(r.exit_status, 0) << option;
     EXPECT_NE(r.out.find("vantrel-plot [--units tof|2theta] [--range LOW:HIGH] [--data FILE]"), std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("--range LOW:HIGH"), std::string::npos);
+    EXPECT_NE(r.out.find("  --range LOW:HIGH  draws only that part of the abscissa, in the unit drawn"),
+              std::string::npos)
+        << r.out;
     EXPECT_EQ(r.err, "");
   }
 }

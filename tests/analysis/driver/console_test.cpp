@@ -29,8 +29,6 @@ const std::string earlier_table = "the table.asc of an earlier run\n";
 const std::string usage_lines =
     "Usage: vantrel [--integration=orthant | --integration=sampling]\n       vantrel --help | --version\n";
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 // The bundled weight-form example, ready to run, beside a table.asc of an earlier run.
 void prepare_example(const fs::path& folder) {
   for (const fs::directory_entry& entry : fs::directory_iterator(weight_example))
@@ -115,8 +113,10 @@ TEST(AnalysisInputFailures, SayWhereAndWhatIsExpected) {
     const char* out;  // a part of standard output
     const char* err;  // all of standard error
   };
+  // The empty folder holds no earlier table; every other spoilt run leaves it alone.
+  const std::string empty_folder = "an empty folder";
   const Case cases[] = {
-      {"an empty folder", [](const fs::path& folder) { fs::remove_all(folder), fs::create_directory(folder); }, "",
+      {empty_folder.c_str(), [](const fs::path& folder) { fs::remove_all(folder), fs::create_directory(folder); }, "",
        "Couldn't open file \"parameter_input.asc\" in mode \"r\".\n"
        "vantrel: parameter_input.asc: No such file or directory. Start vantrel in the folder that holds "
        "parameter_input.asc, advanced.asc and the data file named on line 6 of parameter_input.asc (vantrel_gsas "
@@ -149,7 +149,7 @@ TEST(AnalysisInputFailures, SayWhereAndWhatIsExpected) {
     EXPECT_EQ(run.exit_status, 1) << c.what;
     EXPECT_TRUE(contains(run.out, c.out)) << c.what << "\n" << run.out;
     EXPECT_EQ(run.err, c.err) << c.what;
-    EXPECT_EQ(read_file(dir.path / "table.asc"), c.what == cases[0].what ? "" : earlier_table) << c.what;
+    EXPECT_EQ(read_file(dir.path / "table.asc"), c.what == empty_folder ? "" : earlier_table) << c.what;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <queue>
 
 namespace {
@@ -51,6 +52,10 @@ std::vector<Real> first_partition(Real lo, Real hi, Real centre, Real width, int
   return points;
 }
 
+// ln ∫_lo^hi exp(log_f(x)) dx by adaptive Gauss–Kronrod quadrature (7 and 15 points):
+// the integrand is scaled by the largest value seen on the first partition around the
+// hinted centre and width (see first_partition), and the interval of largest error
+// |K15 − G7| is halved until the errors sum to less than rel_tol of the integral.
 Real log_integral_hinted(const std::function<Real(Real)>& log_f, Real lo, Real hi, Real centre, Real width,
                          Real rel_tol, int fine) {
   const std::vector<Real> points = first_partition(lo, hi, centre, width, fine);
@@ -132,19 +137,16 @@ Real range_end(Real c, Real v, int k, Real m) {
   return std::fmax(c, 0.0L) + 60.0L * std::sqrt(v) + 80.0L * m * (k + 1);
 }
 
-}  // namespace
-
-long double log_integral_adaptive(const std::function<long double(long double)>& log_f, long double lo,
-                                  long double hi, long double rel_tol) {
-  return log_integral_hinted(log_f, lo, hi, 0.5L * (lo + hi), (hi - lo) / 80.0L, rel_tol, 200);
-}
-
-long double log_group_integral(long double c, long double v, int k, long double m) {
+// ln of the integral of one group: ∫_0^∞ (I/m)^k/k!·exp(−I/m)·N(c; I, v) dI. For k = 0 in
+// closed form, exp(v/(2m²) − c/m)·Φ((c − v/m)/√v); for k >= 1 by adaptive quadrature.
+Real log_group_integral(Real c, Real v, int k, Real m) {
   if (k == 0) return v / (2.0L * m * m) - c / m + log_phi_cdf((c - v / m) / std::sqrt(v));
   const Mode mode = group_mode(c, v, k, m);
   return log_integral_hinted([&](Real x) { return x > 0.0L ? log_prior_factor(x, k, m) + log_normal_pdf(c, x, v) : -INFINITY; },
                              0.0L, range_end(c, v, k, m), mode.at, mode.width, 1e-14L, 8);
 }
+
+}  // namespace
 
 long double one_factor_log_mnz(const std::vector<double>& d, const std::vector<double>& w,
                                const std::vector<double>& b, const std::vector<int>& k, double m) {

@@ -5,26 +5,14 @@
 // completed square, no ordering, no tilt, no quasi-random points. They check it to
 // far below its own error.
 
-#include <functional>
 #include <vector>
-
-// ln ∫_lo^hi exp(log_f(x)) dx by adaptive Gauss–Kronrod quadrature (7 and 15 points):
-// the integrand is scaled by the largest value seen on a first grid (uniform, and
-// halving towards lo, where the integrals of absent reflections put their mass), and
-// the interval of largest error |K15 − G7| is halved until the errors sum to less
-// than rel_tol of the integral.
-long double log_integral_adaptive(const std::function<long double(long double)>& log_f, long double lo,
-                                  long double hi, long double rel_tol = 1e-13L);
-
-// ln of the integral of one group: ∫_0^∞ (I/m)^k/k!·exp(−I/m)·N(c; I, v) dI. For k = 0 in
-// closed form, exp(v/(2m²) − c/m)·Φ((c − v/m)/√v); for k >= 1 by adaptive quadrature.
-long double log_group_integral(long double c, long double v, int k, long double m);
 
 // ln(mⁿ·Z) for the covariance diag(d) + w·wᵀ (one common factor with loadings w of
 // any sign, so that ρ_ij = w_i·w_j/(σ_i·σ_j) covers positive and negative
 // correlations, and small d near-singular ones): with b = I + w·W + e, W standard
 // normal and e_i ~ N(0, d_i) independent, mⁿ·Z = ∫ φ(W)·Π_i g_i(b_i − w_i·W) dW with g_i
-// the group integral of log_group_integral, integrated adaptively over W.
+// the integral of group i alone, ∫_0^∞ (I/m)^k_i/k_i!·exp(−I/m)·N(c; I, d_i) dI at c,
+// integrated adaptively over W.
 long double one_factor_log_mnz(const std::vector<double>& d, const std::vector<double>& w,
                                const std::vector<double>& b, const std::vector<int>& k, double m);
 

@@ -39,13 +39,8 @@ std::string literal(const std::string& text) {
   return pattern.substr(1, pattern.size() - 2);
 }
 
-#define EXPECT_STOP_WITH_DETAIL(statement, message, detail_pattern)              \
-  EXPECT_EXIT(                                                                  \
-      {                                                                         \
-        show_only_stderr_to_death_test();                                       \
-        std::exit(exit_status_of([&] { statement; }));                          \
-      },                                                                        \
-      testing::ExitedWithCode(1), message_and_detail(message, detail_pattern))
+#define EXPECT_STOP_WITH_DETAIL(statement, message, detail_pattern) \
+  EXPECT_STDERR_STOP_MATCHING(statement, message_and_detail(message, detail_pattern))
 
 class RunParameterFiles : public ScratchDirectory {
  protected:

@@ -25,13 +25,6 @@ using nlohmann::json;
 
 const fs::path golden = fs::path(VANTREL_TEST_DATA_DIR) / "golden";
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 std::string single_blanks(const std::string& text) {
   std::istringstream in(text);
   std::string word, joined;

@@ -243,6 +243,8 @@ TEST(OutputFiles, AFileThatCannotBeWrittenLeavesBothEarlierFiles) {
     const char* message;
   };
   const bool full_device = std::filesystem::exists("/dev/full");
+  // The superuser writes into any folder: this case is left out for it, by its name.
+  const std::string unwritable_folder = "a folder that takes no new file";
   const Case cases[] = {
       {"the table's temporary on a full device",
        [](const std::filesystem::path& d) { std::filesystem::create_symlink("/dev/full", d / "table.asc.part"); },
@@ -273,7 +275,7 @@ TEST(OutputFiles, AFileThatCannotBeWrittenLeavesBothEarlierFiles) {
          write_file(d / "symbols.asc" / "kept", "kept\n");
        },
        "Couldn't replace file \"symbols.asc\" by \"symbols.asc.part\".\n"},
-      {"a folder that takes no new file",
+      {unwritable_folder.c_str(),
        [](const std::filesystem::path& d) {
          std::filesystem::permissions(d, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
        },
@@ -282,7 +284,7 @@ TEST(OutputFiles, AFileThatCannotBeWrittenLeavesBothEarlierFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (!full_device && std::string(c.message).find("write file") != std::string::npos) continue;
-    if (geteuid() == 0 && c.prepare == cases[6].prepare) continue;  // the superuser writes into any folder
+    if (geteuid() == 0 && c.what == unwritable_folder) continue;
     TemporaryDirectory dir;
     write_file(dir.path / "data.hkl", hkl_text(orthorhombic_data(), 1));
     write_parameter_files(dir.path, "data.hkl", 'o');

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,14 @@ std::vector<ProfileCase> profile_cases() {
   };
 }
 
+// The case of that name, so that a test that needs one kind of line keeps it whatever
+// the order of the table.
+ProfileCase profile_case(const std::string& name) {
+  for (const ProfileCase& c : profile_cases())
+    if (c.name == name) return c;
+  throw std::invalid_argument("no profile case named " + name);
+}
+
 // One reflection with its real profile on a grid of 1/100 of its width from 60 widths
 // below to 60 widths above it.
 struct Sampled {
@@ -132,7 +141,7 @@ TEST(RealProfiles, EachIntegratesToItsLinesAreasShortOfTheTailsItsWindowLeavesOu
   }
   // A pure Lorentzian line loses all that is stated and no more: its window is the
   // 50 widths either side where it falls to 10⁻⁴ of its height.
-  const Sampled lorentzian = sampled(profile_cases().at(2));
+  const Sampled lorentzian = sampled(profile_case("Lorentzian line"));
   EXPECT_NEAR(moments(lorentzian).area, 1.0 - lorentzian_tail, 1e-5);
   EXPECT_NEAR(lorentzian.r.window_high[1] - lorentzian.r.position[1], 50.0 * 60.0, 0.5);
 }
@@ -182,7 +191,7 @@ TEST(RealProfiles, SymmetricLinesPeakAtTheirPositionsAndTheSecondLineAtItsOwn) {
   }
   // Kα1 and Kα2 with their centres of area where the lines stand (the window leaves
   // out the same share of the tails on either side).
-  const ProfileCase pair = profile_cases().at(6);
+  const ProfileCase pair = profile_case("Ka1 and Ka2");
   const Sampled s = sampled(pair);
   const double expected = pair.peak.ratio2 * (pair.peak.position2 - pair.peak.position) / (1.0 + pair.peak.ratio2);
   // The small axial spread of S/L = H/L = 0.01 at 40° moves both lines down by
@@ -196,8 +205,8 @@ TEST(RealProfiles, SymmetricLinesPeakAtTheirPositionsAndTheSecondLineAtItsOwn) {
 // 2θ − δ²/(2 tan 2θ); with S = H the density of δ is the triangle on [0, (S + H)/L],
 // whose ⟨δ²⟩ is ((S + H)/L)²/6: the centre of area moves by −((S + H)/L)²/(12 tan 2θ).
 TEST(RealProfiles, TheAxialDivergenceMovesTheCentreOfAreaAsTheSmallAngleFormulaSays) {
-  for (const int index : {3, 4}) {
-    const ProfileCase c = profile_cases().at(static_cast<size_t>(index));
+  for (const char* name : {"axial spread below 90 degrees", "axial spread above 90 degrees"}) {
+    const ProfileCase c = profile_case(name);
     const Sampled s = sampled(c);
     const double two_theta = c.peak.position / 1000.0 * pi / 180.0, a = c.shape.s_over_l + c.shape.h_over_l;
     const double expected = -(a * a) / (12.0 * std::tan(two_theta)) * 180.0 / pi * 1000.0;  // millidegrees
@@ -217,7 +226,7 @@ TEST(RealProfiles, TheAxialDivergenceMovesTheCentreOfAreaAsTheSmallAngleFormulaS
 // the exponentials meet; the Gaussian adds none. Skewed to long times, the maximum
 // stands after that time and before the centre.
 TEST(RealProfiles, TheBackToBackCentreOfAreaStandsOneOverBetaMinusOneOverAlphaLate) {
-  const ProfileCase c = profile_cases().at(8);
+  const ProfileCase c = profile_case("time-of-flight type 1");
   const Sampled s = sampled(c);
   const Moments m = moments(s);
   const double alpha = c.shape.exponentials.alpha, beta = c.shape.exponentials.beta;

@@ -21,7 +21,7 @@ void expect_stop_reading(const std::vector<std::string>& cards, const std::funct
                          const std::string& message) {
   TemporaryDirectory directory;
   const std::string name = directory.file("sample");
-  write_text_file(name + ".EXP", joined_lines(cards));
+  write_file(name + ".EXP", joined_lines(cards));
   EXPECT_EXIT(
       {
         show_only_stderr_to_death_test();
@@ -36,7 +36,7 @@ struct ExperimentFixture : testing::Test {
   std::string name = directory.file("sample");
 
   ExperimentInfo read(const std::vector<std::string>& cards, const char* line_end = "\n") {
-    write_text_file(name + ".EXP", joined_lines(cards, line_end));
+    write_file(name + ".EXP", joined_lines(cards, line_end));
     StdoutCapture capture;
     ExperimentInfo info = read_experiment_file(name);
     console = capture.text();
@@ -356,7 +356,7 @@ TEST(ExperimentFileErrors, AStopReturnsToTheCallerWithItsStatus) {
   EXPECT_EQ(status, 1);
   EXPECT_NE(console.find(" Cannot open file " + directory.file("absent.EXP") + " for reading"), std::string::npos)
       << console;
-  write_text_file(directory.file("one.EXP"), " EXPR  NHST     1\n");
+  write_file(directory.file("one.EXP"), " EXPR  NHST     1\n");
   StdoutCapture quiet;
   EXPECT_EQ(exit_status_of([&] { read_experiment_file(directory.file("one")); }), 0);
   quiet.text();
@@ -365,7 +365,7 @@ TEST(ExperimentFileErrors, AStopReturnsToTheCallerWithItsStatus) {
 TEST(ExperimentFileErrors, AnotherHistogramsUnreadableRecordDoesNoHarm) {
   TemporaryDirectory directory;
   const std::string name = directory.file("sample");
-  write_text_file(name + ".EXP", joined_lines({" EXPR  NHST     1", "HST  2HSCALE  Y", "HST  1HSCALE  2.0"}));
+  write_file(name + ".EXP", joined_lines({" EXPR  NHST     1", "HST  2HSCALE  Y", "HST  1HSCALE  2.0"}));
   StdoutCapture capture;
   const ExperimentInfo info = read_experiment_file(name);
   capture.text();
@@ -382,7 +382,7 @@ std::vector<std::string> profile_cards(const char* type, int histogram, const st
 OneBased<float> terms_of(const std::vector<std::string>& cards, int histogram) {
   TemporaryDirectory directory;
   const std::string name = directory.file("sample");
-  write_text_file(name + ".EXP", joined_lines(cards));
+  write_file(name + ".EXP", joined_lines(cards));
   StdoutCapture capture;
   const ExperimentInfo info = read_experiment_file(name);
   OneBased<float> terms = announced_profile_terms(info, histogram);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,7 +76,7 @@ struct Gathered {
 
 Gathered read_gathered(const std::string& path) {
   Gathered g;
-  std::istringstream in(read_text_file(path));
+  std::istringstream in(read_file(path));
   std::string word;
   int n = 0;
   in >> word >> n >> word >> g.point_capacity;
@@ -110,19 +111,19 @@ struct GatherRun : testing::Test {
 
   void prepare_listings(const std::string& name, int histogram, const std::vector<DumpPoint>& points,
                         const std::vector<ListedReflection>& reflections) {
-    write_text_file(directory.file(name + "_hstdmp_" + std::to_string(histogram) + ".lst"),
-                    histogram_dump_listing(points));
-    write_text_file(directory.file(name + "_reflist_" + std::to_string(histogram) + ".lst"),
-                    reflection_list_listing(reflections));
+    write_file(directory.file(name + "_hstdmp_" + std::to_string(histogram) + ".lst"),
+               histogram_dump_listing(points));
+    write_file(directory.file(name + "_reflist_" + std::to_string(histogram) + ".lst"),
+               reflection_list_listing(reflections));
   }
   void write_experiment(const std::string& name, const std::vector<std::string>& cards) {
-    write_text_file(directory.file(name + ".EXP"), joined_lines(cards, "\r\n"));
+    write_file(directory.file(name + ".EXP"), joined_lines(cards, "\r\n"));
   }
   ConsoleRun run(const std::string& answers, std::vector<std::string> arguments = {standin_directory}) {
     return run_console(driver, arguments, directory.path, answers);
   }
-  std::string file(const std::string& name) { return read_text_file(directory.file(name)); }
-  bool exists(const std::string& name) { return path_exists(directory.file(name)); }
+  std::string file(const std::string& name) { return read_file(directory.file(name)); }
+  bool exists(const std::string& name) { return std::filesystem::exists(directory.file(name)); }
 };
 
 // How the console of a run begins, up to the status of the two final renames.
@@ -192,12 +193,12 @@ TEST_F(GatherRun, TimeOfFlightPeakShapeTwo) {
     const double d = listed.d;
     EXPECT_EQ(r.intensity, static_cast<float>(listed.r3) * static_cast<float>(listed.r1));
     EXPECT_NEAR(r.position, -1.73 * d * d + 5073.42 * d + 5.11, 2e-6 * r.position);
-    EXPECT_NEAR(r.fwhm, reference_fwhm(d, 120.0, 45.0, 2.0, 5.0, 1.5, 0.25), 2e-6 * r.fwhm);
+    const ReferenceTch voigt = reference_tof_voigt(d, 120.0, 45.0, 2.0, 5.0, 1.5, 0.25);
+    EXPECT_NEAR(r.fwhm, voigt.fwhm, 2e-6 * r.fwhm);
     EXPECT_NEAR(r.lorentz, std::pow(d, 4) * std::sqrt(0.5), 2e-6 * r.lorentz);  // bank at 90°
     // The pseudo-Voigt of the Lorentzian width gam-0 + gam-1·d + gam-2·d².
     EXPECT_EQ(r.shape.family, PeakShapeFamily::tof_pseudo_voigt);
-    const double q = (5.0 + 1.5 * d + 0.25 * d * d) / r.fwhm;
-    EXPECT_NEAR(r.shape.eta, 1.36603 * q - 0.47719 * q * q + 0.11116 * q * q * q, 1e-6) << i;
+    EXPECT_NEAR(r.shape.eta, voigt.eta, 1e-6) << i;
   }
   EXPECT_EQ(g.nonzero_past_counts, 0);
 }
@@ -205,8 +206,8 @@ TEST_F(GatherRun, TimeOfFlightPeakShapeTwo) {
 TEST_F(GatherRun, ExistingHistogramFileAndListingAreKept) {
   prepare_listings("tofrun", 2, tof_points, tof_reflections);
   write_experiment("tofrun", tof_cards());
-  write_text_file(directory.file("tofrun.P02"), "histogram file\n");
-  write_text_file(directory.file("tofrun.LST"), "the user's own listing\n");
+  write_file(directory.file("tofrun.P02"), "histogram file\n");
+  write_file(directory.file("tofrun.LST"), "the user's own listing\n");
   const ConsoleRun result = run("tofrun\n 2\n");
   ASSERT_EQ(result.exit_status, 0) << result.output;
   EXPECT_EQ(result.output.substr(0, dialogue_text("0").size()), dialogue_text("0"));
@@ -312,7 +313,7 @@ TEST_F(GatherRun, EveryOtherTimeOfFlightTypeGivesBackToBackPeaks) {
 // The constant-wavelength peak of the test experiments, worked out in double precision:
 // 2θ in degrees, the shift terms and widths in centidegrees.
 struct ExpectedCwPeak {
-  double two_theta1, two_theta2, fwhm, lp;
+  double two_theta1, two_theta2, fwhm, eta, lp;
 };
 
 ExpectedCwPeak expected_cw_peak(double lambda1, double lambda2, double d, double gu, double gv, double gw, double gp,
@@ -326,9 +327,9 @@ ExpectedCwPeak expected_cw_peak(double lambda1, double lambda2, double d, double
   const double theta = e.two_theta1 / 2 * degree, t = std::tan(theta), c = std::cos(theta);
   const double g = std::sqrt(8 * std::log(2.0) * (gu * t * t + gv * t + gw + gp / (c * c)));
   const double l = lx / c + ly * t;
-  e.fwhm = std::pow(std::pow(g, 5) + 2.69269 * std::pow(g, 4) * l + 2.42843 * std::pow(g, 3) * l * l +
-                        4.47163 * g * g * std::pow(l, 3) + 0.07842 * g * std::pow(l, 4) + std::pow(l, 5),
-                    0.2);
+  const ReferenceTch voigt = reference_tch(g, l);
+  e.fwhm = voigt.fwhm;
+  e.eta = voigt.eta;
   const double c2 = std::cos(2 * theta);
   e.lp = (pola + (1 - pola) * c2 * c2) / (std::sin(theta) * std::sin(theta) * c);
   return e;
@@ -389,9 +390,7 @@ TEST_F(GatherRun, XrayDoubletWritesFormFactorsAndInstrumentFile) {
     // The pseudo-Voigt of its Lorentzian width LX/cos θ + LY·tan θ, with asym 4.95499
     // read as S/L = H/L = √(asym·π/36000).
     EXPECT_EQ(r.shape.family, PeakShapeFamily::cw_pseudo_voigt);
-    const double theta = e.two_theta1 / 2 * std::acos(-1.0) / 180.0;
-    const double q = (1.22031 / std::cos(theta) + 15.3751 * std::tan(theta)) / e.fwhm;
-    EXPECT_NEAR(r.shape.eta, 1.36603 * q - 0.47719 * q * q + 0.11116 * q * q * q, 1e-6) << i;
+    EXPECT_NEAR(r.shape.eta, e.eta, 1e-6) << i;
     EXPECT_NEAR(r.shape.s_over_l, std::sqrt(4.95499 * std::acos(-1.0) / 36000), 1e-9);
     EXPECT_EQ(r.shape.h_over_l, r.shape.s_over_l);
   }
@@ -407,7 +406,7 @@ TEST_F(GatherRun, XrayWithoutFormFactorsWritesNoFormFactorFile) {
     if (card.rfind(" AFAC", 0) != 0) cards.push_back(card);
   prepare_listings("xrun", 1, {{1, 10.0, 1.0}, {2, 20.0, 2.0}}, tof_reflections);
   write_experiment("xrun", cards);
-  write_text_file(directory.file("xrun.xray"), "form factors of an earlier run\n");
+  write_file(directory.file("xrun.xray"), "form factors of an earlier run\n");
   const ConsoleRun result = run("xrun\n1\n");
   ASSERT_EQ(result.exit_status, 0) << result.output;
   EXPECT_NE(result.output.find(" 2 atom types found\n No x-ray form factor card of xrun.EXP belongs to an atom type: "
@@ -576,7 +575,7 @@ TEST_F(GatherRun, HistogramReplies) {
     // No listing is prepared: both programs fail and the reading stops, removing the
     // scratch files on the way.
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(split_lines(file("standin_calls.log")).back().substr(0, 7), "reflist");
+    EXPECT_EQ(lines_of(file("standin_calls.log")).back().substr(0, 7), "reflist");
     EXPECT_EQ(file("standin_answers.txt"), c.response_file) << c.answers;
     EXPECT_FALSE(exists("get_bragg_tempy.temp")) << c.answers;
     directory.path.swap(own.path);
@@ -584,7 +583,7 @@ TEST_F(GatherRun, HistogramReplies) {
 }
 
 TEST_F(GatherRun, HistogramTwelveLooksForItsTwoDigitFile) {
-  write_text_file(directory.file("tofrun.P12"), "histogram file\n");
+  write_file(directory.file("tofrun.P12"), "histogram file\n");
   write_experiment("tofrun", with_histogram_count(tof_cards(), 12));
   run("tofrun\n12\n");
   EXPECT_EQ(file("standin_calls.log"), "hstdmp tofrun\nreflist tofrun\n");
@@ -616,11 +615,11 @@ TEST_F(GatherRun, DialogueStops) {
 
 TEST_F(GatherRun, GsasDirectoryFromTheArgument) {
   const ConsoleRun none = run("", {});
-  EXPECT_EQ(split_lines(none.output).at(0), " The gsas directory is /usr/local/gsas/exe/");
+  EXPECT_EQ(lines_of(none.output).at(0), " The gsas directory is /usr/local/gsas/exe/");
   const ConsoleRun blank = run("", {"   "});
-  EXPECT_EQ(split_lines(blank.output).at(0), " The gsas directory is /usr/local/gsas/exe/");
+  EXPECT_EQ(lines_of(blank.output).at(0), " The gsas directory is /usr/local/gsas/exe/");
   const ConsoleRun padded = run("", {standin_directory + "   "});
-  EXPECT_EQ(split_lines(padded.output).at(0), " The gsas directory is " + standin_directory + "/");
+  EXPECT_EQ(lines_of(padded.output).at(0), " The gsas directory is " + standin_directory + "/");
 }
 
 // A GSAS directory that cannot serve is refused before the first question, with what
@@ -629,8 +628,8 @@ TEST_F(GatherRun, AGsasDirectoryWithoutItsProgramsStopsBeforeTheFirstQuestion) {
   const std::string folder = directory.file("gsas");
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   ASSERT_EQ(symlink((standin_directory + "/hstdmp").c_str(), (folder + "/hstdmp").c_str()), 0);
-  write_text_file(folder + "/reflist", "not a program\n");  // there, but not executable
-  write_text_file(directory.file("not_a_folder"), "a file\n");
+  write_file(folder + "/reflist", "not a program\n");  // there, but not executable
+  write_file(directory.file("not_a_folder"), "a file\n");
   struct Case {
     std::string argument;
     std::string message;
@@ -711,7 +710,7 @@ TEST_F(GatherRun, ExperimentNameNeverReachesAShell) {
   ASSERT_EQ(result.exit_status, 0) << result.output;
   EXPECT_FALSE(exists("injected"));
   EXPECT_FALSE(exists("touch"));
-  EXPECT_EQ(split_lines(file("standin_calls.log")).at(2), "hstdmp " + name);
+  EXPECT_EQ(lines_of(file("standin_calls.log")).at(2), "hstdmp " + name);
   EXPECT_TRUE(exists(name + ".bragg"));
 }
 
@@ -722,7 +721,7 @@ TEST_F(GatherRun, LongExperimentNameIsCutOnlyInTheBraggTitle) {
   write_experiment(name, tof_cards());
   const ConsoleRun result = run(name + "\n2\n");
   ASSERT_EQ(result.exit_status, 0) << result.output;
-  EXPECT_EQ(split_lines(file(name + ".bragg")).at(1), "Time I(obs) " + name.substr(0, 40));
+  EXPECT_EQ(lines_of(file(name + ".bragg")).at(1), "Time I(obs) " + name.substr(0, 40));
 }
 
 TEST_F(GatherRun, GsasAndFileStops) {
@@ -745,10 +744,10 @@ TEST_F(GatherRun, GsasAndFileStops) {
   for (const Case& c : cases) {
     TemporaryDirectory own;
     directory.path.swap(own.path);
-    write_text_file(directory.file("tofrun.P02"), "histogram file\n");
-    write_text_file(directory.file("tofrun.LST"), "kept\n");
-    if (c.dump) write_text_file(directory.file("tofrun_hstdmp_2.lst"), histogram_dump_listing(tof_points));
-    if (c.reflist) write_text_file(directory.file("tofrun_reflist_2.lst"), reflection_list_listing(tof_reflections));
+    write_file(directory.file("tofrun.P02"), "histogram file\n");
+    write_file(directory.file("tofrun.LST"), "kept\n");
+    if (c.dump) write_file(directory.file("tofrun_hstdmp_2.lst"), histogram_dump_listing(tof_points));
+    if (c.reflist) write_file(directory.file("tofrun_reflist_2.lst"), reflection_list_listing(tof_reflections));
     if (c.experiment) write_experiment("tofrun", c.cards);
     const ConsoleRun result = run("tofrun\n2\n");
     EXPECT_EQ(result.exit_status, 1) << c.what;

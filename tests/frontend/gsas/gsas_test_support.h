@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the GSAS-interface tests: text files, GSAS-style cards and listings, and
-// running a program as a process; with the shared temporary directories and console
+// Helpers of the GSAS-interface tests: GSAS-style cards and listings, and running a
+// program as a process; with the shared files, temporary directories and console
 // captures of the tests.
 
 #include <string>
@@ -8,11 +8,6 @@
 
 #include "console_capture.h"
 #include "test_files.h"
-
-void write_text_file(const std::string& path, const std::string& text);
-std::string read_text_file(const std::string& path);
-bool path_exists(const std::string& path);
-std::vector<std::string> split_lines(const std::string& text);
 
 // Lines joined with line ends.
 std::string joined_lines(const std::vector<std::string>& lines, const char* line_end = "\n");

@@ -101,14 +101,14 @@ TEST(HistogramPeakModel, LeadSulphateNeutronIsConstantWavelengthWithoutPolarisat
   // neutrons; type 2 with 12 terms, GU GV GW and asym refined.
   TemporaryDirectory directory;
   const std::string name = directory.file("PBSO4N");
-  write_text_file(name + ".EXP",
-                  joined_lines({" EXPR  HTYP1  PNC ",
-                                " EXPR  NHST     1",
-                                "HAP1 1PRCF      2   12   0.01000    0YYYNNNYNNNNN",
-                                "HAP1 1PRCF 1   0.232295E+03  -0.659301E+03   0.754334E+03   0.000000E+00",
-                                "HAP1 1PRCF 2   0.000000E+00   0.000000E+00   0.294778E+02   0.000000E+00",
-                                "HAP1 1PRCF 3   0.000000E+00   0.000000E+00   0.000000E+00   0.000000E+00",
-                                "HST  1 ICONS  1.909000  0.000000  -2.04189    Z       0.000000    0    .50000"}));
+  write_file(name + ".EXP",
+             joined_lines({" EXPR  HTYP1  PNC ",
+                           " EXPR  NHST     1",
+                           "HAP1 1PRCF      2   12   0.01000    0YYYNNNYNNNNN",
+                           "HAP1 1PRCF 1   0.232295E+03  -0.659301E+03   0.754334E+03   0.000000E+00",
+                           "HAP1 1PRCF 2   0.000000E+00   0.000000E+00   0.294778E+02   0.000000E+00",
+                           "HAP1 1PRCF 3   0.000000E+00   0.000000E+00   0.000000E+00   0.000000E+00",
+                           "HST  1 ICONS  1.909000  0.000000  -2.04189    Z       0.000000    0    .50000"}));
   const ExperimentInfo info = quietly_read(name);
   const HistogramPeakModel model = histogram_peak_model(info, 1, ProfileModel::gaussian);
   EXPECT_EQ(model.family, PeakFamily::constant_wavelength);

@@ -41,7 +41,7 @@ struct Cell {
 
 Cell orthorhombic_cell(const std::string& experiment_path) {
   Cell cell;
-  for (const std::string& line : split_lines(read_text_file(experiment_path)))
+  for (const std::string& line : lines_of(read_file(experiment_path)))
     if (line.rfind("CRS1  ABC   ", 0) == 0) std::istringstream(line.substr(12)) >> cell.a >> cell.b >> cell.c;
   EXPECT_GT(cell.a * cell.b * cell.c, 0.0);
   return cell;

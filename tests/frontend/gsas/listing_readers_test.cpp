@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,13 @@ struct ListingFixture : testing::Test {
   std::string console;
 
   void read_dump(const std::string& text, int32_t room = 5, int32_t limit = point_limit) {
-    write_text_file(path, text);
+    write_file(path, text);
     StdoutCapture capture;
     read_histogram_dump(path, room, dataset.points, limit);
     console = capture.text();
   }
   void read_reflections(const std::string& text, int32_t room = 4, int32_t limit = reflection_limit) {
-    write_text_file(path, text);
+    write_file(path, text);
     StdoutCapture capture;
     read_reflection_list(path, room, dataset.reflections, refl_d, limit);
     console = capture.text();
@@ -37,7 +38,7 @@ struct ListingFixture : testing::Test {
   // stop's status becomes the child's.
   void expect_stop(bool reflection_list, const std::string& text, const std::string& message, int32_t room = 4,
                    int32_t limit = 0) {
-    write_text_file(path, text);
+    write_file(path, text);
     EXPECT_EXIT(
         {
           show_only_stderr_to_death_test();
@@ -204,7 +205,7 @@ TEST_F(ListingFixture, MissingListingIsCreatedEmptyAndReported) {
         std::exit(exit_status_of([&] { read_reflection_list(absent, 4, dataset.reflections, refl_d); }));
       },
       testing::ExitedWithCode(1), "End of file .*get_bragg_tempy.ref after record 0: no line starting \"  Iref\"");
-  EXPECT_TRUE(path_exists(absent));
+  EXPECT_TRUE(std::filesystem::exists(absent));
 }
 
 TEST_F(ListingFixture, ReflectionListTakesEveryNumberedLine) {

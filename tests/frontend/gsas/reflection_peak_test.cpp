@@ -70,8 +70,8 @@ TEST(ReflectionPeak, TimeOfFlightPeaksKeepTheirMicrosecondsAndHaveOneLine) {
   EXPECT_EQ(voigt.position, 17631.1f);
   EXPECT_EQ(voigt.fwhm, 147.6f);
   EXPECT_EQ(voigt.shape.family, PeakShapeFamily::tof_pseudo_voigt);
-  const double q = 30.0 / 147.6;
-  EXPECT_NEAR(voigt.shape.eta, 1.36603 * q - 0.47719 * q * q + 0.11116 * q * q * q, 1e-7);
+  // Its Lorentzian fraction by Thompson, Cox & Hastings, of q = 30/147.6.
+  EXPECT_NEAR(voigt.shape.eta, 0.25886836, 1e-7);
 }
 
 }  // namespace
