@@ -40,23 +40,15 @@ struct BankHeader {
 
 bool is_constant_wavelength(Abscissa a) { return a == Abscissa::two_theta_degrees; }
 
-int64_t whole_number(std::string_view word, const TextLines& at, const std::string& what, int64_t least, int64_t most) {
-  int32_t value = 0;
-  if (!parse_fortran_int(word, value) || value < least || value > most)
-    at.fail(quoted(word) + " as " + what,
-            what + ", a whole number from " + std::to_string(least) + " to " + std::to_string(most));
-  return value;
-}
-
 BankHeader parse_bank_header(const std::string& text, const TextLines& at, Abscissa abscissa) {
   BankHeader h;
   h.line = at.line_number();
   const std::vector<std::string_view> words = blank_separated(text);
   if (words.size() < 5 || words[0] != "BANK")
     at.fail(quoted(text), "a bank header \"BANK IBANK NCHAN NREC BINTYP BCOEF... TYPE\"");
-  h.number = static_cast<int>(whole_number(words[1], at, "the bank number", 1, 999));
-  h.points = whole_number(words[2], at, "the point count", 1, PatternLimits::max_points);
-  whole_number(words[3], at, "the record count", 0, INT32_MAX);
+  h.number = static_cast<int>(whole_number_word(words[1], 1, 999, at, "the bank number", "the bank number, "));
+  h.points = whole_number_word(words[2], 1, PatternLimits::max_points, at, "the point count", "the point count, ");
+  whole_number_word(words[3], 0, INT32_MAX, at, "the record count", "the record count, ");
   h.bins_word = std::string(words[4]);
   if (h.bins_word == "CONST") {
     h.bins = Bins::constant;
@@ -103,12 +95,7 @@ double fixed_number(const std::string& record, size_t first, size_t width, const
                     const std::string& what) {
   const std::string_view field = columns(record, first, width);
   double value = 0.0;
-  if (!parse_fixed_double(field, value)) {
-    const std::string_view number = trim_blanks(field);
-    at.fail((number.empty() ? std::string("a blank field") : quoted(number)) + " in columns " +
-                std::to_string(first + 1) + "-" + std::to_string(first + width),
-            what);
-  }
+  if (!parse_fixed_double(field, value)) at.fail(field_text(field, first, width), what);
   return value;
 }
 
@@ -207,9 +194,8 @@ class BankReader {
         const std::string_view counters_field = trim_blanks(columns(record_, first, 2));
         int32_t counters = 1;
         if (!counters_field.empty() && (!parse_fortran_int(counters_field, counters) || counters < 0))
-          lines_.fail(
-              quoted(counters_field) + " in columns " + std::to_string(first + 1) + "-" + std::to_string(first + 2),
-              "the number of counters" + which + ", blank or a whole number of zero or more");
+          lines_.fail(field_text(counters_field, first, 2),
+                      "the number of counters" + which + ", blank or a whole number of zero or more");
         if (counters == 0) counters = 1;
         y = fixed_number(record_, first + 2, 6, lines_, "the count" + which);
         if (y < 0.0) lines_.fail("the count " + shown(y) + which, "a count of zero or more");
@@ -292,7 +278,7 @@ PowderPattern read_gsas_raw_file(const std::string& path, Abscissa abscissa, int
     return pattern;
   }
   if (banks.empty()) throw_input_error(path, 0, "no BANK line", "a GSAS raw file with at least one bank");
-  throw_input_error(path, 0, "the banks " + listed(banks), "bank " + std::to_string(bank));
+  throw_missing_bank(path, banks, bank);
 }
 
 }  // namespace powder
