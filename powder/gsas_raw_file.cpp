@@ -90,15 +90,6 @@ BankHeader parse_bank_header(const std::string& text, const TextLines& at, Absci
   return h;
 }
 
-// A fixed field of a record as a number; `what` says which value it is.
-double fixed_number(const std::string& record, size_t first, size_t width, const TextLines& at,
-                    const std::string& what) {
-  const std::string_view field = columns(record, first, width);
-  double value = 0.0;
-  if (!parse_fixed_double(field, value)) at.fail(field_text(field, first, width), what);
-  return value;
-}
-
 class BankReader {
  public:
   BankReader(const BankHeader& h, std::vector<TimeMap>& maps, TextLines& lines, PowderPattern& pattern)
@@ -171,6 +162,14 @@ class BankReader {
     return "point " + std::to_string(i + 1) + " of the " + std::to_string(h_.points) + " of " + bank_text();
   }
 
+  // A fixed field of the record as a number: `what` of point i (from 0).
+  double fixed_number(size_t first, size_t width, const char* what, int64_t i) const {
+    const std::string_view field = columns(record_, first, width);
+    double value = 0.0;
+    if (!parse_fixed_double(field, value)) lines_.fail(field_text(field, first, width), what + (" of " + point_text(i)));
+    return value;
+  }
+
   // The abscissa of point i (from 0) of a layout that lists none.
   double channel_abscissa(int64_t i) {
     if (map_ != nullptr) return bin_centre(*map_, i + 1, map_range_);
@@ -186,7 +185,8 @@ class BankReader {
   }
 
   void read_point(int k, int64_t i) {
-    const std::string which = " of " + point_text(i);
+    // Built only for a message, as most points read without one.
+    const auto which = [&] { return " of " + point_text(i); };
     double x = 0.0, y = 0.0, sigma = 0.0;
     switch (h_.layout.layout) {
       case Layout::std_counts: {
@@ -195,26 +195,26 @@ class BankReader {
         int32_t counters = 1;
         if (!counters_field.empty() && (!parse_fortran_int(counters_field, counters) || counters < 0))
           lines_.fail(field_text(counters_field, first, 2),
-                      "the number of counters" + which + ", blank or a whole number of zero or more");
+                      "the number of counters" + which() + ", blank or a whole number of zero or more");
         if (counters == 0) counters = 1;
-        y = fixed_number(record_, first + 2, 6, lines_, "the count" + which);
-        if (y < 0.0) lines_.fail("the count " + shown(y) + which, "a count of zero or more");
+        y = fixed_number(first + 2, 6, "the count", i);
+        if (y < 0.0) lines_.fail("the count " + shown(y) + which(), "a count of zero or more");
         sigma = counting_sigma(y, counters);
         x = channel_abscissa(i);
         break;
       }
       case Layout::esd: {
         const size_t first = 16 * static_cast<size_t>(k);
-        y = fixed_number(record_, first, 8, lines_, "the value" + which);
-        sigma = fixed_number(record_, first + 8, 8, lines_, "the standard deviation" + which);
+        y = fixed_number(first, 8, "the value", i);
+        sigma = fixed_number(first + 8, 8, "the standard deviation", i);
         x = channel_abscissa(i);
         break;
       }
       case Layout::alt: {
         const size_t first = 20 * static_cast<size_t>(k);
-        x = listed_abscissa(fixed_number(record_, first, 8, lines_, "the abscissa" + which));
-        y = fixed_number(record_, first + 8, 7, lines_, "the value" + which);
-        sigma = fixed_number(record_, first + 15, 5, lines_, "the standard deviation" + which);
+        x = listed_abscissa(fixed_number(first, 8, "the abscissa", i));
+        y = fixed_number(first + 8, 7, "the value", i);
+        sigma = fixed_number(first + 15, 5, "the standard deviation", i);
         break;
       }
       case Layout::fxy:
@@ -228,7 +228,7 @@ class BankReader {
         if (!good)
           lines_.fail(
               quoted(record_),
-              std::string(with_sigma ? "abscissa, value and standard deviation" : "abscissa and value") + which);
+              std::string(with_sigma ? "abscissa, value and standard deviation" : "abscissa and value") + which());
         x = listed_abscissa(v[0]);
         y = v[1];
         sigma = with_sigma ? v[2] : counting_sigma(y);
