@@ -81,10 +81,35 @@ struct ValueOption {
 constexpr ValueOption value_options[] = {{"--cell", 6},  {"--laue", 1},       {"--lattice", 1}, {"--range", 2},
                                          {"--bank", 1},  {"--background", 1}, {"--cycles", 1}};
 
+// "--range needs 2 values": what an option still waits for.
+std::string values_needed(const ValueOption& option) {
+  return std::string(option.name) + " needs " + std::to_string(option.count) + " value" + (option.count == 1 ? "" : "s");
+}
+
 // Lengths the Laue class makes equal must agree to this fraction, angles it fixes to
 // this many degrees: a cell from indexing is given with a few decimals.
 constexpr double length_tolerance = 1e-3;
 constexpr double angle_tolerance = 0.01;
+
+// What a Laue class asks of the cell: how many lengths after a equal it (1: b, 2: b
+// and c), the angles alpha, beta, gamma it fixes (0: free), and that as a text.
+struct CellMetric {
+  char laue;
+  int lengths_equal_to_a;
+  double angles[3];
+  const char* need;
+};
+constexpr CellMetric cell_metrics[] = {
+    {'o', 0, {90, 90, 90}, "alpha = beta = gamma = 90"},
+    {'b', 0, {90, 0, 90}, "alpha = gamma = 90 (unique axis b)"},
+    {'c', 0, {90, 90, 0}, "alpha = beta = 90 (unique axis c)"},
+    {'a', 0, {0, 90, 90}, "beta = gamma = 90 (unique axis a)"},
+    {'t', 1, {90, 90, 90}, "a = b and alpha = beta = gamma = 90"},
+    {'r', 1, {90, 90, 120}, "a = b, alpha = beta = 90 and gamma = 120 (hexagonal axes)"},
+    {'h', 1, {90, 90, 120}, "a = b, alpha = beta = 90 and gamma = 120 (hexagonal axes)"},
+    {'x', 1, {90, 90, 120}, "a = b, alpha = beta = 90 and gamma = 120 (hexagonal axes)"},
+    {'d', 2, {90, 90, 90}, "a = b = c and alpha = beta = gamma = 90"},
+};
 
 // The cell against the metric of the Laue class: "" when it agrees (the equal lengths
 // are then set to their mean), else what is wrong.
@@ -93,47 +118,19 @@ std::string checked_cell(char laue, std::array<double, 6>& cell) {
     if (!(cell[i] > 0.0 && cell[i] <= 1000.0)) return "--cell: the edges a b c must lie above 0 and at most 1000 angstrom";
   for (int i = 3; i < 6; ++i)
     if (!(cell[i] > 0.0 && cell[i] < 180.0)) return "--cell: the angles must lie between 0 and 180 degrees";
-  const auto angle_is = [&](int i, double value) { return std::fabs(cell[i] - value) <= angle_tolerance; };
-  const auto equal_lengths = [&](int i, int j) { return std::fabs(cell[i] - cell[j]) <= length_tolerance * cell[i]; };
-  std::string need;
+  const CellMetric* metric = nullptr;
+  for (const CellMetric& m : cell_metrics)
+    if (m.laue == laue) metric = &m;
+  if (metric == nullptr) return "";
+  const int equal = metric->lengths_equal_to_a;
   bool ok = true;
-  switch (laue) {
-    case 'o':
-      ok = angle_is(3, 90) && angle_is(4, 90) && angle_is(5, 90);
-      need = "alpha = beta = gamma = 90";
-      break;
-    case 'b':
-      ok = angle_is(3, 90) && angle_is(5, 90);
-      need = "alpha = gamma = 90 (unique axis b)";
-      break;
-    case 'c':
-      ok = angle_is(3, 90) && angle_is(4, 90);
-      need = "alpha = beta = 90 (unique axis c)";
-      break;
-    case 'a':
-      ok = angle_is(4, 90) && angle_is(5, 90);
-      need = "beta = gamma = 90 (unique axis a)";
-      break;
-    case 't':
-      ok = equal_lengths(0, 1) && angle_is(3, 90) && angle_is(4, 90) && angle_is(5, 90);
-      need = "a = b and alpha = beta = gamma = 90";
-      break;
-    case 'r':
-    case 'h':
-    case 'x':
-      ok = equal_lengths(0, 1) && angle_is(3, 90) && angle_is(4, 90) && angle_is(5, 120);
-      need = "a = b, alpha = beta = 90 and gamma = 120 (hexagonal axes)";
-      break;
-    case 'd':
-      ok = equal_lengths(0, 1) && equal_lengths(0, 2) && angle_is(3, 90) && angle_is(4, 90) && angle_is(5, 90);
-      need = "a = b = c and alpha = beta = gamma = 90";
-      break;
-    default:
-      break;
-  }
-  if (!ok) return std::string("--cell: the Laue class ") + laue + " needs " + need;
-  if (laue == 't' || laue == 'r' || laue == 'h' || laue == 'x') cell[0] = cell[1] = 0.5 * (cell[0] + cell[1]);
-  if (laue == 'd') cell[0] = cell[1] = cell[2] = (cell[0] + cell[1] + cell[2]) / 3.0;
+  for (int i = 1; i <= equal; ++i) ok = ok && std::fabs(cell[0] - cell[i]) <= length_tolerance * cell[0];
+  for (int i = 0; i < 3; ++i)
+    ok = ok && (metric->angles[i] == 0 || std::fabs(cell[3 + i] - metric->angles[i]) <= angle_tolerance);
+  if (!ok) return std::string("--cell: the Laue class ") + laue + " needs " + metric->need;
+  double sum = cell[0];
+  for (int i = 1; i <= equal; ++i) sum += cell[i];
+  for (int i = 0; i <= equal; ++i) cell[i] = sum / (equal + 1);
   return "";
 }
 
@@ -209,8 +206,7 @@ PawleyCommand read_pawley_command_line(int argc, const char* const* argv) {
     if (pending != nullptr) {
       // A negative number is a value ("--range -5 20"), any other option a mistake.
       if (parse_number(argument, number)) return take_value(argument);
-      return std::string(pending->name) + " needs " + std::to_string(pending->count) + " value" +
-             (pending->count == 1 ? "" : "s") + " before '" + argument + "'";
+      return values_needed(*pending) + " before '" + argument + "'";
     }
     for (const ValueOption& option : value_options)
       if (std::strcmp(argument, option.name) == 0) {
@@ -226,8 +222,7 @@ PawleyCommand read_pawley_command_line(int argc, const char* const* argv) {
 
   std::string problem;
   if (pending != nullptr)
-    problem = std::string(pending->name) + " needs " + std::to_string(pending->count) + " value" +
-              (pending->count == 1 ? "" : "s");
+    problem = values_needed(*pending);
   else if (plain.size() < 2)
     problem = "a run needs the PATTERN and the INSTRUMENT file";
   else if (!cell_given)

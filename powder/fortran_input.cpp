@@ -1,10 +1,12 @@
 #include "powder/fortran_input.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
+
+#include "powder/text_lines.h"
 
 namespace {
 
@@ -53,15 +55,6 @@ size_t count_digits(std::string_view text, size_t i) {
   return n;
 }
 
-// The field without the blanks around it.
-std::string_view without_surrounding_blanks(std::string_view field) {
-  size_t first = 0;
-  while (first < field.size() && is_blank(field[first])) ++first;
-  size_t last = field.size();
-  while (last > first && is_blank(field[last - 1])) --last;
-  return field.substr(first, last - first);
-}
-
 }  // namespace
 
 FreeFormatCursor free_format_cursor(std::string_view text) {
@@ -101,7 +94,8 @@ bool parse_fortran_int(std::string_view text, int32_t& value) {
 
 namespace {
 
-// Checks the syntax of one number and rewrites it in the form from_chars reads: no
+// Checks the syntax of one number and rewrites it in the form from_chars and strtod
+// read: no
 // leading plus sign, the exponent always introduced by 'e'. With Fortran syntax the
 // exponent may also be introduced by D or Q or by its sign alone ("1.5-3"); the plain
 // syntax of text exports takes only e or E.
@@ -144,48 +138,16 @@ bool normal_number_text(std::string_view text, bool fortran, std::string& normal
   return i == text.size();
 }
 
-// Whether a normal number text that from_chars found out of range is too small
-// rather than too large: the power of ten of its leading digit is negative. A long
-// exponent is capped, which cannot turn its sign.
-bool is_underflow(std::string_view normal) {
-  if (normal[0] == '-') normal.remove_prefix(1);
-  const size_t e = std::min(normal.find('e'), normal.size());
-  const std::string_view mantissa = normal.substr(0, e);
-  const size_t point = std::min(mantissa.find('.'), mantissa.size());
-  const std::string_view whole = mantissa.substr(0, point);
-  const size_t lead = whole.find_first_not_of('0');
-  long order = 0;
-  if (lead != std::string_view::npos) {
-    order = static_cast<long>(whole.size() - lead) - 1;
-  } else {
-    const std::string_view fraction = mantissa.substr(std::min(point + 1, mantissa.size()));
-    order = -static_cast<long>(fraction.find_first_not_of('0')) - 1;
-  }
-  long exponent = 0;
-  std::string_view digits = normal.substr(std::min(e + 1, normal.size()));
-  const bool negative = !digits.empty() && digits[0] == '-';
-  if (negative) digits.remove_prefix(1);
-  for (char c : digits) exponent = std::min(exponent * 10 + (c - '0'), 100000000L);
-  return order + (negative ? -exponent : exponent) < 0;
-}
-
 bool parse_double_text(std::string_view text, bool fortran, double& value) {
   std::string normal;
   if (!normal_number_text(text, fortran, normal)) return false;
-  const char* first = normal.data();
-  const char* last = normal.data() + normal.size();
-  double parsed = 0.0;
-  const auto result = std::from_chars(first, last, parsed);
-  if (result.ptr != last) return false;
-  if (result.ec == std::errc()) {
-    if (!std::isfinite(parsed)) return false;
-    value = parsed;
-    return true;
-  }
-  // Too small to hold becomes zero of its sign, as on a formatted read; too large is
-  // refused.
-  if (result.ec != std::errc::result_out_of_range || !is_underflow(normal)) return false;
-  value = normal[0] == '-' ? -0.0 : 0.0;
+  // strtod rounds correctly: a value too small to hold becomes a subnormal or zero of
+  // its sign, as on a formatted read; one too large becomes infinite and is refused.
+  // The normal text is a subset of what strtod takes, so it reads all of it; the
+  // programs never change the C locale, so the decimal point is '.'.
+  const double parsed = std::strtod(normal.c_str(), nullptr);
+  if (!std::isfinite(parsed)) return false;
+  value = parsed;
   return true;
 }
 
@@ -223,11 +185,11 @@ bool parse_fortran_double(std::string_view text, double& value) { return parse_d
 bool parse_plain_double(std::string_view text, double& value) { return parse_double_text(text, false, value); }
 
 bool parse_fixed_real(std::string_view field, float& value) {
-  const std::string_view number = without_surrounding_blanks(field);
+  const std::string_view number = powder::trim_blanks(field);
   return !number.empty() && parse_fortran_real(number, value);
 }
 
 bool parse_fixed_double(std::string_view field, double& value) {
-  const std::string_view number = without_surrounding_blanks(field);
+  const std::string_view number = powder::trim_blanks(field);
   return !number.empty() && parse_fortran_double(number, value);
 }

@@ -17,10 +17,7 @@ constexpr size_t key_width = 12;
 constexpr size_t most_records = 100000;
 constexpr int most_terms = 36;  // nine records of four
 
-struct Record {
-  long line = 0;
-  std::string value;
-};
+using Record = KeyedValue;
 
 class PrmRecords {
  public:
@@ -31,23 +28,14 @@ class PrmRecords {
       if (line.rfind("INS ", 0) != 0) continue;
       std::string key = line.substr(0, key_width);
       key.resize(key_width, ' ');
-      const auto [place, fresh] = records_.try_emplace(key, Record{lines.line_number(), ""});
-      if (!fresh)
-        lines.fail("the record " + quoted(key) + " again",
-                   "each record once (it stands first at line " + std::to_string(place->second.line) + ")");
-      if (records_.size() > most_records)
+      records_.add(key, line.size() > key_width ? line.substr(key_width) : "", lines, "record", "", "each record once");
+      if (records_.all().size() > most_records)
         lines.fail("more than " + std::to_string(most_records) + " INS records", "an instrument parameter file");
-      if (line.size() > key_width) place->second.value = line.substr(key_width);
     }
   }
 
-  const std::string& path() const { return path_; }
-  const std::map<std::string, Record>& all() const { return records_; }
-
-  const Record* find(const std::string& key) const {
-    const auto found = records_.find(key);
-    return found == records_.end() ? nullptr : &found->second;
-  }
+  const std::map<std::string, Record>& all() const { return records_.all(); }
+  const Record* find(const std::string& key) const { return records_.find(key); }
 
   const Record& need(const std::string& key, const std::string& what) const {
     const Record* r = find(key);
@@ -65,9 +53,7 @@ class PrmRecords {
     if (trim_blanks(field).empty()) return 0.0;
     double value = 0.0;
     if (!parse_fixed_double(field, value) || std::fabs(value) > InstrumentLimits::max_magnitude)
-      fail(r,
-           quoted(trim_blanks(field)) + " in value columns " + std::to_string(first) + "-" + std::to_string(last) +
-               " of " + quoted(key),
+      fail(r, value_field_text(field, key, first, last),
            what + ", a number of magnitude at most " + shown(InstrumentLimits::max_magnitude));
     return value;
   }
@@ -75,17 +61,18 @@ class PrmRecords {
   int whole(const Record& r, const std::string& key, size_t first, size_t last, const std::string& what) const {
     const std::string_view field = trim_blanks(columns(r.value, first - 1, last - first + 1));
     int32_t value = 0;
-    if (!field.empty() && !parse_fortran_int(field, value))
-      fail(r,
-           quoted(field) + " in value columns " + std::to_string(first) + "-" + std::to_string(last) + " of " +
-               quoted(key),
-           what);
+    if (!field.empty() && !parse_fortran_int(field, value)) fail(r, value_field_text(field, key, first, last), what);
     return value;
   }
 
  private:
   std::string path_;
-  std::map<std::string, Record> records_;
+  KeyedValues records_;
+
+  // Value columns first to last (from 1) of the record under the key, for a message.
+  static std::string value_field_text(std::string_view field, const std::string& key, size_t first, size_t last) {
+    return field_text(field, first - 1, last - first + 1, "value columns") + " of " + quoted(key);
+  }
 };
 
 std::string bank_key(int bank, const char* name) {
@@ -213,8 +200,8 @@ InstrumentParameters read_gsas_instrument_file(const std::string& path, int bank
   const std::string icons_key = bank_key(bank, " ICONS");
   const Record* icons = bank >= 1 && bank <= 99 ? records.find(icons_key) : nullptr;
   if (icons == nullptr) {
-    throw_input_error(path, 0, banks.empty() ? "no ICONS record of any bank" : "the banks " + listed(banks),
-                      "bank " + std::to_string(bank));
+    if (banks.empty()) throw_input_error(path, 0, "no ICONS record of any bank", "bank " + std::to_string(bank));
+    throw_missing_bank(path, banks, bank);
   }
   if (const Record* count = records.find("INS   BANK  ")) {
     const int declared = records.whole(*count, "INS   BANK  ", 1, 5, "the number of banks");

@@ -40,23 +40,15 @@ struct BankHeader {
 
 bool is_constant_wavelength(Abscissa a) { return a == Abscissa::two_theta_degrees; }
 
-int64_t whole_number(std::string_view word, const TextLines& at, const std::string& what, int64_t least, int64_t most) {
-  int32_t value = 0;
-  if (!parse_fortran_int(word, value) || value < least || value > most)
-    at.fail(quoted(word) + " as " + what,
-            what + ", a whole number from " + std::to_string(least) + " to " + std::to_string(most));
-  return value;
-}
-
 BankHeader parse_bank_header(const std::string& text, const TextLines& at, Abscissa abscissa) {
   BankHeader h;
   h.line = at.line_number();
   const std::vector<std::string_view> words = blank_separated(text);
   if (words.size() < 5 || words[0] != "BANK")
     at.fail(quoted(text), "a bank header \"BANK IBANK NCHAN NREC BINTYP BCOEF... TYPE\"");
-  h.number = static_cast<int>(whole_number(words[1], at, "the bank number", 1, 999));
-  h.points = whole_number(words[2], at, "the point count", 1, PatternLimits::max_points);
-  whole_number(words[3], at, "the record count", 0, INT32_MAX);
+  h.number = static_cast<int>(whole_number_word(words[1], 1, 999, at, "the bank number", "the bank number, "));
+  h.points = whole_number_word(words[2], 1, PatternLimits::max_points, at, "the point count", "the point count, ");
+  whole_number_word(words[3], 0, INT32_MAX, at, "the record count", "the record count, ");
   h.bins_word = std::string(words[4]);
   if (h.bins_word == "CONST") {
     h.bins = Bins::constant;
@@ -96,20 +88,6 @@ BankHeader parse_bank_header(const std::string& text, const TextLines& at, Absci
     at.fail("RALF bins with the " + std::string(h.layout.word) + " layout",
             "ALT, FXY or FXYE records, which list the times of RALF bins");
   return h;
-}
-
-// A fixed field of a record as a number; `what` says which value it is.
-double fixed_number(const std::string& record, size_t first, size_t width, const TextLines& at,
-                    const std::string& what) {
-  const std::string_view field = columns(record, first, width);
-  double value = 0.0;
-  if (!parse_fixed_double(field, value)) {
-    const std::string_view number = trim_blanks(field);
-    at.fail((number.empty() ? std::string("a blank field") : quoted(number)) + " in columns " +
-                std::to_string(first + 1) + "-" + std::to_string(first + width),
-            what);
-  }
-  return value;
 }
 
 class BankReader {
@@ -184,6 +162,14 @@ class BankReader {
     return "point " + std::to_string(i + 1) + " of the " + std::to_string(h_.points) + " of " + bank_text();
   }
 
+  // A fixed field of the record as a number: `what` of point i (from 0).
+  double fixed_number(size_t first, size_t width, const char* what, int64_t i) const {
+    const std::string_view field = columns(record_, first, width);
+    double value = 0.0;
+    if (!parse_fixed_double(field, value)) lines_.fail(field_text(field, first, width), what + (" of " + point_text(i)));
+    return value;
+  }
+
   // The abscissa of point i (from 0) of a layout that lists none.
   double channel_abscissa(int64_t i) {
     if (map_ != nullptr) return bin_centre(*map_, i + 1, map_range_);
@@ -199,7 +185,8 @@ class BankReader {
   }
 
   void read_point(int k, int64_t i) {
-    const std::string which = " of " + point_text(i);
+    // Built only for a message, as most points read without one.
+    const auto which = [&] { return " of " + point_text(i); };
     double x = 0.0, y = 0.0, sigma = 0.0;
     switch (h_.layout.layout) {
       case Layout::std_counts: {
@@ -207,28 +194,27 @@ class BankReader {
         const std::string_view counters_field = trim_blanks(columns(record_, first, 2));
         int32_t counters = 1;
         if (!counters_field.empty() && (!parse_fortran_int(counters_field, counters) || counters < 0))
-          lines_.fail(
-              quoted(counters_field) + " in columns " + std::to_string(first + 1) + "-" + std::to_string(first + 2),
-              "the number of counters" + which + ", blank or a whole number of zero or more");
+          lines_.fail(field_text(counters_field, first, 2),
+                      "the number of counters" + which() + ", blank or a whole number of zero or more");
         if (counters == 0) counters = 1;
-        y = fixed_number(record_, first + 2, 6, lines_, "the count" + which);
-        if (y < 0.0) lines_.fail("the count " + shown(y) + which, "a count of zero or more");
+        y = fixed_number(first + 2, 6, "the count", i);
+        if (y < 0.0) lines_.fail("the count " + shown(y) + which(), "a count of zero or more");
         sigma = counting_sigma(y, counters);
         x = channel_abscissa(i);
         break;
       }
       case Layout::esd: {
         const size_t first = 16 * static_cast<size_t>(k);
-        y = fixed_number(record_, first, 8, lines_, "the value" + which);
-        sigma = fixed_number(record_, first + 8, 8, lines_, "the standard deviation" + which);
+        y = fixed_number(first, 8, "the value", i);
+        sigma = fixed_number(first + 8, 8, "the standard deviation", i);
         x = channel_abscissa(i);
         break;
       }
       case Layout::alt: {
         const size_t first = 20 * static_cast<size_t>(k);
-        x = listed_abscissa(fixed_number(record_, first, 8, lines_, "the abscissa" + which));
-        y = fixed_number(record_, first + 8, 7, lines_, "the value" + which);
-        sigma = fixed_number(record_, first + 15, 5, lines_, "the standard deviation" + which);
+        x = listed_abscissa(fixed_number(first, 8, "the abscissa", i));
+        y = fixed_number(first + 8, 7, "the value", i);
+        sigma = fixed_number(first + 15, 5, "the standard deviation", i);
         break;
       }
       case Layout::fxy:
@@ -242,7 +228,7 @@ class BankReader {
         if (!good)
           lines_.fail(
               quoted(record_),
-              std::string(with_sigma ? "abscissa, value and standard deviation" : "abscissa and value") + which);
+              std::string(with_sigma ? "abscissa, value and standard deviation" : "abscissa and value") + which());
         x = listed_abscissa(v[0]);
         y = v[1];
         sigma = with_sigma ? v[2] : counting_sigma(y);
@@ -292,7 +278,7 @@ PowderPattern read_gsas_raw_file(const std::string& path, Abscissa abscissa, int
     return pattern;
   }
   if (banks.empty()) throw_input_error(path, 0, "no BANK line", "a GSAS raw file with at least one bank");
-  throw_input_error(path, 0, "the banks " + listed(banks), "bank " + std::to_string(bank));
+  throw_missing_bank(path, banks, bank);
 }
 
 }  // namespace powder

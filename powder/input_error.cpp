@@ -11,6 +11,10 @@ void throw_input_error(const std::string& file, long line, const std::string& fo
   throw InputError(message);
 }
 
+void throw_missing_bank(const std::string& file, const std::vector<int>& banks, int bank) {
+  throw_input_error(file, 0, "the banks " + listed(banks), "bank " + std::to_string(bank));
+}
+
 std::string quoted(std::string_view text) {
   constexpr size_t longest = 40;
   std::string out = "\"";

@@ -21,6 +21,10 @@ class InputError : public std::runtime_error {
 [[noreturn]] void throw_input_error(const std::string& file, long line, const std::string& found,
                                     const std::string& expected);
 
+// Throws "FILE: found the banks 1, 2; expected bank N": the file holds banks, and not
+// the one asked for.
+[[noreturn]] void throw_missing_bank(const std::string& file, const std::vector<int>& banks, int bank);
+
 // A piece of the input as a message shows it: in double quotes, cut after 40
 // characters, with control bytes and bytes outside ASCII written as \xHH so that junk
 // cannot garble the console.

@@ -14,22 +14,14 @@ namespace {
 
 constexpr size_t most_entries = 10000;
 
-struct Entry {
-  long line = 0;
-  std::string value;
-};
-
-using Entries = std::map<std::string, Entry>;
+using Entry = KeyedValue;
 
 class BankEntries {
  public:
-  BankEntries(const std::string& path, int bank, const Entries& entries)
+  BankEntries(const std::string& path, int bank, const KeyedValues& entries)
       : path_(path), bank_(bank), entries_(entries) {}
 
-  const Entry* find(const std::string& name) const {
-    const auto found = entries_.find(name);
-    return found == entries_.end() ? nullptr : &found->second;
-  }
+  const Entry* find(const std::string& name) const { return entries_.find(name); }
 
   double number(const std::string& name, bool optional = false) const {
     const Entry* e = find(name);
@@ -53,7 +45,7 @@ class BankEntries {
  private:
   const std::string& path_;
   int bank_;
-  const Entries& entries_;
+  const KeyedValues& entries_;
 };
 
 void read_constant_wavelength(const BankEntries& e, InstrumentParameters& out) {
@@ -134,7 +126,7 @@ int bank_number(const std::string& value, const TextLines& at) {
 
 InstrumentParameters read_instprm_file(const std::string& path, int bank) {
   TextLines lines(path);
-  std::map<int, Entries> banks;
+  std::map<int, KeyedValues> banks;
   int current = 1;
   size_t count = 0;
   std::string line;
@@ -152,17 +144,14 @@ InstrumentParameters read_instprm_file(const std::string& path, int bank) {
       current = bank_number(value, lines);
       continue;
     }
-    const auto [place, fresh] = banks[current].try_emplace(name, Entry{lines.line_number(), value});
-    if (!fresh)
-      lines.fail("the entry " + quoted(name) + " again in bank " + std::to_string(current),
-                 "each name once in a bank (it stands first at line " + std::to_string(place->second.line) + ")");
+    banks[current].add(name, value, lines, "entry", " in bank " + std::to_string(current), "each name once in a bank");
   }
   if (banks.empty()) throw_input_error(path, 0, "no Name:value lines", "an instrument parameter file");
   const auto chosen = banks.find(bank);
   if (chosen == banks.end()) {
     std::vector<int> have;
     for (const auto& [number, entries] : banks) have.push_back(number);
-    throw_input_error(path, 0, "the banks " + listed(have), "bank " + std::to_string(bank));
+    throw_missing_bank(path, have, bank);
   }
 
   const BankEntries e(path, bank, chosen->second);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "powder/fortran_input.h"
 #include "powder/input_error.h"
 
 namespace powder {
@@ -62,6 +63,35 @@ std::vector<std::string_view> blank_separated(std::string_view text) {
 std::string_view columns(std::string_view record, size_t first, size_t width) {
   if (first >= record.size()) return {};
   return record.substr(first, width);
+}
+
+std::string field_text(std::string_view field, size_t first, size_t width, std::string_view columns_word) {
+  const std::string_view text = trim_blanks(field);
+  return (text.empty() ? std::string("a blank field") : quoted(text)) + " in " + std::string(columns_word) + " " +
+         std::to_string(first + 1) + "-" + std::to_string(first + width);
+}
+
+int64_t whole_number_word(std::string_view word, int64_t least, int64_t most, const TextLines& at,
+                          const std::string& what, const std::string& lead) {
+  int32_t value = 0;
+  if (!parse_fortran_int(word, value) || value < least || value > most)
+    at.fail(quoted(word) + " as " + what,
+            lead + "a whole number from " + std::to_string(least) + " to " + std::to_string(most));
+  return value;
+}
+
+void KeyedValues::add(const std::string& key, std::string value, const TextLines& at, const char* noun,
+                      const std::string& place, const char* once) {
+  const auto [kept, fresh] = values_.try_emplace(key, KeyedValue{at.line_number(), std::move(value)});
+  // powder:: since for a std::string the std::quoted of <iomanip> would match better.
+  if (!fresh)
+    at.fail("the " + std::string(noun) + " " + powder::quoted(key) + " again" + place,
+            std::string(once) + " (it stands first at line " + std::to_string(kept->second.line) + ")");
+}
+
+const KeyedValue* KeyedValues::find(const std::string& key) const {
+  const auto found = values_.find(key);
+  return found == values_.end() ? nullptr : &found->second;
 }
 
 bool begins_with_word(std::string_view text, std::string_view word) {

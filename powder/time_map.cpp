@@ -13,13 +13,6 @@ namespace {
 constexpr size_t field_width = 8;
 constexpr size_t fields_per_record = 10;
 
-int parse_count(std::string_view word, const TextLines& at, const std::string& what, int64_t most) {
-  int32_t value = 0;
-  if (!parse_fortran_int(word, value) || value < 1 || value > most)
-    at.fail(quoted(word) + " as " + what, "a whole number from 1 to " + std::to_string(most));
-  return value;
-}
-
 // The NVAL whole numbers of the map's records.
 std::vector<int64_t> read_values(int64_t count, TextLines& lines, long header_line) {
   std::vector<int64_t> values;
@@ -35,8 +28,7 @@ std::vector<int64_t> read_values(int64_t count, TextLines& lines, long header_li
       const std::string_view field = trim_blanks(columns(record, first, field_width));
       int32_t value = 0;
       if (!parse_fortran_int(field, value))
-        lines.fail((field.empty() ? std::string("a blank field") : quoted(field)) + " in columns " +
-                       std::to_string(first + 1) + "-" + std::to_string(first + field_width) + " of a time-map record",
+        lines.fail(field_text(field, first, field_width) + " of a time-map record",
                    "value " + std::to_string(values.size() + 1) + " of the map, a whole number in eight columns");
       values.push_back(value);
     }
@@ -58,9 +50,9 @@ TimeMap read_time_map(const std::string& header, TextLines& lines) {
   if (number.empty() && words.size() > 1) number = words[next++];
   const char* layout = "TIME_MAPn NVAL NREC TIME_MAP CLCKWDT";
   if (words.size() < next + 4) lines.fail(quoted(header), "a time-map header " + std::string(layout));
-  map.number = parse_count(number, lines, "the map number", 999999);
+  map.number = static_cast<int>(whole_number_word(number, 1, 999999, lines, "the map number"));
   const int64_t most_values = 3 * PatternLimits::max_points + 1;
-  const int64_t value_count = parse_count(words[next], lines, "the count of map values", most_values);
+  const int64_t value_count = whole_number_word(words[next], 1, most_values, lines, "the count of map values");
   if (value_count < 4 || (value_count - 1) % 3 != 0)
     lines.fail(std::to_string(value_count) + " map values",
                "three values for each range of channels and the end time: 4, 7, 10, ...");
