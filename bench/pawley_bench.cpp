@@ -133,21 +133,6 @@ void BM_pawley_points(benchmark::State& state) { time_pawley(state, case_of(poin
 BENCHMARK(BM_pawley_points)->Name("pawley_points")->ArgName("points")->Arg(6000)->Arg(12000)->Arg(24000)
     ->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
 
-// Keeps the runs for the summary.
-struct CollectingReporter : benchmark::ConsoleReporter {
-  std::vector<Run> runs;
-  void ReportRuns(const std::vector<Run>& reports) override {
-    for (const Run& r : reports)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) runs.push_back(r);
-    ConsoleReporter::ReportRuns(reports);
-  }
-};
-
-double counter(const benchmark::BenchmarkReporter::Run& r, const char* name) {
-  const auto found = r.counters.find(name);
-  return found == r.counters.end() ? 0.0 : static_cast<double>(found->second);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,7 +145,7 @@ int main(int argc, char** argv) {
   }
   int count = static_cast<int>(rest.size());
   benchmark::Initialize(&count, rest.data());
-  CollectingReporter reporter;
+  CollectingReporter reporter(CollectingReporter::Keep::every_run);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n%-28s %8s %12s %10s %12s %16s %10s\n", "run", "points", "reflections", "seconds", "us/point",
               "ms/reflection", "peak_MiB");

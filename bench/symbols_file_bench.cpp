@@ -1,7 +1,8 @@
-// Cost of the text of symbols.asc, which a complete run adds after table.asc: the
-// space-group types of the table, and for every symbol the absent reflections of every
-// block and the strongest of them. On generated orthorhombic datasets (the largest
-// table, 111 symbols) of 500 to 8000 reflections, read as a run reads them.
+// Cost of the text of symbols.asc, which a complete run adds after table.asc: the ranked
+// symbols it shares with result.json (the space-group types of the table, and for every
+// symbol the absent reflections of every block and the strongest of them), then the
+// text. On generated orthorhombic datasets (the largest table, 111 symbols) of 500 to
+// 8000 reflections, read as a run reads them.
 
 #include <benchmark/benchmark.h>
 
@@ -9,9 +10,11 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench_dataset.h"
 #include "input/reflection_data.h"
+#include "report/ranked_symbols.h"
 #include "report/symbols_file.h"
 #include "program_runs.h"
 
@@ -49,8 +52,10 @@ void BM_symbols_file_text(benchmark::State& state) {
     std::snprintf(entry.text, sizeof entry.text, "%s", table.row(i).text);
     scores.ranking.push_back(entry);
   }
-  for (auto _ : state)
-    benchmark::DoNotOptimize(symbols_file_text(table, scores, d.records, d.params.tol, d.params.data_file_kind));
+  for (auto _ : state) {
+    const std::vector<RankedSymbol> ranked = ranked_symbols(table, scores, d.records, d.params.tol);
+    benchmark::DoNotOptimize(symbols_file_text(table, ranked, d.params.data_file_kind));
+  }
   state.counters["nbase"] = d.records.nbase();
 }
 BENCHMARK(BM_symbols_file_text)->ArgName("reflections")->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);

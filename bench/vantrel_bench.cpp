@@ -33,8 +33,6 @@
 // change.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -301,35 +299,6 @@ BENCHMARK(BM_front_end_large)->Name("front_end_large")->ArgName("points")->Arg(3
     ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 #endif
 
-// Keeps the fastest plain run of every benchmark for the summary, in the order they
-// ran, and shows the usual table.
-struct CollectingReporter : benchmark::ConsoleReporter {
-  CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-  std::vector<Run> runs;
-  void ReportRuns(const std::vector<Run>& reports) override {
-    for (const Run& r : reports) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      Run* same = find(r.run_name.function_name, r.run_name.args);
-      if (same == nullptr)
-        runs.push_back(r);
-      else if (seconds(r) < seconds(*same))  // with repetitions: the others were disturbed
-        *same = r;
-    }
-    ConsoleReporter::ReportRuns(reports);
-  }
-  Run* find(const std::string& family, const std::string& args) {
-    for (Run& r : runs)
-      if (r.run_name.function_name == family && r.run_name.args == args) return &r;
-    return nullptr;
-  }
-  static double seconds(const Run& r) { return r.real_accumulated_time / static_cast<double>(r.iterations); }
-};
-
-double counter(const benchmark::BenchmarkReporter::Run& r, const char* name) {
-  const auto found = r.counters.find(name);
-  return found == r.counters.end() ? 0.0 : found->second.value;
-}
-
 void print_sampler_summary(CollectingReporter& reporter) {
   bool heading = false;
   for (int n : {2, 5, 10, 20}) {
@@ -405,7 +374,7 @@ int main(int argc, char** argv) {
   take_program_options(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  CollectingReporter reporter;
+  CollectingReporter reporter(CollectingReporter::Keep::fastest_of_each);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   print_sampler_summary(reporter);
   print_process_summary(reporter, "whole_run_orthant", "nbase");

@@ -9,7 +9,6 @@
 
 #include "driver/analysis_run.h"
 #include "fuzz_support.h"
-#include "numeric/program_stop.h"
 
 namespace {
 
@@ -30,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   write_input_file("parameter_input.asc", base_input("parameter_input.asc"));
   write_input_file("advanced.asc", advanced);
   write_input_file("data.hkl", data, size);
-  exit_status_of([] { run_analysis(IntegrationMethod::orthant); });
+  run_allowing_stops([] { run_analysis(IntegrationMethod::orthant); });
   return 0;
 }

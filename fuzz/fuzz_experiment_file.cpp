@@ -10,7 +10,6 @@
 #include "fuzz_support.h"
 #include "support/frontend_dataset.h"
 #include "gsas/gather_from_gsas.h"
-#include "common/program_stop.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   write_input_file("FZ.EXP", data, size);
   const int32_t histogram_number = 1;
   // A clean stop on bad input is an expected outcome.
-  exit_status_of([&] {
+  run_allowing_stops([&] {
     OneBased<float> refl_d;
     FrontEndDataset dataset = small_dataset(refl_d);
     apply_experiment_file("FZ", histogram_number, ProfileModel::real, refl_d, dataset);

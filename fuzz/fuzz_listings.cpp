@@ -10,7 +10,6 @@
 #include "support/frontend_dataset.h"
 #include "gsas/gsas_programs.h"
 #include "gsas/listing_readers.h"
-#include "common/program_stop.h"
 
 #ifndef FUZZ_REFLECTION_LIST
 #error "FUZZ_REFLECTION_LIST must be 0 or 1"
@@ -21,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* listing = FUZZ_REFLECTION_LIST ? reflection_listing : histogram_listing;
   write_input_file(listing, data, size);
   // A clean stop on bad input is an expected outcome.
-  exit_status_of([&] {
+  run_allowing_stops([&] {
     if (FUZZ_REFLECTION_LIST) {
       ReflectionTable table;
       OneBased<float> refl_d;

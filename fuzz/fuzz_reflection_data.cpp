@@ -9,7 +9,6 @@
 
 #include "input/reflection_data.h"
 #include "fuzz_support.h"
-#include "numeric/program_stop.h"
 
 #ifndef FUZZ_WEIGHT_FORM
 #error "FUZZ_WEIGHT_FORM must be 0 or 1"
@@ -40,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   params.max_monte_iteration = 500000;
   params.tol = 0.02;
   write_input_file(params.data_file_name.c_str(), data, size);
-  exit_status_of([&] {
+  run_allowing_stops([&] {
     BlockRecords records;
     get_data(params, records);
     for (const BaseIntegral& base : records.base) check_block(base);

@@ -7,7 +7,6 @@
 
 #include "input/run_parameters.h"
 #include "fuzz_support.h"
-#include "numeric/program_stop.h"
 
 #ifndef FUZZ_ADVANCED
 #error "FUZZ_ADVANCED must be 0 or 1"
@@ -19,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* fixed = FUZZ_ADVANCED ? "parameter_input.asc" : "advanced.asc";
   write_input_file(fuzzed, data, size);
   write_input_file(fixed, base_input(fixed));
-  exit_status_of([] {
+  run_allowing_stops([] {
     const RunParameters params = read_run_parameters();
     // What the rest of the analysis relies on once the reader has accepted the files.
     if (params.max_monte_iteration < 1) __builtin_trap();

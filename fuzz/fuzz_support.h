@@ -5,13 +5,30 @@
 // reader expects before it calls the real reading code.
 //
 // A clean fatal stop of a program is an expected outcome on bad input: both programs
-// stop by throwing ProgramStop, which the targets turn into a status as main does
-// (exit_status_of). Everything else (a signal, a sanitizer report, a leak, an escaping
-// exception, a hang) is a finding.
+// stop by throwing ProgramStop, and storage they cannot obtain (std::bad_alloc) ends in
+// their allocation report; the targets let either end the input quietly
+// (run_allowing_stops). Everything else (a signal, a sanitizer report, a leak, any
+// other exception, a hang) is a finding.
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
+
+#include "common/program_stop.h"
+
+// Runs the work as a program's main would, but lets only its deliberate outcomes end
+// it quietly: a ProgramStop, and the std::bad_alloc that the program turns into its
+// allocation report. Any other exception escapes to libFuzzer, which reports it with the
+// input; exit_status_of would turn it into status 1 and hide it.
+template <class Work>
+void run_allowing_stops(Work&& work) {
+  try {
+    work();
+  } catch (const ProgramStop&) {
+  } catch (const std::bad_alloc&) {
+  }
+}
 
 // While it lives, the working directory is the target's private one (made on first
 // use); afterwards it is the fuzzer's again, whose corpus and artifact paths may be

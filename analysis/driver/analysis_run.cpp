@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "report/output_files.h"
 #include "report/probability_table.h"
+#include "report/ranked_symbols.h"
 #include "report/result_file.h"
 #include "input/reflection_data.h"
 #include "input/run_parameters.h"
@@ -74,10 +76,12 @@ void run_analysis(IntegrationMethod integration) {
   std::printf(" Thank-you\nPlease wait while remaining integrals are calculated\n");
   std::fflush(stdout);
 
-  // Both files from the finished scores, each complete before either takes its name.
+  // The three files from the finished scores, each complete before any takes its name;
+  // symbols.asc and result.json show the same ranked list, gathered once.
   const ProbabilityTable scores = sum_symbol_scores(run, records, table);
+  const std::vector<RankedSymbol> ranked = ranked_symbols(table, scores, records, required_accuracy(run));
   replace_files({{"table.asc", probability_table_text(scores)},
-                 {"symbols.asc", symbols_file_text(table, scores, records, required_accuracy(run), params.data_file_kind)},
-                 {"result.json", result_file_text(params, run, records, table, scores)}});
+                 {"symbols.asc", symbols_file_text(table, ranked, params.data_file_kind)},
+                 {"result.json", result_file_text(params, run, records, table, ranked)}});
   print_diagnosis(run, records);
 }

@@ -6,9 +6,6 @@
 
 #include "common/laue_classes.h"
 #include "engine/base_integrals.h"
-#include "report/absent_evidence.h"
-#include "report/symbols_file.h"
-#include "symbols/space_group_types.h"
 #include "vantrel_version.h"
 
 namespace {
@@ -40,26 +37,20 @@ json absent_json(const AbsentReflection& r) {
 }  // namespace
 
 std::string result_file_text(const RunParameters& params, const EngineRun& run, const BlockRecords& records,
-                             const LaueClassTable& table, const ProbabilityTable& scores) {
+                             const LaueClassTable& table, const std::vector<RankedSymbol>& ranked) {
   const long ignored = count_ignored_integrals(run, records);
 
-  const TableSpaceGroups groups = space_group_types(table);
-  const std::vector<ScoredReflection> reflections = scored_reflections(records, required_accuracy(run));
   json symbols = json::array();
-  int32_t rank = 0;
-  for (const int32_t row : ranked_table_rows(table, scores)) {
-    ++rank;
-    const ExtinctionSymbol& symbol = table.row(row);
-    const SymbolEvidence evidence = absent_evidence(reflections, symbol.code, shown_absent_reflections);
+  for (const RankedSymbol& symbol : ranked) {
     json strongest = json::array();
-    for (const AbsentReflection& r : evidence.strongest) strongest.push_back(absent_json(r));
+    for (const AbsentReflection& r : symbol.evidence.strongest) strongest.push_back(absent_json(r));
     json space_groups = json::array();
-    for (const SpaceGroupSetting& g : groups.groups_of_row(row))
+    for (const SpaceGroupSetting& g : symbol.space_groups)
       space_groups.push_back({{"name", g.hermann_mauguin}, {"number", g.number}});
-    symbols.push_back({{"rank", rank},
-                       {"symbol", single_blanks(symbol.text)},
-                       {"score", number(scores.ranking[rank].score)},
-                       {"absent_count", evidence.absent_count},
+    symbols.push_back({{"rank", symbol.rank},
+                       {"symbol", single_blanks(table.row(symbol.row).text)},
+                       {"score", number(symbol.score)},
+                       {"absent_count", symbol.evidence.absent_count},
                        {"strongest_absent", std::move(strongest)},
                        {"space_groups", std::move(space_groups)}});
   }

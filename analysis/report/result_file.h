@@ -1,7 +1,7 @@
 #pragma once
 // result.json, the result of a complete run for scripts: the run's parameters, its
 // diagnosis and every extinction symbol in the ranked order of table.asc with what
-// symbols.asc shows of it. Written together with table.asc and symbols.asc, all or
+// symbols.asc shows of it (report/ranked_symbols.h). Written together with table.asc and symbols.asc, all or
 // none (report/output_files.h).
 //
 // Format 1, one object:
@@ -30,13 +30,14 @@
 // a score checks against the rounded one of table.asc exactly.
 
 #include <string>
+#include <vector>
 
 #include "engine/engine_run.h"
 #include "input/analysis_records.h"
-#include "report/probability_table.h"
+#include "report/ranked_symbols.h"
 #include "symbols/laue_classes.h"
 
 inline constexpr int result_file_format = 1;
 
 std::string result_file_text(const RunParameters& params, const EngineRun& run, const BlockRecords& records,
-                             const LaueClassTable& table, const ProbabilityTable& scores);
+                             const LaueClassTable& table, const std::vector<RankedSymbol>& ranked);

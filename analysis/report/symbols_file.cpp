@@ -4,11 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "report/absent_evidence.h"
-#include "symbols/space_group_types.h"
-
 namespace {
-
 
 void append_format(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void append_format(std::string& text, const char* format, ...) {
@@ -63,32 +59,13 @@ void append_evidence(std::string& text, const SymbolEvidence& evidence) {
 
 }  // namespace
 
-std::vector<int32_t> ranked_table_rows(const LaueClassTable& table, const ProbabilityTable& scores) {
-  std::vector<int32_t> rows;
-  std::vector<bool> taken(static_cast<size_t>(table.count) + 1, false);
-  for (const ProbabilityEntry& entry : scores.ranking) {
-    int32_t row = 1;
-    while (row < table.count && (taken[static_cast<size_t>(row)] || std::string(table.row(row).text) != entry.text))
-      ++row;
-    taken[static_cast<size_t>(row)] = true;
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-std::string symbols_file_text(const LaueClassTable& table, const ProbabilityTable& scores,
-                              const BlockRecords& records, double tol, DataFileKind kind) {
-  const TableSpaceGroups groups = space_group_types(table);
-  const std::vector<ScoredReflection> reflections = scored_reflections(records, tol);
+std::string symbols_file_text(const LaueClassTable& table, const std::vector<RankedSymbol>& ranked, DataFileKind kind) {
   std::string text;
   append_header(text, table, kind);
-  int32_t rank = 0;
-  for (int32_t row : ranked_table_rows(table, scores)) {
-    ++rank;
-    const ExtinctionSymbol& symbol = table.row(row);
-    append_format(text, "%6d | %-11s | %10.6g | ", rank, symbol.text, scores.ranking[rank].score);
-    append_evidence(text, absent_evidence(reflections, symbol.code, shown_absent_reflections));
-    const std::string types = space_group_list_text(groups.groups_of_row(row));
+  for (const RankedSymbol& symbol : ranked) {
+    append_format(text, "%6d | %-11s | %10.6g | ", symbol.rank, table.row(symbol.row).text, symbol.score);
+    append_evidence(text, symbol.evidence);
+    const std::string types = space_group_list_text(symbol.space_groups);
     text += types.empty() ? std::string("none: ") + row_without_types_reason : types;
     text += '\n';
   }
