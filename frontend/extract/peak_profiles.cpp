@@ -139,10 +139,6 @@ void cal_profiles(ReflectionContainer& r, const DataContainer& data, ProfileMode
     real_profiles(r, data, x_range.low, x_range.high);
 }
 
-void cal_gaussian_profiles(ReflectionContainer& r, const DataContainer& data) {
-  cal_profiles(r, data, ProfileModel::gaussian);
-}
-
 void cal_weight_band(ReflectionContainer& r, const DataContainer& data) {
   const int32_t band = r.max_neighbours + 1;
   for (int32_t i = 1; i <= r.kept_count; ++i)
