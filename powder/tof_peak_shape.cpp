@@ -53,6 +53,14 @@ TofPeak tof_peak(const TofPeakModel& m, float d) {
   return peak;
 }
 
+TofExponentialModel tof_exponential_model(const TofProfile& p) {
+  TofExponentialModel m;
+  m.alpha0 = p.alpha0, m.alpha1 = p.alpha1, m.beta0 = p.beta0, m.beta1 = p.beta1, m.beta_q = p.beta_q;
+  m.sig0 = p.sig0, m.sig1 = p.sig1, m.sig2 = p.sig2, m.sig_q = p.sig_q;
+  m.gam0 = p.gamma0, m.gam1 = p.gamma1, m.gam2 = p.gamma2;
+  return m;
+}
+
 BackToBackPeak tof_exponential_widths(const TofExponentialModel& m, double d) {
   const double d2 = d * d;
   BackToBackPeak p;

@@ -75,6 +75,10 @@ struct TofExponentialModel {
   float sin_theta = 0.0f;
 };
 
+// The width terms α, β, σ² and γ of a profile record, one for one; the instrument
+// constants and sin θ stay 0 for the caller, who knows the bank.
+TofExponentialModel tof_exponential_model(const TofProfile& profile);
+
 // The rates and widths of the peak at d-spacing d.
 BackToBackPeak tof_exponential_widths(const TofExponentialModel& model, double d);
 

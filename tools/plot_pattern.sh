@@ -100,6 +100,9 @@ trap 'rm -rf "$scratch"' EXIT
 # so that nothing in a folder or experiment name is read as a gnuplot command.
 plain() { printf '%s' "$1" | tr -c 'A-Za-z0-9 ._/+=:,()-' '?'; }
 
+# The abscissa of the first and of the last line of a table (its first column).
+abscissa_ends() { awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo, hi }' "$1"; }
+
 # A vantrel_gsas run: the curves, ticks, units and title from its side files.
 gsas_curves() {
   for f in testout.bragg calculated_pattern.txt testout.hkl; do
@@ -194,14 +197,10 @@ gsas_curves() {
       for (i = 1; i <= n; i++)
         printf "%.9g %.9g %.9g %.9g %.9g\n", x[i] * f, observed[i], calculated[i] + bg[i], bg[i], r[i] - bg[i]
     }' >"$scratch/curves"
-  if [ -n "$data" ]; then
-    { printf '# abscissa (%s) observed calculated+background background difference\n' "${unit_text:-as held by the front end}"
-      cat "$scratch/curves"; } >"$data"
-  fi
 
   # Reflection positions (columns from 18 on: intensity, position, width, Lorentz factor),
   # kept when strictly inside the histogram's range.
-  read -r low high < <(awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo, hi }' "$scratch/calculated")
+  read -r low high < <(abscissa_ends "$scratch/calculated")
   tail -n +2 "$run/testout.hkl" |
     awk -v low="$low" -v high="$high" -v f="$xfactor" '{
         split(substr($0, 18), v, " "); x = v[2] + 0
@@ -226,10 +225,6 @@ pawley_curves() {
     echo "plot_pattern: $run/pawley_pattern.txt holds no points" >&2
     exit 1
   fi
-  if [ -n "$data" ]; then
-    { printf '# abscissa (%s) observed calculated+background background difference\n' "$unit_text"
-      cat "$scratch/curves"; } >"$data"
-  fi
   # The reflection table of pawley_fit.txt: h k l group d position width intensity sigma.
   awk -v f="$xfactor" 'NF == 9 && $1 ~ /^-?[0-9]+$/ && $4 ~ /^[0-9]+$/ { print $6 * f }' "$run/pawley_fit.txt" >"$scratch/ticks"
   kept=$(wc -l <"$scratch/ticks")
@@ -241,6 +236,11 @@ if [ -r "$run/pawley_pattern.txt" ] && [ -r "$run/pawley_fit.txt" ]; then
   pawley_curves
 else
   gsas_curves
+fi
+# The table of --data: the curves over the whole pattern.
+if [ -n "$data" ]; then
+  { printf '# abscissa (%s) observed calculated+background background difference\n' "${unit_text:-as held by the front end}"
+    cat "$scratch/curves"; } >"$data"
 fi
 
 gnuplot=${GNUPLOT:-gnuplot}
@@ -255,7 +255,7 @@ fi
 if [ -n "$range" ]; then
   awk -v lo="${range%%:*}" -v hi="${range#*:}" '$1 >= lo + 0 && $1 <= hi + 0' "$scratch/curves" >"$scratch/shown"
   if [ ! -s "$scratch/shown" ]; then
-    read -r first last < <(awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo, hi }' "$scratch/curves")
+    read -r first last < <(abscissa_ends "$scratch/curves")
     echo "plot_pattern: --range $range holds no point of the pattern, which runs from $first to $last" >&2
     exit 2
   fi

@@ -22,13 +22,15 @@ jobs=${VANTREL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # points (libboost-dev), for the orthant integrals of the analysis, and Eigen
 # (libeigen3-dev), for the least squares of the Pawley fit.
 install_package() {
-  if command -v apt-get >/dev/null; then
-    if [ "$(id -u)" = 0 ]; then
-      DEBIAN_FRONTEND=noninteractive apt-get install -y "$1" >/dev/null || { apt-get update >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get install -y "$1" >/dev/null; }
-    elif command -v sudo >/dev/null; then
-      sudo DEBIAN_FRONTEND=noninteractive apt-get install -y "$1" >/dev/null || { sudo apt-get update >/dev/null && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y "$1" >/dev/null; }
-    fi
+  command -v apt-get >/dev/null || return 0
+  local as=()
+  if [ "$(id -u)" != 0 ]; then
+    command -v sudo >/dev/null || return 0
+    as=(sudo)
   fi
+  # Through env, so that sudo passes the setting on too.
+  local apt=("${as[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
+  "${apt[@]}" install -y "$1" >/dev/null || { "${apt[@]}" update >/dev/null && "${apt[@]}" install -y "$1" >/dev/null; }
 }
 # require_header HEADER PACKAGE NEED [VARIABLE]: installs PACKAGE when HEADER is missing
 # (and VARIABLE, a folder given in its place, is not set); stops saying NEED otherwise.

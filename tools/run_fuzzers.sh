@@ -19,33 +19,23 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
 fi
 
 # clang and libFuzzer's runtime, from Debian's packages, only when missing.
-needed=(clang libclang-rt-14-dev)
-missing=()
-for p in "${needed[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update
-  apt-get install -y "${missing[@]}"
-fi
+tools/install_missing.sh clang libclang-rt-14-dev
 
 build=build/fuzz
 jobs=$(nproc 2>/dev/null || echo 2)
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_FUZZ=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_targets
 
-# target, corpus folder, dictionary, the valid file of tests/corpus/base/ it starts from
-# (or a path below tests/corpus/)
+# target, corpus folder, dictionary, the valid file below tests/corpus/ it starts from
 targets=(
-  "fuzz_parameter_input parameter_input run_parameters parameter_input.asc"
-  "fuzz_advanced advanced run_parameters advanced.asc"
-  "fuzz_hkl hkl reflection_data data.hkl"
-  "fuzz_hkl_weight hkl_weight reflection_data data.hkl_weight"
-  "fuzz_experiment_file exp experiment_file FZ.EXP"
-  "fuzz_histogram_dump hstdmp listings FZ_hstdmp_1.lst"
-  "fuzz_reflection_list reflist listings FZ_reflist_1.lst"
-  "fuzz_analysis_run hkl reflection_data data.hkl"
+  "fuzz_parameter_input parameter_input run_parameters base/parameter_input.asc"
+  "fuzz_advanced advanced run_parameters base/advanced.asc"
+  "fuzz_hkl hkl reflection_data base/data.hkl"
+  "fuzz_hkl_weight hkl_weight reflection_data base/data.hkl_weight"
+  "fuzz_experiment_file exp experiment_file base/FZ.EXP"
+  "fuzz_histogram_dump hstdmp listings base/FZ_hstdmp_1.lst"
+  "fuzz_reflection_list reflist listings base/FZ_reflist_1.lst"
+  "fuzz_analysis_run hkl reflection_data base/data.hkl"
   "fuzz_pattern_file pattern pattern_file pattern/pbso4_first_100_points.raw"
   "fuzz_instrument_file instrument instrument_file instrument/inst_xry_valid.prm"
 )
@@ -59,7 +49,7 @@ for entry in "${targets[@]}"; do
   read -r name folder dictionary seed <<<"$entry"
   run="$build/runs/$name"
   mkdir -p "$run/corpus" "$run/artifacts"
-  if [[ "$seed" == */* ]]; then cp "tests/corpus/$seed" "$run/corpus/"; else cp "tests/corpus/base/$seed" "$run/corpus/"; fi
+  cp "tests/corpus/$seed" "$run/corpus/"
   cat fuzz/dictionaries/numbers.dict "fuzz/dictionaries/$dictionary.dict" >"$run/dictionary"
   echo "== $name: $seconds s"
   # Standard output is closed: the readers' console texts would only slow the runs.

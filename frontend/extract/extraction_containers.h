@@ -94,5 +94,9 @@ ReflectionContainer make_reflection_container(const ReflectionTable& table, floa
 // Whether kept reflection k has a second line (Kα2).
 bool has_second_line(const ReflectionContainer& reflections, int32_t k);
 
+// The shape of kept reflection k; the plain Gaussian shape where the container holds
+// no shapes.
+PeakShape shape_of(const ReflectionContainer& reflections, int32_t k);
+
 // Stops the program when no reflection was kept: nothing could be extracted.
 void require_kept_reflections(const ReflectionContainer& reflections);

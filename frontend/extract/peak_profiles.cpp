@@ -112,7 +112,7 @@ void real_profiles(ReflectionContainer& r, const DataContainer& data, float x_lo
     show_progress("peak profiles %d of %d", k - 1, r.kept_count);
     // The width and shape first: the window is found from them.
     require_usable_width(r.fwhm[k]);
-    if (!usable_shape(r.fwhm[k], k <= r.shape.size() ? r.shape[k] : PeakShape()))
+    if (!usable_shape(r.fwhm[k], shape_of(r, k)))
       extraction_stop(profiles_routine, "peak shape with a rate, variance or fraction that is no usable number");
     require_narrower_than_the_data(r, k, x_lo, x_hi, ProfileModel::real);
     const RealProfile profile = real_profile(r, k);
@@ -137,10 +137,6 @@ void cal_profiles(ReflectionContainer& r, const DataContainer& data, ProfileMode
     gaussian_profiles(r, data, x_range.low, x_range.high);
   else
     real_profiles(r, data, x_range.low, x_range.high);
-}
-
-void cal_gaussian_profiles(ReflectionContainer& r, const DataContainer& data) {
-  cal_profiles(r, data, ProfileModel::gaussian);
 }
 
 void cal_weight_band(ReflectionContainer& r, const DataContainer& data) {

@@ -31,9 +31,6 @@ float gaussian_profile(float d, float w);
 // whole data range, or (real profiles) a peak's shape is not usable.
 void cal_profiles(ReflectionContainer& reflections, const DataContainer& data, ProfileModel model);
 
-// cal_profiles with the Gaussian profiles.
-void cal_gaussian_profiles(ReflectionContainer& reflections, const DataContainer& data);
-
 // Fills the weight band of every kept reflection from the profiles.
 void cal_weight_band(ReflectionContainer& reflections, const DataContainer& data);
 

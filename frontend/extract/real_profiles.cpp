@@ -21,7 +21,7 @@ powder::AxialNodes nodes_on_abscissa(double position, double fwhm, const PeakSha
 
 RealProfile real_profile(const ReflectionContainer& r, int32_t k) {
   RealProfile p;
-  const PeakShape shape = k <= r.shape.size() ? r.shape[k] : PeakShape();
+  const PeakShape shape = shape_of(r, k);
   p.family = shape.family;
   p.position = r.position[k];
   if (p.family == PeakShapeFamily::tof_back_to_back) {

@@ -82,6 +82,8 @@ ReflectionContainer make_reflection_container(const ReflectionTable& table, floa
 
 bool has_second_line(const ReflectionContainer& r, int32_t k) { return k <= r.ratio2.size() && r.ratio2[k] > 0.0f; }
 
+PeakShape shape_of(const ReflectionContainer& r, int32_t k) { return k <= r.shape.size() ? r.shape[k] : PeakShape(); }
+
 void require_kept_reflections(const ReflectionContainer& reflections) {
   if (reflections.kept_count < 1)
     extraction_stop("ERROR in function make_reflection_container", "no reflection lies inside the data range");

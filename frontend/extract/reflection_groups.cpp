@@ -36,8 +36,7 @@ bool real_profiles_coincide(const ReflectionContainer& r, int32_t a, int32_t b) 
   if (has_second_line(r, a) && (!peaks_coincide(r.position2[a], r.fwhm[a], r.position2[b], r.fwhm[b]) ||
                                 !numbers_coincide(r.ratio2[a], r.ratio2[b])))
     return false;
-  const PeakShape none;
-  return shapes_coincide(a <= r.shape.size() ? r.shape[a] : none, b <= r.shape.size() ? r.shape[b] : none);
+  return shapes_coincide(shape_of(r, a), shape_of(r, b));
 }
 
 ReflectionGroups coincident_groups(const ReflectionContainer& r) {

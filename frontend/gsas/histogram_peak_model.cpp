@@ -4,6 +4,7 @@
 
 #include "common/program_stop.h"
 #include "powder/cw_profile.h"
+#include "powder/gsas_profile_terms.h"
 #include "support/fortran_output.h"
 
 namespace {
@@ -30,8 +31,8 @@ const char* reason_refused(const std::string& type) {
   if (type[0] != 'P') return "not a powder pattern";
   if (type[3] == '*') return "excluded from the refinement";
   if (type[2] == 'E') return "energy-dispersive data, which the front end cannot model";
-  const bool known = (type[1] == 'X' && type[2] == 'C') || (type[1] == 'N' && (type[2] == 'C' || type[2] == 'T'));
-  if (!known) return "a radiation and method that the front end does not know";
+  powder::Radiation radiation;
+  if (!powder::radiation_of_code(type, radiation)) return "a radiation and method that the front end does not know";
   return nullptr;
 }
 
@@ -62,42 +63,37 @@ void require_modelled_profile_type(const ExperimentInfo& info, int32_t histogram
          nullptr);
 }
 
-powder::TofPeakModel pseudo_voigt_model(const HistogramSettings& h, const OneBased<float>& p) {
+// Terms 1 to count of the histogram's profile, as a set that the powder library's
+// term lists read by name. The single-precision terms are exact in double precision.
+powder::GsasProfileSet profile_set(const OneBased<float>& terms, int32_t type, int32_t count) {
+  powder::GsasProfileSet set;
+  set.type = type;
+  for (int32_t n = 1; n <= count && n <= terms.size(); ++n) set.terms.push_back(terms[n]);
+  return set;
+}
+
+// Type 2 keeps its single-precision model: its σ² and γ terms come back from double
+// precision exactly as the file's single-precision values.
+powder::TofPeakModel pseudo_voigt_model(const HistogramSettings& h, const powder::TofProfile& p) {
   powder::TofPeakModel model;
   model.c1 = h.instrument[1];
   model.c2 = h.instrument[2];
   model.c3 = h.instrument[3];
-  model.g0 = p[5];
-  model.g1 = p[6];
-  model.g2 = p[7];
-  model.l0 = p[8];
-  model.l1 = p[9];
-  model.l2 = p[10];
+  model.g0 = static_cast<float>(p.sig0);
+  model.g1 = static_cast<float>(p.sig1);
+  model.g2 = static_cast<float>(p.sig2);
+  model.l0 = static_cast<float>(p.gamma0);
+  model.l1 = static_cast<float>(p.gamma1);
+  model.l2 = static_cast<float>(p.gamma2);
   model.sin_theta = powder::bank_sin_theta(h.bank_angle);
   return model;
 }
 
-powder::TofExponentialModel back_to_back_model(const HistogramSettings& h, const OneBased<float>& p, int32_t type,
-                                       int32_t count) {
-  auto term = [&](const char* name) { return profile_term(powder::ProfileMethod::time_of_flight, type, p, count, name); };
-  powder::TofExponentialModel m;
+powder::TofExponentialModel back_to_back_model(const HistogramSettings& h, const powder::TofProfile& p) {
+  powder::TofExponentialModel m = powder::tof_exponential_model(p);
   m.c1 = h.instrument[1];
   m.c2 = h.instrument[2];
   m.c3 = h.instrument[3];
-  if (type == 1) {
-    m.alpha0 = term("alp-0");
-    m.alpha1 = term("alp-1");
-  } else {
-    m.alpha1 = term("alp");  // α = alp/d
-  }
-  m.beta0 = term("bet-0");
-  m.beta1 = term("bet-1");
-  m.sig0 = term("sig-0");
-  m.sig1 = term("sig-1");
-  m.sig2 = term("sig-2");
-  m.gam0 = term("gam-0");
-  m.gam1 = term("gam-1");
-  m.gam2 = term("gam-2");
   m.sin_theta = powder::bank_sin_theta(h.bank_angle);
   return m;
 }
@@ -124,25 +120,6 @@ powder::ConstantWavelengthSetup wavelength_instrument(const ExperimentInfo& info
   return in;
 }
 
-powder::CwProfile wavelength_profile(const OneBased<float>& p, int32_t type, int32_t count) {
-  auto term = [&](const char* name) {
-    return profile_term(powder::ProfileMethod::constant_wavelength, type, p, count, name);
-  };
-  powder::CwProfile profile;
-  profile.gu = term("GU");
-  profile.gv = term("GV");
-  profile.gw = term("GW");
-  profile.gp = term("GP");
-  profile.lx = term("LX");
-  profile.ly = term("LY");
-  profile.shft = term("shft");
-  profile.trns = term("trns");
-  profile.asym = term("asym");
-  profile.s_over_l = term("S/L");
-  profile.h_over_l = term("H/L");
-  return profile;
-}
-
 // The axial divergence of the peaks: S/L and H/L where the type has them (3 to 5), the
 // one asym of type 2 read as S/L = H/L. Type 1's asym is another kind of asymmetry,
 // left out.
@@ -167,22 +144,21 @@ HistogramPeakModel histogram_peak_model(const ExperimentInfo& info, int32_t hist
   HistogramPeakModel model;
   model.profile_type = type;
   model.profiles = profiles;
-  const bool cw = is_constant_wavelength(h);
-  const powder::ProfileMethod method =
-      cw ? powder::ProfileMethod::constant_wavelength : powder::ProfileMethod::time_of_flight;
+  powder::radiation_of_code(h.type, model.radiation);  // a code require_powder_histogram has let through
+  const powder::ProfileMethod method = powder::profile_method_of(model.radiation);
   model.unmodelled = unmodelled_terms(method, type, terms, h.term_count, profiles == ProfileModel::real);
-  if (cw) {
+  const powder::GsasProfileSet set = profile_set(terms, type, h.term_count);
+  if (method == powder::ProfileMethod::constant_wavelength) {
     model.family = PeakFamily::constant_wavelength;
-    model.radiation = is_xray(h) ? powder::Radiation::cw_xray : powder::Radiation::cw_neutron;
     model.instrument = wavelength_instrument(info, histogram, h);
-    model.profile = wavelength_profile(terms, type, h.term_count);
+    model.profile = powder::cw_profile_of(set);
     set_axial_divergence(model);
   } else if (type == 2) {
     model.family = PeakFamily::tof_pseudo_voigt;
-    model.tof = pseudo_voigt_model(h, terms);
+    model.tof = pseudo_voigt_model(h, powder::tof_profile_of(set));
   } else {
     model.family = PeakFamily::tof_back_to_back;
-    model.back_to_back = back_to_back_model(h, terms, type, h.term_count);
+    model.back_to_back = back_to_back_model(h, powder::tof_profile_of(set));
   }
   return model;
 }

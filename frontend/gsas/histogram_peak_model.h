@@ -29,7 +29,7 @@ struct HistogramPeakModel {
   int32_t profile_type = 0;
   powder::TofPeakModel tof;
   powder::TofExponentialModel back_to_back;
-  powder::Radiation radiation = powder::Radiation::cw_xray;  // constant wavelength: X-ray or neutron
+  powder::Radiation radiation = powder::Radiation::cw_xray;  // of the histogram's code
   powder::ConstantWavelengthSetup instrument;
   powder::CwProfile profile;
   // Constant wavelength: the axial divergence of the peaks (S/L and H/L of types 3 to

@@ -28,8 +28,8 @@ std::string formatted(const char* format, double value) {
   return text;
 }
 
-}  // namespace
-
+// The 23 lines of parameter_input.asc, the data file and the letter on their lines of
+// common/parameter_files.h.
 void write_parameter_input(const std::string& data_file_name, char laue_class) {
   FileLines lines = {
       "",
@@ -53,6 +53,9 @@ void write_parameter_input(const std::string& data_file_name, char laue_class) {
   write_lines(parameter_input_file, lines);
 }
 
+// The 35 lines of advanced.asc: sigma_multiply, the correlation cutoff (40 percent
+// unless the caller says otherwise), the iteration limit 500000 and the tolerance 2
+// percent, each on its line of common/parameter_files.h.
 void write_advanced(double sigma_multiply, int correlation_cutoff) {
   FileLines lines = {
       "",
@@ -99,6 +102,8 @@ void write_advanced(double sigma_multiply, int correlation_cutoff) {
   set_line(lines, tol_line, "2               (tolerance, for explanation see **)");
   write_lines(advanced_file, lines);
 }
+
+}  // namespace
 
 void write_run_parameter_files(const std::string& data_file_name, char laue_class, double sigma_multiply,
                                int correlation_cutoff) {

@@ -8,12 +8,3 @@
 // correlation_cutoff is in percent; 40 is what the analysis has always been given.
 void write_run_parameter_files(const std::string& data_file_name, char laue_class, double sigma_multiply,
                                int correlation_cutoff = 40);
-
-// The 23 lines of parameter_input.asc, the data file and the letter on their lines of
-// common/parameter_files.h.
-void write_parameter_input(const std::string& data_file_name, char laue_class);
-
-// The 35 lines of advanced.asc: sigma_multiply, the correlation cutoff 40 percent, the
-// iteration limit 500000 and the tolerance 2 percent, each on its line of
-// common/parameter_files.h.
-void write_advanced(double sigma_multiply, int correlation_cutoff = 40);

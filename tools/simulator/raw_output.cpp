@@ -36,10 +36,7 @@ struct RawPeak {
 };
 
 powder::TofExponentialModel exponentials_of(const powder::TofProfile& p, const powder::TimeOfFlightSetup& setup) {
-  powder::TofExponentialModel m;
-  m.alpha0 = p.alpha0, m.alpha1 = p.alpha1, m.beta0 = p.beta0, m.beta1 = p.beta1, m.beta_q = p.beta_q;
-  m.sig0 = p.sig0, m.sig1 = p.sig1, m.sig2 = p.sig2, m.sig_q = p.sig_q;
-  m.gam0 = p.gamma0, m.gam1 = p.gamma1, m.gam2 = p.gamma2;
+  powder::TofExponentialModel m = powder::tof_exponential_model(p);
   m.sin_theta = static_cast<float>(std::fabs(std::sin(0.5 * setup.two_theta * degree)));
   return m;
 }

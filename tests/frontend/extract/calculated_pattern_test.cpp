@@ -32,7 +32,7 @@ DataContainer observed(float variance_factor) {
 // Profiles of the kept reflections on the data, ready for the pattern.
 ReflectionContainer profiled(const std::vector<PeakSpec>& peaks, const DataContainer& data) {
   ReflectionContainer r = kept_reflections(peaks, 2);
-  cal_gaussian_profiles(r, data);
+  cal_profiles(r, data, ProfileModel::gaussian);
   return r;
 }
 
@@ -149,11 +149,11 @@ TEST_F(CalculatedPattern, APatternOfDoubletsScalesToTheIntensitiesOfTheirFirstLi
   DataContainer data = histogram(x, std::vector<float>(x.size(), 1.0f));
   data.intensity = one_based<OneBased>(y);
   ReflectionContainer r = kept_reflections(peaks, 2);
-  cal_gaussian_profiles(r, data);
+  cal_profiles(r, data, ProfileModel::gaussian);
   EXPECT_NEAR(cal_pattern(r, data, "calculated_pattern.txt"), 1.0f, 1e-5f);
   // Without the second lines the fitted scale takes up the missing Kα2 intensity.
   for (int32_t k = 1; k <= r.kept_count; ++k) r.ratio2[k] = 0.0f;
-  cal_gaussian_profiles(r, data);
+  cal_profiles(r, data, ProfileModel::gaussian);
   EXPECT_GT(cal_pattern(r, data, "calculated_pattern.txt"), 1.3f);
 }
 

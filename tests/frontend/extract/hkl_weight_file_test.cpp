@@ -90,7 +90,7 @@ struct Profiled {
 
 Profiled profiled(const std::vector<PeakSpec>& peaks, int32_t max_neighbours, DataContainer data) {
   Profiled p{std::move(data), kept_reflections(peaks, max_neighbours)};
-  cal_gaussian_profiles(p.reflections, p.data);
+  cal_profiles(p.reflections, p.data, ProfileModel::gaussian);
   cal_weight_band(p.reflections, p.data);
   return p;
 }

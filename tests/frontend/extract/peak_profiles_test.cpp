@@ -40,7 +40,7 @@ struct Window {
 
 Window window_of(float position, float fwhm) {
   ReflectionContainer r = kept_reflections({{position, fwhm}}, 0);
-  cal_gaussian_profiles(r, unit_grid());
+  cal_profiles(r, unit_grid(), ProfileModel::gaussian);
   return {r.first_point[1], r.last_point[1]};
 }
 
@@ -67,7 +67,7 @@ TEST(GaussianProfiles, WindowEdgesAndCutsAtTheHistogramEnds) {
 TEST(GaussianProfiles, ProfileValuesAreTheGaussianAtEachWindowPoint) {
   ReflectionContainer r = kept_reflections({{1.3f, 1.5f}}, 0);
   const DataContainer data = unit_grid();
-  cal_gaussian_profiles(r, data);
+  cal_profiles(r, data, ProfileModel::gaussian);
   EXPECT_FLOAT_EQ(r.window_low[1], 1.3f - 6.0f);
   EXPECT_FLOAT_EQ(r.window_high[1], 1.3f + 6.0f);
   ASSERT_EQ(r.first_point[1], 1);
@@ -80,7 +80,7 @@ TEST(GaussianProfiles, WindowsAreFoundWholeWhateverTheWindowBefore) {
   // In position order, but the second window starts below the first (broader peak),
   // and the third ends below the second (narrow peak after a broad one).
   ReflectionContainer r = kept_reflections({{10, 1}, {11, 2}, {12, 0.25f}}, 2);
-  cal_gaussian_profiles(r, unit_grid());
+  cal_profiles(r, unit_grid(), ProfileModel::gaussian);
   EXPECT_EQ(r.first_point[1], 8);  // edges 6 and 14 (index = x + 1)
   EXPECT_EQ(r.last_point[1], 15);
   EXPECT_EQ(r.first_point[2], 5);  // edges 3 and 19: x = 4 .. 19
@@ -92,7 +92,7 @@ TEST(GaussianProfiles, WindowsAreFoundWholeWhateverTheWindowBefore) {
 TEST(GaussianProfiles, WindowWiderThanTheProfileRoomGrowsIt) {
   const DataContainer data = even_histogram(0.0f, 0.01f, 5001, 1.0f);
   ReflectionContainer r = kept_reflections({{25.0f, 5.0f}}, 0);
-  cal_gaussian_profiles(r, data);
+  cal_profiles(r, data, ProfileModel::gaussian);
   const int32_t count = r.last_point[1] - r.first_point[1] + 1;
   EXPECT_EQ(count, 4000);
   ASSERT_GE(r.profile[1].size(), count);
@@ -110,7 +110,7 @@ TEST(GaussianProfiles, ADoubletIsTheFirstLinePlusTheRatioTimesTheSecond) {
     doublet.position2 = second;
     doublet.ratio2 = 0.5f;
     ReflectionContainer r = kept_reflections({doublet}, 0);
-    cal_gaussian_profiles(r, data);
+    cal_profiles(r, data, ProfileModel::gaussian);
     const float low = second < 10.0f ? second : 10.0f, high = second > 10.0f ? second : 10.0f;
     EXPECT_EQ(r.window_low[1], low - 4.0f);
     EXPECT_EQ(r.window_high[1], high + 4.0f);
@@ -131,7 +131,7 @@ TEST(GaussianProfiles, TheDoubletsAreaIsOnePlusTheRatio) {
   doublet.position2 = 13.5f;
   doublet.ratio2 = 0.46f;
   ReflectionContainer r = kept_reflections({doublet, {20.0f, 0.5f}}, 1);
-  cal_gaussian_profiles(r, data);
+  cal_profiles(r, data, ProfileModel::gaussian);
   const auto area = [&](int32_t k) {
     double sum = 0.0;
     for (int32_t a = 1; a <= r.last_point[k] - r.first_point[k] + 1; ++a) sum += r.profile[k][a] * 0.01;
@@ -161,7 +161,7 @@ TEST(GaussianProfilesDeathTest, StopsOnWindowsOutsideTheDataAndOnUnusableWidths)
   for (const Case& c : cases) {
     const ChildStreams stop = streams_of_stop([&] {
       ReflectionContainer r = kept_reflections({{5, 1}, {c.position, c.fwhm}}, 1);
-      cal_gaussian_profiles(r, unit_grid());
+      cal_profiles(r, unit_grid(), ProfileModel::gaussian);
     });
     EXPECT_EQ(stop.err, std::string(" ERROR in subroutine cal_gaussian_profiles\n ") + c.cause + "\n")
         << c.position << " " << c.fwhm;
@@ -215,7 +215,7 @@ TEST(WeightBand, MatchesTheBruteForceMatrixWithinTheBand) {
   for (const auto& peaks : {growing_peaks(), two_phase_peaks()}) {
     for (const int32_t max_neighbours : {0, 2, 7}) {
       ReflectionContainer r = kept_reflections(peaks, max_neighbours);
-      cal_gaussian_profiles(r, data);
+      cal_profiles(r, data, ProfileModel::gaussian);
       cal_weight_band(r, data);
       const auto w = full_weight_matrix(r, data);
       for (int32_t k = 1; k <= r.kept_count; ++k) {
@@ -234,7 +234,7 @@ TEST(WeightBand, MatchesTheBruteForceMatrixWithinTheBand) {
 TEST(WeightBand, NonOverlappingNeighboursAndEmptyWindowsGiveZero) {
   ReflectionContainer r = kept_reflections({{5, 1}, {15, 1}, {16, 1}, {24, 1}}, 3);
   const DataContainer data = unit_grid();
-  cal_gaussian_profiles(r, data);
+  cal_profiles(r, data, ProfileModel::gaussian);
   // Stale values must not survive: the band is cleared first.
   for (int32_t k = 1; k <= 4; ++k)
     for (int32_t l = 1; l <= 4; ++l) r.weight_band[k][l] = 99.0;
@@ -267,7 +267,7 @@ TEST(WeightBand, DescendingInputGivesTheSameBandAsAscending) {
   ReflectionContainer a = make_reflection_container(reflection_table(peaks), 0.0f, 44.5f, 1000, 4);
   ReflectionContainer d = make_reflection_container(reflection_table(reversed), 0.0f, 44.5f, 1000, 4);
   for (auto [r, data] : {std::pair{&a, &from_ascending}, std::pair{&d, &from_descending}}) {
-    cal_gaussian_profiles(*r, *data);
+    cal_profiles(*r, *data, ProfileModel::gaussian);
     cal_weight_band(*r, *data);
   }
   ASSERT_EQ(a.kept_count, 8);
@@ -285,14 +285,14 @@ TEST(WeightBand, DescendingInputGivesTheSameBandAsAscending) {
 TEST(ProfileStepProgress, CountsBothLoopsAndIsErasedAfterwards) {
   const DataContainer data = varying_histogram();
   ReflectionContainer quiet = kept_reflections(growing_peaks(), 2);
-  cal_gaussian_profiles(quiet, data);
+  cal_profiles(quiet, data, ProfileModel::gaussian);
   cal_weight_band(quiet, data);
 
   std::FILE* terminal = std::tmpfile();
   ASSERT_NE(terminal, nullptr);
   ReflectionContainer shown = kept_reflections(growing_peaks(), 2);
   begin_progress_on(terminal, std::chrono::milliseconds(0), std::chrono::milliseconds(0));
-  cal_gaussian_profiles(shown, data);
+  cal_profiles(shown, data, ProfileModel::gaussian);
   cal_weight_band(shown, data);
   end_progress();
   const std::string n = std::to_string(shown.kept_count);
@@ -311,7 +311,7 @@ TEST(ProfileStepProgress, CountsBothLoopsAndIsErasedAfterwards) {
   // A step quicker than the first drawing shows nothing at all.
   std::FILE* untouched = std::tmpfile();
   begin_progress_on(untouched, std::chrono::hours(1), std::chrono::milliseconds(0));
-  cal_gaussian_profiles(shown, data);
+  cal_profiles(shown, data, ProfileModel::gaussian);
   cal_weight_band(shown, data);
   end_progress();
   EXPECT_EQ(std::ftell(untouched), 0L);

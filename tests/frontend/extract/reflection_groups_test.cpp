@@ -54,7 +54,7 @@ TEST(GroupRepresentatives, BandReachesTheFollowingGroupsHoweverManyReflectionsTh
   const std::vector<PeakSpec> peaks = {{20, 1.5f}, {20, 1.5f}, {21, 1.5f}, {21, 1.5f}, {22, 1.5f}, {22.8f, 1.5f}};
   const DataContainer data = rising_variance_histogram();
   ReflectionContainer r = kept_reflections(peaks, 2);
-  cal_gaussian_profiles(r, data);
+  cal_profiles(r, data, ProfileModel::gaussian);
   cal_weight_band(r, data);
   const ReflectionGroups groups = coincident_groups(r);
   ASSERT_EQ(group_sizes(groups), (std::vector<int32_t>{2, 2, 1, 1}));
