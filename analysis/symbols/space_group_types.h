@@ -59,8 +59,8 @@ struct TableSpaceGroups {
   const std::vector<SpaceGroupSetting>& groups_of_row(int32_t row) const { return row_groups[row - 1]; }
 };
 
-// The space-group types of every row of the table. A run derives them for its own table
-// when it needs them: the largest, the orthorhombic, takes about 25 ms (bench/), little
+// The space-group types of every row of the table. A run derives them once for its own table
+// when it needs them: the largest, the orthorhombic, takes about 15 ms (bench/space_group_types_bench.cpp), little
 // beside the seconds of integration, and nothing generated has to be kept in step with
 // gemmi's tables.
 TableSpaceGroups space_group_types(const LaueClassTable& table);
